@@ -1,0 +1,74 @@
+#include "timefmt/time_parser.h"
+
+#include "support/number.h"
+
+namespace ambrelon {
+namespace {
+
+enum class Designator { kNone, kAm, kPm };
+
+Designator ReadDesignator(std::string_view tail) {
+  const std::size_t first = tail.find_first_not_of(' ');
+  if (first == std::string_view::npos) return Designator::kNone;
+  tail = tail.substr(first, tail.find_last_not_of(' ') - first + 1);
+  if (tail == "AM" || tail == "A") return Designator::kAm;
+  if (tail == "PM" || tail == "P") return Designator::kPm;
+  return Designator::kNone;  // A.M., XYZ and the like change nothing
+}
+
+// Only digits and separator characters may remain before the designator.
+bool HoldsOnlyDigitsAndSeparator(std::string_view text, std::string_view separator) {
+  for (char c : text) {
+    if ((c < '0' || c > '9') && separator.find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+std::int32_t FieldValue(const std::string& field) { return RoundToLong(TextToNumber(field)); }
+
+}  // namespace
+
+Truth ParseTimeText(std::string& time_text, std::string_view separator, std::int32_t& hour,
+                    std::int32_t& minute, std::int32_t& second, std::int32_t& afternoon_offset) {
+  TextUpperInPlace(time_text);
+
+  // A blank takes precedence over the letters A and P.
+  std::int32_t designator_at = TextFind(1, time_text, " ");
+  if (designator_at == 0) designator_at = TextFind(1, time_text, "A");
+  if (designator_at == 0) designator_at = TextFind(1, time_text, "P");
+
+  Designator designator = Designator::kNone;
+  if (designator_at > 0) {
+    designator = ReadDesignator(std::string_view(time_text).substr(std::size_t(designator_at) - 1));
+    time_text.resize(std::size_t(designator_at) - 1);
+  }
+
+  if (!HoldsOnlyDigitsAndSeparator(time_text, separator)) return kFalse;
+
+  minute = 0;
+  second = 0;
+  hour = FieldCount(time_text, separator);
+  if (hour < 1 || hour > 3) {
+    hour = 0;
+    return kFalse;
+  }
+
+  TextList fields(0, 2);
+  SplitFields(time_text, fields, separator);
+  hour = FieldValue(fields[0]);
+  minute = FieldValue(fields[1]);
+  second = FieldValue(fields[2]);
+
+  afternoon_offset = 0;
+  if (designator == Designator::kPm) {
+    if (hour > 12) return kFalse;
+    afternoon_offset = 12;
+  } else if (designator == Designator::kAm && hour == 0) {
+    hour = 12;
+  }
+
+  const bool in_range = hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60;
+  return in_range ? kTrue : kFalse;
+}
+
+}  // namespace ambrelon
