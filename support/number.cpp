@@ -35,15 +35,15 @@ long double PowerOfTen(int magnitude) {
   return power;
 }
 
-// Nearest integer, ties to even, for |x| < 2^63. Independent of the
-// rounding mode, since truncation and the subtraction are exact.
+// Nearest integer for |x| < 2^63, ties to even under the run's settings.
 std::int64_t RoundHalfEven(long double x) {
-  std::int64_t truncated = std::int64_t(x);
-  const long double fraction = x - (long double)truncated;
-  const bool odd = (truncated & 1) != 0;
-  if (fraction > 0.5L || (fraction == 0.5L && odd)) ++truncated;
-  if (fraction < -0.5L || (fraction == -0.5L && odd)) --truncated;
-  return truncated;
+#if defined(__i386__) || defined(__x86_64__)
+  std::int64_t rounded;
+  asm("fistpll %0" : "=m"(rounded) : "t"(x) : "st");
+  return rounded;
+#else
+  return std::llrintl(x);
+#endif
 }
 
 long double ReadDecimal(std::string_view text) {
@@ -265,6 +265,21 @@ std::int32_t RoundToLong(long double value) {
   const std::int64_t rounded = RoundHalfEven(value);
   if (rounded < INT32_MIN || rounded > INT32_MAX) return INT32_MIN;
   return std::int32_t(rounded);
+}
+
+void AppendNumber(std::string& text, std::int32_t value, int min_digits) {
+  char digits[11];  // a sign and ten digits
+  char* first = digits + sizeof digits;
+  std::uint32_t magnitude = value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
+  int count = 0;
+  do {
+    *--first = char('0' + magnitude % 10);
+    magnitude /= 10;
+    ++count;
+  } while (magnitude != 0);
+  if (value < 0) text.push_back('-');
+  if (count < min_digits) text.append(std::size_t(min_digits - count), '0');
+  text.append(first, std::size_t(count));
 }
 
 std::string FormatNumber(long double value, std::string_view mask) {

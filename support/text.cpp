@@ -12,6 +12,19 @@ std::size_t OffsetOf(std::string_view text, std::int32_t position) {
   return std::size_t(position) - 1;
 }
 
+// Offset of the whole pattern at or after from, or npos. Time texts are a
+// few bytes long, where a plain loop beats the library's search.
+std::size_t FindFrom(std::string_view text, std::string_view pattern, std::size_t from) {
+  if (pattern.empty() || pattern.size() > text.size()) return std::string_view::npos;
+  const std::size_t last_start = text.size() - pattern.size();
+  for (std::size_t i = from; i <= last_start; ++i) {
+    std::size_t matched = 0;
+    while (matched < pattern.size() && text[i + matched] == pattern[matched]) ++matched;
+    if (matched == pattern.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string TextUpper(std::string_view text) {
@@ -22,8 +35,8 @@ std::string TextUpper(std::string_view text) {
 
 std::int32_t TextFind(std::int32_t start, std::string_view text, std::string_view pattern) {
   const std::size_t from = OffsetOf(text, start);
-  if (from == std::string_view::npos || pattern.empty()) return 0;
-  const std::size_t found = text.find(pattern, from);
+  if (from == std::string_view::npos) return 0;
+  const std::size_t found = FindFrom(text, pattern, from);
   return found == std::string_view::npos ? 0 : std::int32_t(found + 1);
 }
 
@@ -61,8 +74,8 @@ std::int32_t TextLength(std::string_view text) { return std::int32_t(text.size()
 std::int32_t FieldCount(std::string_view text, std::string_view delimiter) {
   if (delimiter.empty()) return 1;
   std::int32_t count = 1;
-  for (std::size_t at = text.find(delimiter); at != std::string_view::npos;
-       at = text.find(delimiter, at + delimiter.size())) {
+  for (std::size_t at = FindFrom(text, delimiter, 0); at != std::string_view::npos;
+       at = FindFrom(text, delimiter, at + delimiter.size())) {
     ++count;
   }
   return count;
@@ -77,8 +90,7 @@ void SplitFields(std::string_view text, TextList& list, std::string_view delimit
       element.clear();
       continue;
     }
-    const std::size_t end =
-        delimiter.empty() ? std::string_view::npos : text.find(delimiter, field_start);
+    const std::size_t end = FindFrom(text, delimiter, field_start);
     if (end == std::string_view::npos) {
       element.assign(text.substr(field_start));
       fields_left = false;

@@ -217,8 +217,19 @@ TEST(FormatNumber, ExtremeMagnitudesTerminate) {
   EXPECT_EQ(FormatNumber(0x1p127L, "0"), "170141183460469232" + std::string(21, '0'));
   EXPECT_EQ(FormatNumber(std::numeric_limits<long double>::denorm_min(), "00"), "00");
   EXPECT_EQ(FormatNumber(std::numeric_limits<long double>::max(), "0").size(), 4933u);
-  EXPECT_EQ(FormatNumber(INFINITY, "0"), "Infinity");
-  EXPECT_EQ(FormatNumber(NAN, "00"), "NaN");
+  EXPECT_EQ(FormatNumber((long double)INFINITY, "0"), "Infinity");
+  EXPECT_EQ(FormatNumber((long double)NAN, "00"), "NaN");
+}
+
+TEST(AppendNumber, AgreesWithFormatNumberOnIntegers) {
+  const std::int32_t values[] = {0, 1, 5, 9, 10, 12, 23, 59, 100, -1, -5, -10, 2147483647, INT32_MIN};
+  for (std::int32_t value : values) {
+    for (const std::string mask : {"0", "00", "0000000000000"}) {
+      std::string appended = "x";
+      AppendNumber(appended, value, int(mask.size()));
+      EXPECT_EQ(appended, "x" + FormatNumber((long double)value, mask)) << value << " with " << mask;
+    }
+  }
 }
 
 TEST(FormatNumber, OtherMasksGivePlainDecimal) {

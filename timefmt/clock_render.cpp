@@ -20,13 +20,21 @@ bool Parse(std::string& time_text, const OptionalText& separator, ParsedTime& ti
   return ParseTimeText(time_text, used, time.hour, time.minute, time.second, time.afternoon_offset) != kFalse;
 }
 
+// The hour with one digit at least under the short hour bit, else two;
+// minutes and seconds with two.
 std::string NumericFields(std::int32_t format_code, std::int32_t hour, std::int32_t minute,
                           std::int32_t second) {
   const std::int32_t field_count = format_code & ~kShortHourBit;
   std::string fields;
-  if (field_count > 0) fields = FormatNumber(hour, (format_code & kShortHourBit) ? "0" : "00");
-  if (field_count > 1) fields.append(":").append(FormatNumber(minute, "00"));
-  if (field_count > 2) fields.append(":").append(FormatNumber(second, "00"));
+  if (field_count > 0) AppendNumber(fields, hour, (format_code & kShortHourBit) ? 1 : 2);
+  if (field_count > 1) {
+    fields.push_back(':');
+    AppendNumber(fields, minute, 2);
+  }
+  if (field_count > 2) {
+    fields.push_back(':');
+    AppendNumber(fields, second, 2);
+  }
   return fields;
 }
 

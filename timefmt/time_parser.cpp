@@ -24,7 +24,18 @@ bool HoldsOnlyDigitsAndSeparator(std::string_view text, std::string_view separat
   return true;
 }
 
-std::int32_t FieldValue(const std::string& field) { return RoundToLong(TextToNumber(field)); }
+// RoundToLong(TextToNumber(field)). A field of up to nine digits, by far
+// the most common, is that integer exactly and is read without the
+// extended arithmetic.
+std::int32_t FieldValue(const std::string& field) {
+  if (field.size() > 9) return RoundToLong(TextToNumber(field));
+  std::int32_t value = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9') return RoundToLong(TextToNumber(field));
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
 
 }  // namespace
 
@@ -53,7 +64,9 @@ Truth ParseTimeText(std::string& time_text, std::string_view separator, std::int
     return kFalse;
   }
 
-  TextList fields(0, 2);
+  // SplitFields sets all three elements on every call, so one list per
+  // thread serves every call and keeps the parser free of allocations.
+  thread_local TextList fields(0, 2);
   SplitFields(time_text, fields, separator);
   hour = FieldValue(fields[0]);
   minute = FieldValue(fields[1]);

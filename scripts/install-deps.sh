@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs, with apt-get and only when missing, what building and testing
+# every preset needs. Safe to run again.
+set -euo pipefail
+
+packages=(
+  cmake g++ clang libclang-rt-14-dev make python3 valgrind
+  libgtest-dev googletest libbenchmark-dev libmpfr-dev
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686
+  wine64 xvfb
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every preset and runs every test: the
+# native and sanitizer suites, then the Windows builds under Wine.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh || exit 1
+
+jobs=$(nproc)
+failures=0
+passes=0
+step() {
+  local name=$1
+  shift
+  echo "==== $name"
+  if "$@"; then
+    passes=$((passes + 1))
+  else
+    echo "==== FAILED: $name"
+    failures=$((failures + 1))
+  fi
+}
+
+build() {
+  cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$jobs"
+}
+
+for preset in native sanitize win-i686 win-x64 win-x64-tests; do
+  step "build $preset" build "$preset"
+done
+step "tests, native" ctest --preset native -j"$jobs"
+step "tests, sanitizers" ctest --preset sanitize -j"$jobs"
+step "tests, Windows" bash scripts/windows-tests.sh
+
+echo "steps: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]
