@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "support/float_env.h"
 #include "support/number.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kSamples[] = {"00:00:00", "8:00 pm", "8:56 am", "12 pm", "3p"};
+constexpr std::string_view kSamples[] = {"00:00:00", "8:00 pm", "8:56 am", "12 pm", "3p"};
 
 // strptime formats that read the same five samples.
 constexpr const char* kSampleFormats[] = {"%H:%M:%S", "%I:%M %p", "%I:%M %p", "%I %p", "%I%p"};
@@ -21,7 +22,7 @@ void ConvertSamples(benchmark::State& state, std::int32_t mode) {
   ambrelon::gMilitaryMode = mode;
   ambrelon::gFormatCode = 3;
   for (auto _ : state) {
-    for (const char* sample : kSamples) {
+    for (std::string_view sample : kSamples) {
       std::string time_text(sample);
       std::string line = ambrelon::FormatTimeLine(time_text);
       benchmark::DoNotOptimize(line);
@@ -38,7 +39,7 @@ void BM_StrptimeStrftime(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 5; ++i) {
       std::tm time = {};
-      const char* end = strptime(kSamples[i], kSampleFormats[i], &time);
+      const char* end = strptime(kSamples[i].data(), kSampleFormats[i], &time);
       benchmark::DoNotOptimize(end);
       const std::size_t length = std::strftime(out, sizeof out, "%H:%M:%S", &time);
       benchmark::DoNotOptimize(length);

@@ -268,18 +268,15 @@ std::int32_t RoundToLong(long double value) {
 }
 
 void AppendNumber(std::string& text, std::int32_t value, int min_digits) {
-  char digits[11];  // a sign and ten digits
-  char* first = digits + sizeof digits;
   std::uint32_t magnitude = value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
-  int count = 0;
-  do {
-    *--first = char('0' + magnitude % 10);
-    magnitude /= 10;
-    ++count;
-  } while (magnitude != 0);
-  if (value < 0) text.push_back('-');
-  if (count < min_digits) text.append(std::size_t(min_digits - count), '0');
-  text.append(first, std::size_t(count));
+  std::size_t digits = 1;
+  for (std::uint32_t rest = magnitude; rest >= 10; rest /= 10) ++digits;
+  const std::size_t width = std::max(digits, std::size_t(std::max(min_digits, 0)));
+  const std::size_t at = text.size();
+  // One resize, then the digits from the right; the padding stays '0'.
+  text.resize(at + (value < 0) + width, '0');
+  if (value < 0) text[at] = '-';
+  for (std::size_t i = text.size(); digits-- > 0; magnitude /= 10) text[--i] = char('0' + magnitude % 10);
 }
 
 std::string FormatNumber(long double value, std::string_view mask) {

@@ -12,19 +12,6 @@ std::size_t OffsetOf(std::string_view text, std::int32_t position) {
   return std::size_t(position) - 1;
 }
 
-// Offset of the whole pattern at or after from, or npos. Time texts are a
-// few bytes long, where a plain loop beats the library's search.
-std::size_t FindFrom(std::string_view text, std::string_view pattern, std::size_t from) {
-  if (pattern.empty() || pattern.size() > text.size()) return std::string_view::npos;
-  const std::size_t last_start = text.size() - pattern.size();
-  for (std::size_t i = from; i <= last_start; ++i) {
-    std::size_t matched = 0;
-    while (matched < pattern.size() && text[i + matched] == pattern[matched]) ++matched;
-    if (matched == pattern.size()) return i;
-  }
-  return std::string_view::npos;
-}
-
 }  // namespace
 
 std::string TextUpper(std::string_view text) {
@@ -36,7 +23,7 @@ std::string TextUpper(std::string_view text) {
 std::int32_t TextFind(std::int32_t start, std::string_view text, std::string_view pattern) {
   const std::size_t from = OffsetOf(text, start);
   if (from == std::string_view::npos) return 0;
-  const std::size_t found = FindFrom(text, pattern, from);
+  const std::size_t found = detail::FindFrom(text, pattern, from);
   return found == std::string_view::npos ? 0 : std::int32_t(found + 1);
 }
 
@@ -72,33 +59,16 @@ std::string TextRemoveAny(std::string_view text, std::string_view set) {
 std::int32_t TextLength(std::string_view text) { return std::int32_t(text.size()); }
 
 std::int32_t FieldCount(std::string_view text, std::string_view delimiter) {
-  if (delimiter.empty()) return 1;
-  std::int32_t count = 1;
-  for (std::size_t at = FindFrom(text, delimiter, 0); at != std::string_view::npos;
-       at = FindFrom(text, delimiter, at + delimiter.size())) {
-    ++count;
-  }
-  return count;
+  return ForEachField(text, delimiter, [](std::int32_t, std::string_view) {});
 }
 
 void SplitFields(std::string_view text, TextList& list, std::string_view delimiter) {
-  std::size_t field_start = 0;
-  bool fields_left = true;
-  for (std::size_t i = 0; i < list.Size(); ++i) {
-    std::string& element = list[std::int32_t(list.Lower() + std::int64_t(i))];
-    if (!fields_left) {
-      element.clear();
-      continue;
-    }
-    const std::size_t end = FindFrom(text, delimiter, field_start);
-    if (end == std::string_view::npos) {
-      element.assign(text.substr(field_start));
-      fields_left = false;
-    } else {
-      element.assign(text.substr(field_start, end - field_start));
-      field_start = end + delimiter.size();
-    }
-  }
+  const std::int64_t size = std::int64_t(list.Size());
+  const std::int32_t lower = list.Lower();
+  const std::int32_t filled = ForEachField(text, delimiter, [&](std::int32_t i, std::string_view field) {
+    if (i < size) list[std::int32_t(lower + i)].assign(field);
+  });
+  for (std::int64_t i = filled; i < size; ++i) list[std::int32_t(lower + i)].clear();
 }
 
 }  // namespace ambrelon

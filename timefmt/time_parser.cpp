@@ -16,6 +16,19 @@ Designator ReadDesignator(std::string_view tail) {
   return Designator::kNone;  // A.M., XYZ and the like change nothing
 }
 
+// Where the designator starts: at the first blank, else at the first A,
+// else at the first P; npos when there is none of them.
+std::size_t DesignatorStart(std::string_view text) {
+  std::size_t first_a = std::string_view::npos;
+  std::size_t first_p = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') return i;
+    if (text[i] == 'A' && first_a == std::string_view::npos) first_a = i;
+    if (text[i] == 'P' && first_p == std::string_view::npos) first_p = i;
+  }
+  return first_a != std::string_view::npos ? first_a : first_p;
+}
+
 // Only digits and separator characters may remain before the designator.
 bool HoldsOnlyDigitsAndSeparator(std::string_view text, std::string_view separator) {
   for (char c : text) {
@@ -27,7 +40,7 @@ bool HoldsOnlyDigitsAndSeparator(std::string_view text, std::string_view separat
 // RoundToLong(TextToNumber(field)). A field of up to nine digits, by far
 // the most common, is that integer exactly and is read without the
 // extended arithmetic.
-std::int32_t FieldValue(const std::string& field) {
+std::int32_t FieldValue(std::string_view field) {
   if (field.size() > 9) return RoundToLong(TextToNumber(field));
   std::int32_t value = 0;
   for (char c : field) {
@@ -43,31 +56,26 @@ Truth ParseTimeText(std::string& time_text, std::string_view separator, std::int
                     std::int32_t& minute, std::int32_t& second, std::int32_t& afternoon_offset) {
   TextUpperInPlace(time_text);
 
-  // A blank takes precedence over the letters A and P.
-  std::int32_t designator_at = TextFind(1, time_text, " ");
-  if (designator_at == 0) designator_at = TextFind(1, time_text, "A");
-  if (designator_at == 0) designator_at = TextFind(1, time_text, "P");
-
   Designator designator = Designator::kNone;
-  if (designator_at > 0) {
-    designator = ReadDesignator(std::string_view(time_text).substr(std::size_t(designator_at) - 1));
-    time_text.resize(std::size_t(designator_at) - 1);
+  const std::size_t designator_at = DesignatorStart(time_text);
+  if (designator_at != std::string::npos) {
+    designator = ReadDesignator(std::string_view(time_text).substr(designator_at));
+    time_text.resize(designator_at);
   }
 
   if (!HoldsOnlyDigitsAndSeparator(time_text, separator)) return kFalse;
 
   minute = 0;
   second = 0;
-  hour = FieldCount(time_text, separator);
+  // Counted and split in one pass; absent fields stay empty and read as 0.
+  std::string_view fields[3];
+  hour = ForEachField(time_text, separator, [&fields](std::int32_t i, std::string_view field) {
+    if (i < 3) fields[i] = field;
+  });
   if (hour < 1 || hour > 3) {
     hour = 0;
     return kFalse;
   }
-
-  // SplitFields sets all three elements on every call, so one list per
-  // thread serves every call and keeps the parser free of allocations.
-  thread_local TextList fields(0, 2);
-  SplitFields(time_text, fields, separator);
   hour = FieldValue(fields[0]);
   minute = FieldValue(fields[1]);
   second = FieldValue(fields[2]);

@@ -52,6 +52,23 @@ std::wstring ClassOf(HWND window) {
   return std::wstring(buffer, std::size_t(GetClassNameW(window, buffer, 256)));
 }
 
+struct DialogSearch {
+  DWORD pid;
+  HWND skip;
+  HWND found;
+};
+
+BOOL CALLBACK CollectDialog(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<DialogSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid == search->pid && window != search->skip && IsWindowVisible(window) && ClassOf(window) == L"#32770") {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 struct Program {
   PROCESS_INFORMATION process = {};
   bool started = false;
@@ -72,24 +89,9 @@ struct Program {
 
   // The visible dialog-class window of this process other than skip.
   HWND FindDialog(HWND skip, DWORD timeout_ms) const {
-    struct Search {
-      DWORD pid;
-      HWND skip;
-      HWND found;
-    } search = {process.dwProcessId, skip, nullptr};
+    DialogSearch search = {process.dwProcessId, skip, nullptr};
     for (DWORD waited = 0; waited < timeout_ms; waited += 50) {
-      EnumWindows(
-          [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(window, &pid);
-            if (pid == s->pid && window != s->skip && IsWindowVisible(window) && ClassOf(window) == L"#32770") {
-              s->found = window;
-              return FALSE;
-            }
-            return TRUE;
-          },
-          reinterpret_cast<LPARAM>(&search));
+      EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&search));
       if (search.found != nullptr) return search.found;
       if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
     }
