@@ -1,8 +1,6 @@
 #include <objbase.h>
 #include <windows.h>
 
-#include <cstdlib>
-
 #include "app/main_flow.h"
 #include "app/process_entry.h"
 #include "support/float_env.h"
@@ -45,12 +43,5 @@ void ProcessEntry() {
 }
 
 }  // namespace ambrelon
-
-// A program without a console has nowhere to print the runtime's verbose
-// message on std::terminate; replacing the handler also keeps the symbol
-// demangler it uses (some 75 KiB) out of the executable.
-namespace __gnu_cxx {
-void __verbose_terminate_handler() { std::abort(); }
-}  // namespace __gnu_cxx
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { ambrelon::ProcessEntry(); }

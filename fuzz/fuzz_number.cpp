@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (rounded != INT32_MIN) {
     FUZZ_CHECK(std::fabs(value - rounded) <= 0.5L);
     if (std::fabs(value - rounded) == 0.5L) FUZZ_CHECK(rounded % 2 == 0);
-    std::string appended;
-    AppendNumber(appended, rounded, 2);
-    FUZZ_CHECK(FormatNumber((long double)rounded, "00") == appended);
+    const std::string plain = std::to_string(rounded);
+    const std::string padded = rounded >= 0 && rounded < 10 ? "0" + plain : rounded < 0 && rounded > -10 ? "-0" + plain.substr(1) : plain;
+    FUZZ_CHECK(FormatNumber((long double)rounded, "00") == padded);
   } else {
     // Only what rounds outside the range, or to -2147483648 itself.
     FUZZ_CHECK(!(value > -2147483647.5L && value < 2147483647.5L));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every preset and runs every test: the
-# native and sanitizer suites, then the Windows builds under Wine.
+# native and sanitizer suites, the Windows builds under Wine, and a minute
+# of fuzzing per fuzz target.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,12 +26,13 @@ build() {
   cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$jobs"
 }
 
-for preset in native sanitize win-i686 win-x64 win-x64-tests; do
+for preset in native sanitize fuzz win-i686 win-x64 win-x64-tests; do
   step "build $preset" build "$preset"
 done
 step "tests, native" ctest --preset native -j"$jobs"
 step "tests, sanitizers" ctest --preset sanitize -j"$jobs"
 step "tests, Windows" bash scripts/windows-tests.sh
+step "fuzzing, a minute per target" bash scripts/fuzz.sh 60
 
 echo "steps: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

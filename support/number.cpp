@@ -267,18 +267,6 @@ std::int32_t RoundToLong(long double value) {
   return std::int32_t(rounded);
 }
 
-void AppendNumber(std::string& text, std::int32_t value, int min_digits) {
-  std::uint32_t magnitude = value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
-  std::size_t digits = 1;
-  for (std::uint32_t rest = magnitude; rest >= 10; rest /= 10) ++digits;
-  const std::size_t width = std::max(digits, std::size_t(std::max(min_digits, 0)));
-  const std::size_t at = text.size();
-  // One resize, then the digits from the right; the padding stays '0'.
-  text.resize(at + (value < 0) + width, '0');
-  if (value < 0) text[at] = '-';
-  for (std::size_t i = text.size(); digits-- > 0; magnitude /= 10) text[--i] = char('0' + magnitude % 10);
-}
-
 std::string FormatNumber(long double value, std::string_view mask) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   const bool negative = std::signbit(value);

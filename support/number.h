@@ -35,8 +35,4 @@ long double ScaleByPowerOfTen(long double value, std::int16_t n);
 // decimal form of the value.
 std::string FormatNumber(long double value, std::string_view mask);
 
-// Appends what FormatNumber gives for an integer and a mask of min_digits
-// zeros, without going through the extended value.
-void AppendNumber(std::string& text, std::int32_t value, int min_digits);
-
 }  // namespace ambrelon

@@ -221,17 +221,6 @@ TEST(FormatNumber, ExtremeMagnitudesTerminate) {
   EXPECT_EQ(FormatNumber((long double)NAN, "00"), "NaN");
 }
 
-TEST(AppendNumber, AgreesWithFormatNumberOnIntegers) {
-  const std::int32_t values[] = {0, 1, 5, 9, 10, 12, 23, 59, 100, -1, -5, -10, 2147483647, INT32_MIN};
-  for (std::int32_t value : values) {
-    for (const std::string mask : {"0", "00", "0000000000000"}) {
-      std::string appended = "x";
-      AppendNumber(appended, value, int(mask.size()));
-      EXPECT_EQ(appended, "x" + FormatNumber((long double)value, mask)) << value << " with " << mask;
-    }
-  }
-}
-
 TEST(FormatNumber, OtherMasksGivePlainDecimal) {
   EXPECT_EQ(FormatNumber(2.5L, "#.##"), "2.5");
   EXPECT_EQ(FormatNumber(-0.125L, ""), "-0.125");
