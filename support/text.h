@@ -5,6 +5,7 @@
 // a position to the end. Truth values are -1 (true) and 0 (false).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,9 +73,9 @@ std::string TextConcat(const Pieces&... pieces) {
   const std::string_view views[] = {std::string_view(pieces)...};
   std::size_t total = 0;
   for (std::string_view v : views) total += v.size();
-  std::string joined;
-  joined.reserve(total);
-  for (std::string_view v : views) joined.append(v);
+  std::string joined(total, '\0');
+  char* out = joined.data();
+  for (std::string_view v : views) out = std::copy(v.begin(), v.end(), out);
   return joined;
 }
 

@@ -32,7 +32,10 @@ std::size_t DesignatorStart(std::string_view text) {
 // Only digits and separator characters may remain before the designator.
 bool HoldsOnlyDigitsAndSeparator(std::string_view text, std::string_view separator) {
   for (char c : text) {
-    if ((c < '0' || c > '9') && separator.find(c) == std::string_view::npos) return false;
+    if (c >= '0' && c <= '9') continue;
+    bool in_separator = false;
+    for (char s : separator) in_separator |= c == s;
+    if (!in_separator) return false;
   }
   return true;
 }
