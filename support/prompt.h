@@ -15,6 +15,10 @@ inline constexpr std::string_view kDefaultCaption = "Ambrelon";
 // The longest answer, in characters.
 inline constexpr int kMaxAnswerLength = 255;
 
+// How much of the caller's texts the prompt shows, in characters.
+inline constexpr int kMaxTitleLength = 60;
+inline constexpr int kMaxInsertedLength = 256;  // the prompt and the default text
+
 // Message box style: OK button, no icon, task-modal, brought to the front.
 inline constexpr std::uint32_t kPlainMessageStyle = 0x12000;
 

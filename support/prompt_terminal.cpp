@@ -17,8 +17,6 @@
 namespace ambrelon {
 namespace {
 
-constexpr int kMaxTitleLength = 60;
-constexpr int kMaxInsertedLength = 256;
 constexpr int kOkButton = 1;
 constexpr int kEscapeWaitMs = 50;
 

@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kAnswerId = 101;
 constexpr int kPromptId = 102;
-constexpr int kMaxTitleLength = 60;
-constexpr int kMaxInsertedLength = 256;
 
 constexpr WORD kButtonAtom = 0x0080;
 constexpr WORD kEditAtom = 0x0081;
