@@ -10,6 +10,7 @@
 #include "support/float_env.h"
 #include "support/number.h"
 #include "timefmt/time_line.h"
+#include "timefmt/time_parser.h"
 
 namespace {
 
@@ -58,7 +59,19 @@ void BM_TextToNumber(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 8);
 }
 
+void BM_ParseTimeText(benchmark::State& state) {
+  for (auto _ : state) {
+    for (std::string_view sample : kSamples) {
+      std::string time_text(sample);
+      std::int32_t hour, minute, second, offset;
+      benchmark::DoNotOptimize(ambrelon::ParseTimeText(time_text, ":", hour, minute, second, offset));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 5);
+}
+
 BENCHMARK(BM_FormatTimeLine_Military);
+BENCHMARK(BM_ParseTimeText);
 BENCHMARK(BM_FormatTimeLine_Standard);
 BENCHMARK(BM_StrptimeStrftime);
 BENCHMARK(BM_TextToNumber);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for SECONDS (default 60) from its seed corpus.
+# Runs every fuzz target for SECONDS (default 60) from its starting corpus.
 # A crash or a failed property fails the run and leaves the input that
 # caused it in the log, as hex.
 #   bash scripts/fuzz.sh [SECONDS]
