@@ -1,7 +1,7 @@
 """End-to-end tests of the Linux program: answers from a pipe, and typed
 keys through a pseudo-terminal.
 
-    python3 terminal_test.py PATH/TO/ambrelon
+    python3 terminal_test.py PATH/TO/ambrelon PATH/TO/prompt_probe
 """
 
 import os
@@ -15,6 +15,7 @@ import time
 import unittest
 
 PROGRAM = None
+PROBE = None
 ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm")
 
 MILITARY_3 = "00:00:00\n20:00:00\n08:56:00\n12:00:00\n15:00:00\n"
@@ -197,6 +198,44 @@ class TypedAnswers(unittest.TestCase):
         self.assertEqual(termios.tcgetattr(slave), settings)
 
 
+class PromptWithTitleAndDefault(unittest.TestCase):
+    """What the program itself never passes: a title and a default text."""
+
+    def prompt(self, title, default, keys):
+        master, slave = pty.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        proc = subprocess.Popen([PROBE, title, default], stdin=slave, stdout=subprocess.PIPE, stderr=slave, env=ENV)
+        self.addCleanup(proc.stdout.close)
+        screen = read_until(master, b"> ")
+        for chunk in keys:
+            os.write(master, chunk)
+            time.sleep(0.15)
+        out, _ = proc.communicate(timeout=10)
+        return screen.decode("utf-8", "replace"), out.decode()
+
+    def test_default_text_is_selected(self):
+        for name, keys, answer in [
+            ("Enter at once keeps it", [b"\r"], "[08:15]\n"),
+            ("the first key replaces it", [b"7", b"\r"], "[7]\n"),
+            ("Backspace clears it", [b"\x7f", b"\r"], "[]\n"),
+            ("Escape is still Cancel", [b"\x1b"], "[]\n"),
+        ]:
+            with self.subTest(name):
+                screen, out = self.prompt("Clock", "08:15", keys)
+                self.assertEqual(out, answer)
+                self.assertIn("Clock\nType something\n", screen.replace("\r\n", "\n"))
+                self.assertIn("\x1b[7m08:15\x1b[0m", screen)  # shown in reverse video
+
+    def test_title_rules(self):
+        screen, _ = self.prompt("", "", [b"\r"])
+        self.assertTrue(screen.startswith("Ambrelon"), screen)
+        screen, _ = self.prompt("T" * 61, "", [b"\r"])
+        self.assertIn("T" * 60 + "\r\n", screen)
+        self.assertNotIn("T" * 61, screen)
+
+
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))
+    PROBE = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)
