@@ -72,8 +72,8 @@ TEST(ClockRenderers, FieldsAreFormatNumberOfEachValue) {
   for (std::int32_t hour = 0; hour < 24; ++hour) {
     for (std::int32_t minute = 0; minute < 60; ++minute) {
       const std::int32_t second = (hour * 7 + minute) % 60;
-      const std::string text = std::to_string(hour) + ":" + std::to_string(minute) + ":" + std::to_string(second);
-      const std::string minutes_seconds = ":" + FormatNumber(minute, "00") + ":" + FormatNumber(second, "00");
+      const std::string text = TextConcat(std::to_string(hour), ":", std::to_string(minute), ":", std::to_string(second));
+      const std::string minutes_seconds = TextConcat(":", FormatNumber(minute, "00"), ":", FormatNumber(second, "00"));
       const std::int32_t military_hour = hour == 12 ? 0 : hour;
       std::string for_military = text, for_short = text, for_standard = text;
       ASSERT_EQ(FormatMilitary(for_military, 3), FormatNumber(military_hour, "00") + minutes_seconds) << text;
