@@ -63,7 +63,8 @@ mkdir -p "$WINEPREFIX"
 
 step "core unit tests under Wine" "$wine" build/win-x64-tests/tests/core_tests.exe --gtest_brief=1
 
-exe_path=$("$wine" winepath -w "$PWD/build/win-x64/ambrelon.exe" 2>/dev/null | tr -d '\r')
-step "program end to end under Wine" timeout 900 "$wine" build/win-x64/tests/e2e/win_driver.exe "$exe_path"
+windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+step "program end to end under Wine" timeout 900 "$wine" build/win-x64/tests/e2e/win_driver.exe \
+  "$(windows_path "$PWD/build/win-x64/ambrelon.exe")" "$(windows_path "$PWD/build/win-x64/tests/e2e/prompt_probe.exe")"
 
 [ "$failures" -eq 0 ]

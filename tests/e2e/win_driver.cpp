@@ -2,7 +2,7 @@
 // finds its windows by process, reads and sets controls, presses keys and
 // buttons, reads the message box and the exit code.
 //
-//   win_driver.exe PATH\TO\ambrelon.exe
+//   win_driver.exe PATH\TO\ambrelon.exe PATH\TO\prompt_probe.exe
 //
 // Prints one line per check and a closing "N passed, M failed".
 #include <windows.h>
@@ -275,14 +275,67 @@ void RunRefusal(const std::wstring& exe) {
   DeleteFileW(copy.c_str());
 }
 
+struct ProbeScenario {
+  std::string name;
+  std::wstring arguments;  // TITLE DEFAULT X Y CAPTION
+  std::wstring caption;    // the dialog's
+  std::wstring default_text;
+  std::wstring typed;
+  std::wstring message;
+  std::wstring message_caption;
+};
+
+// Position checks: where the probe's dialog stands for its X and Y.
+enum class Place { kCentred, kOrigin };
+
+void RunProbe(const std::wstring& probe, const ProbeScenario& scenario, Place place) {
+  Program program(probe, scenario.arguments);
+  HWND dialog = program.FindDialog(nullptr, 30000);
+  Check(dialog != nullptr, scenario.name + ": prompt shown");
+  if (dialog == nullptr) return;
+  CheckText(WindowText(dialog), scenario.caption, scenario.name + ": dialog caption");
+  HWND edit = GetDlgItem(dialog, 101);
+  CheckText(WindowText(edit), scenario.default_text, scenario.name + ": default text");
+  DWORD from = 1, to = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  Check(from == 0 && to == scenario.default_text.size(), scenario.name + ": default text wholly selected",
+        std::to_string(from) + ".." + std::to_string(to));
+
+  RECT box, work;
+  GetWindowRect(dialog, &box);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  if (place == Place::kOrigin) {
+    Check(box.left == 0 && box.top == 0, scenario.name + ": dialog at the origin",
+          std::to_string(box.left) + "," + std::to_string(box.top));
+  } else {
+    const int dx = (box.left - work.left) - (work.right - box.right);
+    Check(dx >= -2 && dx <= 2, scenario.name + ": dialog centred", "offset " + std::to_string(dx));
+  }
+
+  Type(edit, scenario.typed);
+  Settle(program);
+  PressKey(edit, VK_RETURN);
+  HWND message = program.FindDialog(dialog, 20000);
+  Check(message != nullptr, scenario.name + ": message shown");
+  if (message == nullptr) return;
+  Settle(program);
+  CheckText(WindowText(message), scenario.message_caption, scenario.name + ": message caption");
+  CheckText(WindowText(GetDlgItem(message, 0xFFFF)), scenario.message, scenario.name + ": message text");
+  PostMessageW(GetDlgItem(message, IDOK), BM_CLICK, 0, 0);
+  DWORD exit_code = 1234;
+  Check(program.WaitForExit(exit_code) && exit_code == 0, scenario.name + ": floating-point settings kept",
+        "exit code " + std::to_string(exit_code));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: win_driver PATH-TO-ambrelon.exe\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: win_driver PATH-TO-ambrelon.exe PATH-TO-prompt_probe.exe\n");
     return 2;
   }
   const std::wstring exe = argv[1];
+  const std::wstring probe = argv[2];
   const std::wstring sample_standard_3 = L"12:00:00 am\r\n08:00:00 pm\r\n08:56:00 am\r\n12:00:00 pm\r\n03:00:00 pm";
   const std::wstring sample_military_3 = L"00:00:00\r\n20:00:00\r\n08:56:00\r\n12:00:00\r\n15:00:00";
   const std::wstring designators_only = L" am\r\n pm\r\n am\r\n pm\r\n pm";
@@ -315,6 +368,25 @@ int wmain(int argc, wchar_t** argv) {
     first = false;
   }
   RunRefusal(exe);
+
+  const std::wstring title61 = std::wstring(60, L'T') + L'U';
+  RunProbe(probe,
+           {"default text kept", L"Clock 08:15 -1 -1 Probe", L"Clock", L"08:15", L"", L"[08:15]", L"Probe"},
+           Place::kCentred);
+  RunProbe(probe,
+           {"first key replaces the default", L"\"\" 08:15 0 0 \"\"", L"Ambrelon", L"08:15", L"7", L"[7]",
+            L"Ambrelon"},
+           Place::kOrigin);
+  RunProbe(probe,
+           {"title cut to 60 characters", title61 + L" \"\" 10 -1 \"\"", std::wstring(60, L'T'), L"", L"ok",
+            L"[ok]", L"Ambrelon"},
+           Place::kCentred);
+  // A character the ANSI code page lacks, and has no near equivalent for
+  // (Greek capital omega would come back as O), comes back as its default
+  // character.
+  RunProbe(probe, {"character outside the code page", L"\"\" \"\" -1 -1 \"\"", L"Ambrelon", L"", L"\u4e2d",
+                   L"[?]", L"Ambrelon"},
+           Place::kCentred);
 
   std::printf("%d passed, %d failed\n", gPassed, gFailed);
   return gFailed == 0 ? 0 : 1;
