@@ -1,7 +1,6 @@
 // TextToNumber, then RoundToLong and FormatNumber on what it gives.
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -34,9 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (rounded != INT32_MIN) {
     FUZZ_CHECK(std::fabs(value - rounded) <= 0.5L);
     if (std::fabs(value - rounded) == 0.5L) FUZZ_CHECK(rounded % 2 == 0);
-    const std::string plain = std::to_string(rounded);
-    const std::string padded = rounded >= 0 && rounded < 10 ? "0" + plain : rounded < 0 && rounded > -10 ? "-0" + plain.substr(1) : plain;
-    FUZZ_CHECK(FormatNumber((long double)rounded, "00") == padded);
+    // Under "00" an integer is its decimal digits, padded to two.
+    std::string digits = std::to_string(rounded < 0 ? -std::int64_t(rounded) : std::int64_t(rounded));
+    if (digits.size() < 2) digits.insert(0, "0");
+    if (rounded < 0) digits.insert(0, "-");
+    FUZZ_CHECK(FormatNumber((long double)rounded, "00") == digits);
   } else {
     // Only what rounds outside the range, or to -2147483648 itself.
     FUZZ_CHECK(!(value > -2147483647.5L && value < 2147483647.5L));

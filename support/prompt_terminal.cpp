@@ -3,7 +3,6 @@
 // message can be piped on. Without a terminal the answer is the first line
 // of standard input.
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
