@@ -3,8 +3,6 @@
 namespace ambrelon {
 namespace {
 
-constexpr std::string_view kBlank = " ";
-
 // Byte offset of a 1-based position, or npos when the position lies outside
 // the text.
 std::size_t OffsetOf(std::string_view text, std::int32_t position) {
@@ -33,15 +31,19 @@ std::string TextMid(std::string_view text, std::int32_t start, std::int32_t leng
   return std::string(text.substr(from, std::size_t(length)));
 }
 
-std::string TextTrimLeft(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlank);
-  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
-std::string TextTrimRight(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(kBlank);
-  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
+
+std::string TextTrimLeft(std::string_view text) { return std::string(WithoutLeadingBlanks(text)); }
+
+std::string TextTrimRight(std::string_view text) { return std::string(WithoutTrailingBlanks(text)); }
 
 Truth TextEquals(std::string_view a, std::string_view b) { return a == b ? kTrue : kFalse; }
 

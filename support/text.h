@@ -56,7 +56,9 @@ std::int32_t TextFind(std::int32_t start, std::string_view text, std::string_vie
 // At most length characters from position start on.
 std::string TextMid(std::string_view text, std::int32_t start, std::int32_t length);
 
-// Only the blank (byte 32) is trimmed.
+// Only the blank (byte 32) is trimmed. The views are what the texts hold.
+std::string_view WithoutLeadingBlanks(std::string_view text);
+std::string_view WithoutTrailingBlanks(std::string_view text);
 std::string TextTrimLeft(std::string_view text);
 std::string TextTrimRight(std::string_view text);
 

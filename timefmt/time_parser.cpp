@@ -8,9 +8,7 @@ namespace {
 enum class Designator { kNone, kAm, kPm };
 
 Designator ReadDesignator(std::string_view tail) {
-  const std::size_t first = tail.find_first_not_of(' ');
-  if (first == std::string_view::npos) return Designator::kNone;
-  tail = tail.substr(first, tail.find_last_not_of(' ') - first + 1);
+  tail = WithoutTrailingBlanks(WithoutLeadingBlanks(tail));
   if (tail == "AM" || tail == "A") return Designator::kAm;
   if (tail == "PM" || tail == "P") return Designator::kPm;
   return Designator::kNone;  // A.M., XYZ and the like change nothing
