@@ -13,6 +13,7 @@
 
 #include "app/format_answer.h"
 #include "support/float_env.h"
+#include "timefmt/clock_render.h"
 #include "timefmt/time_line.h"
 #include "timefmt/time_parser.h"
 
@@ -104,7 +105,7 @@ class Output {
 class Converter {
  public:
   explicit Converter(FormatChoice choice)
-      : writes_nothing_(choice.military_mode != 0 && (choice.format_code & ~4) <= 0) {}
+      : writes_nothing_(choice.military_mode != 0 && FieldCountOf(choice.format_code) <= 0) {}
 
   int status() const { return status_; }
 
@@ -122,7 +123,7 @@ class Converter {
   }
 
  private:
-  // Lines are cut at LF; a line that a read splits is kept in pending_.
+  // Lines are cut at LF; a line that a read splits is kept in pending.
   void ConvertStream(int fd, const std::string& name) {
     std::vector<char> buffer(kBufferSize);
     std::string pending;

@@ -5,8 +5,6 @@
 namespace ambrelon {
 namespace {
 
-constexpr std::int32_t kShortHourBit = 4;
-
 struct ParsedTime {
   std::int32_t hour = 0;
   std::int32_t minute = 0;
@@ -42,7 +40,7 @@ std::string Render(std::int32_t format_code, std::int32_t hour, std::int32_t min
                    std::string_view designator) {
   char line[3 * 12 + 2 + 3];  // three signed 10-digit numbers, two colons, " am"
   char* end = line;
-  const std::int32_t field_count = format_code & ~kShortHourBit;
+  const std::int32_t field_count = FieldCountOf(format_code);
   if (field_count > 0) end = WriteNumber(end, hour, (format_code & kShortHourBit) ? 1 : 2);
   if (field_count > 1) {
     *end++ = ':';

@@ -15,6 +15,12 @@
 
 namespace ambrelon {
 
+// Set: the hour is written without a leading zero.
+inline constexpr std::int32_t kShortHourBit = 4;
+
+// How many numeric fields a format code writes; 0 or less writes none.
+constexpr std::int32_t FieldCountOf(std::int32_t format_code) { return format_code & ~kShortHourBit; }
+
 // "20:00:00" for 8:00 pm and code 3; the empty text for an unreadable time.
 std::string FormatMilitary(std::string& time_text, std::int32_t format_code,
                            OptionalText separator = std::nullopt);
