@@ -1,6 +1,7 @@
 // How fast one time converts, against the C library's strptime + strftime
 // round trip on the same times. Read the ratio off one run:
 //   build/native/bench/core_bench
+#include <ambrelon/convert.h>
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -31,6 +32,20 @@ void ConvertSamples(benchmark::State& state, std::int32_t mode) {
   }
   state.SetItemsProcessed(state.iterations() * 5);
 }
+
+// The library's text-to-text call, as a user of it converts a time.
+void ConvertEach(benchmark::State& state, ambrelon::Reading reading) {
+  const ambrelon::TimeFormat format = ambrelon::FormatFromAnswer("3M");
+  for (auto _ : state) {
+    for (std::string_view sample : kSamples) {
+      benchmark::DoNotOptimize(ambrelon::ConvertTime(sample, format, reading));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 5);
+}
+
+void BM_ConvertTime(benchmark::State& state) { ConvertEach(state, ambrelon::Reading::kSafe); }
+void BM_ConvertTime_Exact(benchmark::State& state) { ConvertEach(state, ambrelon::Reading::kExact); }
 
 void BM_FormatTimeLine_Military(benchmark::State& state) { ConvertSamples(state, -1); }
 void BM_FormatTimeLine_Standard(benchmark::State& state) { ConvertSamples(state, 0); }
@@ -70,10 +85,12 @@ void BM_ParseTimeText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 5);
 }
 
+BENCHMARK(BM_ConvertTime);
+BENCHMARK(BM_ConvertTime_Exact);
+BENCHMARK(BM_StrptimeStrftime);
 BENCHMARK(BM_FormatTimeLine_Military);
 BENCHMARK(BM_ParseTimeText);
 BENCHMARK(BM_FormatTimeLine_Standard);
-BENCHMARK(BM_StrptimeStrftime);
 BENCHMARK(BM_TextToNumber);
 
 }  // namespace

@@ -11,11 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/format_answer.h"
-#include "support/float_env.h"
-#include "timefmt/clock_render.h"
-#include "timefmt/time_line.h"
-#include "timefmt/time_parser.h"
+#include "ambrelon/convert.h"
 
 namespace {
 
@@ -104,8 +100,7 @@ class Output {
 
 class Converter {
  public:
-  explicit Converter(FormatChoice choice)
-      : writes_nothing_(choice.military_mode != 0 && FieldCountOf(choice.format_code) <= 0) {}
+  explicit Converter(TimeFormat format) : format_(format) {}
 
   int status() const { return status_; }
 
@@ -155,27 +150,15 @@ class Converter {
 
   void ConvertLine(std::string_view line, const std::string& name, std::size_t line_number) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    time_text_.assign(line);
-    const std::string rendered = FormatTimeLine(time_text_);
-    if (!rendered.empty()) {
-      output_.Line(std::string_view(rendered).substr(2));  // without the leading line break
-      return;
-    }
-    output_.Line({});
-    if (writes_nothing_ && Readable(line)) return;
+    const std::optional<TimeOfDay> time = ParseTime(line, Reading::kExact);
+    output_.Line(time ? FormatTime(*time, format_) : TimeText());
+    if (time) return;
     Complain(name + ":" + std::to_string(line_number) + ": unreadable time " + Shown(line));
     if (status_ == 0) status_ = kUnreadableTime;
   }
 
-  bool Readable(std::string_view line) {
-    time_text_.assign(line);
-    std::int32_t hour, minute, second, offset;
-    return ParseTimeText(time_text_, ":", hour, minute, second, offset) != kFalse;
-  }
-
-  const bool writes_nothing_;
+  const TimeFormat format_;
   int status_ = 0;
-  std::string time_text_;
   Output output_;
 };
 
@@ -189,7 +172,6 @@ int UsageError(std::string_view message) {
 
 int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
-  LoadFloatingPointSettings();
 
   std::string_view answer = "3M";
   std::vector<const char*> files;
@@ -219,11 +201,9 @@ int main(int argc, char** argv) {
   }
   if (files.empty()) files.push_back("-");
 
-  const FormatChoice choice = DecodeFormatAnswer(answer);
-  gMilitaryMode = choice.military_mode;
-  gFormatCode = choice.format_code;
+  const TimeFormat format = FormatFromAnswer(answer);
 
-  Converter converter(choice);
+  Converter converter(format);
   for (const char* file : files) converter.ConvertFile(file);
   return converter.status();
 }

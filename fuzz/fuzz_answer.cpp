@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include <ambrelon/format.h>
+
 #include "app/format_answer.h"
 #include "fuzz/fuzz_check.h"
 #include "support/float_env.h"
@@ -14,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view answer(reinterpret_cast<const char*>(data), size);
   const FormatChoice choice = DecodeFormatAnswer(answer);
   FUZZ_CHECK(choice.military_mode == (answer.find_first_of("Mm") != std::string_view::npos ? -1 : 0));
+  // The library decodes an answer as the program does.
+  FUZZ_CHECK(FormatFromAnswer(answer) ==
+             FormatFromCode(choice.format_code, choice.military_mode != 0 ? Clock::k24Hour : Clock::k12Hour));
 
   gMilitaryMode = choice.military_mode;
   gFormatCode = choice.format_code;

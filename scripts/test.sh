@@ -26,11 +26,12 @@ build() {
   cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$jobs"
 }
 
-for preset in native sanitize fuzz win-i686 win-x64 win-x64-tests; do
+for preset in native sanitize tsan fuzz win-i686 win-x64 win-x64-tests; do
   step "build $preset" build "$preset"
 done
 step "tests, native" ctest --preset native -j"$jobs"
 step "tests, sanitizers" ctest --preset sanitize -j"$jobs"
+step "tests, ThreadSanitizer" ctest --preset tsan -j"$jobs"
 step "tests, Windows" bash scripts/windows-tests.sh
 step "fuzzing, a minute per target" bash scripts/fuzz.sh 60
 

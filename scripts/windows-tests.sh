@@ -43,9 +43,12 @@ inspect_i686() {
   grep -q 'file format pei-i386' < <(i686-w64-mingw32-objdump -f "$exe") &&
     grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" &&
     [ "$dlls" = "kernel32.dll msvcrt.dll ole32.dll user32.dll " ] &&
-    grep -q 'Entry 2 00000000 00000000 Resource Directory' <<<"$headers"
+    grep -q 'Entry 2 00000000 00000000 Resource Directory' <<<"$headers" &&
+    [ "$size" -le "$size_ceiling" ]
 }
-step "32-bit program: PE i386, GUI subsystem, system DLLs only, no resources" inspect_i686
+# A change that bloats the program fails here.
+size_ceiling=$((96 * 1024))
+step "32-bit program: PE i386, GUI subsystem, system DLLs only, no resources, at most 96 KiB" inspect_i686
 
 # ---- Wine, on its own display from the first call on: a prefix started
 # without one keeps its windows off any display opened later ----

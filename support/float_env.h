@@ -14,4 +14,17 @@ void LoadFloatingPointSettings();
 // The current x87 control word; 0 on processors without one.
 std::uint16_t ReadControlWord();
 
+// Holds the settings above for its lifetime and then gives the calling
+// thread back its own, so that library callers need not load them.
+class ExtendedPrecisionScope {
+ public:
+  ExtendedPrecisionScope();
+  ~ExtendedPrecisionScope();
+  ExtendedPrecisionScope(const ExtendedPrecisionScope&) = delete;
+  ExtendedPrecisionScope& operator=(const ExtendedPrecisionScope&) = delete;
+
+ private:
+  std::uint16_t saved_;
+};
+
 }  // namespace ambrelon

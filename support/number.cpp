@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "support/float_env.h"
+
 namespace ambrelon {
 namespace {
 
@@ -265,6 +267,20 @@ std::int32_t RoundToLong(long double value) {
   const std::int64_t rounded = RoundHalfEven(value);
   if (rounded < INT32_MIN || rounded > INT32_MAX) return INT32_MIN;
   return std::int32_t(rounded);
+}
+
+namespace {
+
+// Out of line, so that no arithmetic moves across the settings' change.
+[[gnu::noinline]] std::int32_t ReadRoundedUnderRunSettings(std::string_view text) {
+  return RoundToLong(TextToNumber(text));
+}
+
+}  // namespace
+
+std::int32_t ReadRoundedNumber(std::string_view text) {
+  const ExtendedPrecisionScope settings;
+  return ReadRoundedUnderRunSettings(text);
 }
 
 std::string FormatNumber(long double value, std::string_view mask) {

@@ -27,6 +27,10 @@ long double TextToNumber(std::string_view text, std::int32_t start = 1);
 // everything that does not round into the 32-bit range.
 std::int32_t RoundToLong(long double value);
 
+// RoundToLong(TextToNumber(text)) under the run's settings, whatever the
+// calling thread's settings are: the entry for library callers.
+std::int32_t ReadRoundedNumber(std::string_view text);
+
 // value times 10^n, with the power built from a table of rounded powers.
 long double ScaleByPowerOfTen(long double value, std::int16_t n);
 

@@ -81,38 +81,6 @@ std::string TextConcat(const Pieces&... pieces) {
   return joined;
 }
 
-namespace detail {
-
-// Offset of the whole pattern at or after from, or npos. Time texts are a
-// few bytes long, where a plain loop beats the library's search.
-inline std::size_t FindFrom(std::string_view text, std::string_view pattern, std::size_t from) {
-  if (pattern.empty() || pattern.size() > text.size()) return std::string_view::npos;
-  const std::size_t last_start = text.size() - pattern.size();
-  for (std::size_t i = from; i <= last_start; ++i) {
-    std::size_t matched = 0;
-    while (matched < pattern.size() && text[i + matched] == pattern[matched]) ++matched;
-    if (matched == pattern.size()) return i;
-  }
-  return std::string_view::npos;
-}
-
-}  // namespace detail
-
-// Calls visit(index, field) for each field between non-overlapping
-// occurrences of delimiter, from index 0 on, and returns how many there
-// were. An empty delimiter gives the whole text as the only field.
-template <class Visit>
-std::int32_t ForEachField(std::string_view text, std::string_view delimiter, Visit visit) {
-  std::int32_t index = 0;
-  std::size_t start = 0;
-  for (std::size_t end; (end = detail::FindFrom(text, delimiter, start)) != std::string_view::npos;
-       start = end + delimiter.size()) {
-    visit(index++, text.substr(start, end - start));
-  }
-  visit(index++, text.substr(start));
-  return index;
-}
-
 // One more than the non-overlapping occurrences of delimiter, so every text
 // has at least one field. An empty delimiter gives a single field.
 std::int32_t FieldCount(std::string_view text, std::string_view delimiter);

@@ -1,10 +1,14 @@
 // Reading a time of day as people write it: 8:56 am, 12 pm, 3p, 00:00:00.
+// The program's own form of ParseTime (see <ambrelon/time.h>), with its
+// exact reading.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "ambrelon/time.h"
 #include "support/text.h"
 
 namespace ambrelon {
@@ -18,5 +22,8 @@ namespace ambrelon {
 // becomes "8:56").
 Truth ParseTimeText(std::string& time_text, std::string_view separator, std::int32_t& hour,
                     std::int32_t& minute, std::int32_t& second, std::int32_t& afternoon_offset);
+
+// The same reading as a typed time, leaving time_text as ParseTimeText does.
+std::optional<TimeOfDay> ReadTimeText(std::string& time_text, std::string_view separator);
 
 }  // namespace ambrelon

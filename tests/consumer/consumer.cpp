@@ -1,21 +1,25 @@
-// Uses the installed headers and library: prints the parts of a time.
+// Uses the installed headers and library as a new user would: reads a
+// time, renders it, and converts on two threads at once.
+#include <ambrelon/convert.h>
+#include <ambrelon/format.h>
+#include <ambrelon/time.h>
+
 #include <cstdio>
 #include <string>
-
-#include "support/float_env.h"
-#include "support/number.h"
-#include "timefmt/clock_render.h"
-#include "timefmt/time_parser.h"
+#include <thread>
 
 int main() {
   using namespace ambrelon;
-  LoadFloatingPointSettings();
-  std::string text = "8:56 pm";
-  std::int32_t hour, minute, second, offset;
-  const Truth valid = ParseTimeText(text, ":", hour, minute, second, offset);
-  std::string military = "8:56 pm";
-  std::string standard = "20:56";
-  std::printf("%d %d %d %d %d %s %s %d\n", valid, hour, minute, second, offset,
-              FormatMilitary(military, 3).c_str(), FormatStandard(standard, 6).c_str(),
-              RoundToLong(TextToNumber("2.5")));
+  const std::optional<TimeOfDay> time = ParseTime("8:56 pm");
+  if (!time) return 1;
+  const TimeText standard = FormatTime(*time, FormatFromCode(6, Clock::k12Hour));
+
+  std::string military[2];
+  std::thread other([&] { military[1] = ConvertTime("8:56 pm", FormatFromAnswer("3M")).text.str(); });
+  military[0] = ConvertTime("12:30", FormatFromAnswer("3M")).text.str();
+  other.join();
+
+  const bool unreadable = ConvertTime("8 XYZ", FormatFromAnswer("3M")).status == ConvertStatus::kUnreadable;
+  std::printf("%d %d %d %d %s %s %s %d\n", time->hour, time->minute, time->second, time->Hour24(),
+              std::string(standard.view()).c_str(), military[0].c_str(), military[1].c_str(), unreadable);
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the core from BUILD_DIR into a scratch prefix, builds a separate
-# consumer project against it with find_package, and checks its output.
+# Installs the core from BUILD_DIR into a scratch prefix, checks that only
+# <ambrelon/...> headers were installed and that each compiles on its own,
+# then builds a separate consumer project against the package with
+# find_package, as C++17 and as C++20, and checks its output.
 #   run.sh BUILD_DIR [CXX_FLAGS]   (the flags the core was built with)
 set -euo pipefail
 build_dir=$1
@@ -8,13 +10,31 @@ cxx_flags=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
-cmake -S "$here" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_CXX_FLAGS="$cxx_flags" >/dev/null
-cmake --build "$work/build" >/dev/null
-output=$("$work/build/consumer")
-expected="-1 8 56 0 12 20:56:00 20:56 am 2"
-if [ "$output" != "$expected" ]; then
-  echo "consumer printed '$output', expected '$expected'"
+prefix=$work/prefix
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+strays=$(find "$prefix/include" -type f ! -path "$prefix/include/ambrelon/*")
+if [ -n "$strays" ]; then
+  echo "headers installed outside include/ambrelon: $strays"
   exit 1
 fi
-echo "consumer: $output"
+for header in "$prefix"/include/ambrelon/*.h; do
+  for standard in 17 20; do
+    echo "#include <ambrelon/$(basename "$header")>" |
+      ${CXX:-c++} -std=c++$standard -Wall -Wextra -Werror -fsyntax-only -I"$prefix/include" -x c++ - ||
+      { echo "$header does not compile alone as C++$standard"; exit 1; }
+  done
+done
+
+expected="8 56 0 20 8:56 pm 12:30:00 20:56:00 1"
+for standard in 17 20; do
+  cmake -S "$here" -B "$work/build$standard" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_STANDARD=$standard -DCMAKE_CXX_FLAGS="$cxx_flags" >/dev/null
+  cmake --build "$work/build$standard" >/dev/null
+  output=$("$work/build$standard/consumer")
+  if [ "$output" != "$expected" ]; then
+    echo "consumer (C++$standard) printed '$output', expected '$expected'"
+    exit 1
+  fi
+  echo "consumer (C++$standard): $output"
+done

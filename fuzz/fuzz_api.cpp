@@ -1,0 +1,107 @@
+// The library's typed interface against the program's routines on any
+// text, and the safe reading against the exact one.
+#include <ambrelon/convert.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_check.h"
+#include "timefmt/clock_render.h"
+#include "timefmt/time_parser.h"
+
+namespace {
+
+using namespace ambrelon;
+
+// The text with the safe reading's allowances undone, so that the exact
+// reading can read it: blanks of every kind become spaces and leave the
+// ends, the designator loses its dots, and noon and midnight become pm
+// and am.
+std::string Normalized(std::string_view text) {
+  std::string spaced;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("\xC2\xA0")) {
+      spaced += ' ', i += 1;
+    } else if (rest.starts_with("\xE2\x80\x87") || rest.starts_with("\xE2\x80\x89") ||
+               rest.starts_with("\xE2\x80\xAF")) {
+      spaced += ' ', i += 2;
+    } else {
+      spaced += text[i] == '\t' ? ' ' : text[i];
+    }
+  }
+  const std::size_t first = spaced.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  spaced = spaced.substr(first, spaced.find_last_not_of(' ') - first + 1);
+
+  std::string normal;
+  bool after_letter = false;
+  for (char c : spaced) {
+    if (c == '.' && after_letter) continue;
+    after_letter |= (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+    normal += c;
+  }
+  std::string upper = normal;
+  for (char& c : upper) c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+  for (auto [word, half] : {std::pair{"NOON", "pm"}, std::pair{"MIDNIGHT", "am"}}) {
+    if (upper.ends_with(word)) return normal.substr(0, normal.size() - std::string_view(word).size()) + half;
+  }
+  return normal;
+}
+
+bool SameTimeOfDay(const TimeOfDay& a, const TimeOfDay& b) {
+  return a.Hour24() == b.Hour24() && a.minute == b.minute && a.second == b.second;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+
+  // The typed exact reading is the program's parser.
+  std::string program_text = input;
+  std::int32_t hour = -1, minute = -1, second = -1, offset = -1;
+  const bool program_valid = ParseTimeText(program_text, ":", hour, minute, second, offset) == kTrue;
+  const std::optional<TimeOfDay> exact = ParseTime(input, Reading::kExact);
+  FUZZ_CHECK(exact.has_value() == program_valid);
+  if (exact) {
+    FUZZ_CHECK(exact->hour == hour && exact->minute == minute && exact->second == second);
+    FUZZ_CHECK((exact->designator == Designator::kPm) == (offset == 12));
+    FUZZ_CHECK(IsValid(*exact));
+  }
+
+  // The typed conversion writes what the program's renderers write.
+  for (std::int32_t code = -1; code <= 9; ++code) {
+    for (Clock clock : {Clock::k12Hour, Clock::k24Hour}) {
+      std::string text = input;
+      const std::string rendered =
+          clock == Clock::k24Hour ? FormatMilitary(text, code, ":") : FormatStandard(text, code, ":");
+      const Conversion converted = ConvertTime(input, FormatFromCode(code, clock), Reading::kExact);
+      if (converted.status == ConvertStatus::kConverted) {
+        FUZZ_CHECK(converted.text.view() == rendered);
+      } else {
+        FUZZ_CHECK(converted.status == (program_valid ? ConvertStatus::kNoField : ConvertStatus::kUnreadable));
+        FUZZ_CHECK(converted.text.empty());
+        FUZZ_CHECK(program_valid ? (code & ~4) <= 0 : rendered.empty());
+      }
+    }
+  }
+
+  // The safe reading accepts nothing the exact one rejects but what its
+  // rules allow, and differs from it only for a bare 12.
+  const std::optional<TimeOfDay> safe = ParseTime(input, Reading::kSafe);
+  if (safe) {
+    FUZZ_CHECK(IsValid(*safe));
+    const std::optional<TimeOfDay> allowed = ParseTime(Normalized(input), Reading::kExact);
+    FUZZ_CHECK(allowed.has_value());
+    const bool bare_twelve = allowed->designator == Designator::kNone && allowed->hour == 12;
+    FUZZ_CHECK(bare_twelve ? safe->Hour24() == 12 : SameTimeOfDay(*safe, *allowed));
+    // Where no allowance applies, both read the same time.
+    if (exact && !bare_twelve && Normalized(input) == input) FUZZ_CHECK(SameTimeOfDay(*safe, *exact));
+  }
+  if (Normalized(input).empty()) {
+    FUZZ_CHECK(!safe && ConvertTime(input, FormatFromCode(3, Clock::k24Hour)).status == ConvertStatus::kMissing);
+  }
+  return 0;
+}

@@ -1,0 +1,311 @@
+#include "timefmt/time_reading.h"
+
+#include "support/number.h"
+
+namespace ambrelon {
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// Letters compare as the program's uppercase text does: a to z as A to Z.
+constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c; }
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr bool IsLetter(char c) { return Upper(c) >= 'A' && Upper(c) <= 'Z'; }
+
+bool InSeparator(char c, std::string_view separator) {
+  const char upper = Upper(c);
+  for (char s : separator) {
+    if (upper == s) return true;
+  }
+  return false;
+}
+
+bool EqualsUpper(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (Upper(text[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+// Offset of the whole separator at or after from, letters compared as
+// uppercase; npos when absent or when the separator is empty.
+std::size_t FindSeparator(std::string_view text, std::string_view separator, std::size_t from) {
+  if (separator.empty() || separator.size() > text.size()) return kNone;
+  for (std::size_t i = from; i + separator.size() <= text.size(); ++i) {
+    std::size_t matched = 0;
+    while (matched < separator.size() && Upper(text[i + matched]) == separator[matched]) ++matched;
+    if (matched == separator.size()) return i;
+  }
+  return kNone;
+}
+
+// --- The numeric part: one to three fields, absent fields 0.
+
+struct Fields {
+  int values[3] = {0, 0, 0};
+  bool valid = false;
+  bool hour_has_digit = false;
+};
+
+// A separator of one character that is no digit, blank or letter cannot
+// be taken for part of a designator, so the fields and the place where
+// the designator may start are found in one pass.
+bool IsPlainSeparator(std::string_view separator) {
+  if (separator.size() != 1) return false;
+  if (separator[0] == ':') return true;
+  const char s = separator[0];
+  return !IsDigit(s) && !IsLetter(s) && s != ' ' && s != '\t' && static_cast<unsigned char>(s) < 0x80;
+}
+
+struct Scan {
+  Fields fields;     // valid unless a fourth field began
+  std::size_t stop;  // the first character that is neither digit nor separator
+};
+
+// Reads digits and separators (separator is empty or one character) from
+// the start. Such fields are plain digits; their values saturate at
+// kLarge, which no range check accepts, as it accepts none of the values
+// the number reader gives for more digits.
+Scan ScanFields(std::string_view text, std::string_view separator) {
+  constexpr unsigned kLarge = 1000;
+  // A value no character can take when there is no separator.
+  const int split = separator.empty() ? -1 : static_cast<unsigned char>(separator[0]);
+  Scan scan{};
+  unsigned values[3] = {0, 0, 0};
+  int field = 0;
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned digit = c - unsigned('0');
+    if (digit <= 9) {
+      values[field] = (values[field] < kLarge ? values[field] : kLarge) * 10 + digit;
+    } else if (static_cast<unsigned char>(Upper(char(c))) == split) {
+      if (field == 0) scan.fields.hour_has_digit = i != 0;
+      if (++field == 3) break;
+    } else {
+      break;
+    }
+  }
+  if (field == 0) scan.fields.hour_has_digit = i != 0;
+  scan.fields.valid = field < 3;
+  for (int f = 0; f < 3; ++f) scan.fields.values[f] = int(values[f] < kLarge ? values[f] : kLarge);
+  scan.stop = i;
+  return scan;
+}
+
+// A longer separator may leave its other characters in a field ("8:::30"
+// split at "::"), and the number reader says what such a field is worth.
+Fields ReadSeparatedFields(std::string_view text, std::string_view separator) {
+  Fields read;
+  for (char c : text) {
+    if (!IsDigit(c) && !InSeparator(c, separator)) return read;
+  }
+  std::string_view fields[3];
+  int count = 0;
+  std::size_t start = 0;
+  for (std::size_t end; (end = FindSeparator(text, separator, start)) != kNone; start = end + separator.size()) {
+    if (count == 2) return read;
+    fields[count++] = text.substr(start, end - start);
+  }
+  fields[count] = text.substr(start);
+  for (int i = 0; i < 3; ++i) read.values[i] = fields[i].empty() ? 0 : ReadRoundedNumber(fields[i]);
+  for (char c : fields[0]) read.hour_has_digit |= IsDigit(c);
+  read.valid = true;
+  return read;
+}
+
+// Only digits and separator characters may make up the numeric part.
+Fields ReadFields(std::string_view text, std::string_view separator) {
+  if (separator.size() > 1) return ReadSeparatedFields(text, separator);
+  Scan scan = ScanFields(text, separator);
+  scan.fields.valid &= scan.stop == text.size();
+  return scan.fields;
+}
+
+// The designator rules and the range check.
+std::optional<TimeOfDay> Resolve(const Fields& fields, Designator designator) {
+  if (!fields.valid) return std::nullopt;
+  TimeOfDay time{fields.values[0], fields.values[1], fields.values[2], designator};
+  if (designator == Designator::kPm && time.hour > 12) return std::nullopt;
+  if (designator == Designator::kAm && time.hour == 0) time.hour = 12;
+  if (!(time.hour >= 0 && time.hour < 24 && time.minute >= 0 && time.minute < 60 && time.second >= 0 &&
+        time.second < 60)) {
+    return std::nullopt;
+  }
+  return time;
+}
+
+// --- The exact reading.
+
+// The first blank, else the first A, else the first P; npos for none.
+std::size_t ExactDesignatorStart(std::string_view text) {
+  std::size_t first_a = kNone, first_p = kNone;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = Upper(text[i]);
+    if (c == ' ') return i;
+    if (c == 'A' && first_a == kNone) first_a = i;
+    if (c == 'P' && first_p == kNone) first_p = i;
+  }
+  return first_a != kNone ? first_a : first_p;
+}
+
+// The designator from its start on, without its blanks: A or AM, P or PM.
+// One it does not know (A.M., XYZ) changes nothing.
+Designator ExactDesignator(std::string_view tail) {
+  while (!tail.empty() && tail.front() == ' ') tail.remove_prefix(1);
+  while (!tail.empty() && tail.back() == ' ') tail.remove_suffix(1);
+  if (tail.empty() || tail.size() > 2 || (tail.size() == 2 && Upper(tail[1]) != 'M')) return Designator::kNone;
+  switch (Upper(tail[0])) {
+    case 'A': return Designator::kAm;
+    case 'P': return Designator::kPm;
+    default: return Designator::kNone;
+  }
+}
+
+// --- The safe reading.
+
+// Length of the blank at text[i]: space, tab, or U+00A0, U+2007, U+2009 or
+// U+202F in UTF-8; 0 when there is none.
+std::size_t BlankAt(std::string_view text, std::size_t i) {
+  const char c = text[i];
+  if (c == ' ' || c == '\t') return 1;
+  if (c == '\xC2' && i + 1 < text.size() && text[i + 1] == '\xA0') return 2;
+  if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80') {
+    const char last = text[i + 2];
+    if (last == '\x87' || last == '\x89' || last == '\xAF') return 3;
+  }
+  return 0;
+}
+
+// Length of the blank that ends text, 0 when there is none.
+std::size_t BlankBefore(std::string_view text) {
+  for (std::size_t length = 1; length <= 3 && length <= text.size(); ++length) {
+    if (BlankAt(text, text.size() - length) == length) return length;
+  }
+  return 0;
+}
+
+std::string_view WithoutBlanks(std::string_view text) {
+  for (std::size_t n; !text.empty() && (n = BlankAt(text, 0)) != 0;) text.remove_prefix(n);
+  for (std::size_t n; (n = BlankBefore(text)) != 0;) text.remove_suffix(n);
+  return text;
+}
+
+std::size_t FirstBlank(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (BlankAt(text, i) != 0) return i;
+  }
+  return kNone;
+}
+
+// The first blank, else the first letter that is no separator: the same
+// place as the exact reading's whenever that reading accepts the text.
+std::size_t SafeDesignatorStart(std::string_view text, std::string_view separator) {
+  const std::size_t blank = FirstBlank(text);
+  if (blank != kNone) return blank;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsLetter(text[i]) && !InSeparator(text[i], separator)) return i;
+  }
+  return kNone;
+}
+
+enum class SafeDesignator { kNone, kAm, kPm, kNoon, kMidnight, kUnknown };
+
+// am, a, a.m., a.m, am., a. and the same with p, in any case; noon and
+// midnight.
+SafeDesignator ReadSafeDesignator(std::string_view text) {
+  if (text.empty()) return SafeDesignator::kNone;
+  if (EqualsUpper(text, "NOON")) return SafeDesignator::kNoon;
+  if (EqualsUpper(text, "MIDNIGHT")) return SafeDesignator::kMidnight;
+  const char letter = Upper(text[0]);
+  if (letter != 'A' && letter != 'P') return SafeDesignator::kUnknown;
+  std::string_view rest = text.substr(1);
+  if (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
+  if (!rest.empty() && Upper(rest.front()) == 'M') {
+    rest.remove_prefix(1);
+    if (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
+  }
+  if (!rest.empty()) return SafeDesignator::kUnknown;
+  return letter == 'A' ? SafeDesignator::kAm : SafeDesignator::kPm;
+}
+
+std::optional<TimeOfDay> ReadTimeSafe(std::string_view text, std::string_view separator) {
+  text = WithoutBlanks(text);
+  if (text.empty()) return std::nullopt;
+
+  std::size_t designator_at;
+  Fields fields;
+  if (IsPlainSeparator(separator)) {
+    const Scan scan = ScanFields(text, separator);
+    designator_at = scan.stop == text.size() ? kNone : scan.stop;
+    // Past the numeric part only a designator may follow, from its first
+    // character on.
+    if (designator_at != kNone && SafeDesignatorStart(text.substr(designator_at), separator) != 0) {
+      return std::nullopt;
+    }
+    fields = scan.fields;
+  } else {
+    designator_at = SafeDesignatorStart(text, separator);
+    fields = ReadFields(text.substr(0, designator_at), separator);
+  }
+  const SafeDesignator designator =
+      designator_at == kNone ? SafeDesignator::kNone : ReadSafeDesignator(WithoutBlanks(text.substr(designator_at)));
+
+  switch (designator) {
+    case SafeDesignator::kUnknown:
+      return std::nullopt;
+    case SafeDesignator::kNoon:
+    case SafeDesignator::kMidnight: {
+      const Designator half = designator == SafeDesignator::kNoon ? Designator::kPm : Designator::kAm;
+      const bool twelve_or_nothing =
+          designator_at == 0 ||
+          (fields.valid && fields.values[0] == 12 && fields.values[1] == 0 && fields.values[2] == 0);
+      if (!twelve_or_nothing) return std::nullopt;
+      return TimeOfDay{12, 0, 0, half};
+    }
+    case SafeDesignator::kAm:
+    case SafeDesignator::kPm:
+      if (!fields.hour_has_digit) return std::nullopt;
+      return Resolve(fields, designator == SafeDesignator::kAm ? Designator::kAm : Designator::kPm);
+    case SafeDesignator::kNone:
+      break;
+  }
+  if (!fields.hour_has_digit) return std::nullopt;
+  std::optional<TimeOfDay> time = Resolve(fields, Designator::kNone);
+  // Without a designator the hour is on the 24-hour clock.
+  if (time && time->hour >= 12) {
+    if (time->hour > 12) time->hour -= 12;
+    time->designator = Designator::kPm;
+  }
+  return time;
+}
+
+}  // namespace
+
+ExactReading ReadTimeExact(std::string_view text, std::string_view separator) noexcept {
+  if (IsPlainSeparator(separator)) {
+    const Scan scan = ScanFields(text, separator);
+    if (scan.stop == text.size()) return {Resolve(scan.fields, Designator::kNone), kNone};
+    const std::string_view tail = text.substr(scan.stop);
+    if (scan.fields.valid && (tail[0] == ' ' || ExactDesignatorStart(tail) == 0)) {
+      return {Resolve(scan.fields, ExactDesignator(tail)), scan.stop};
+    }
+  }
+  // The designator is found before the numeric part is checked, so a
+  // separator may also be cut off with it.
+  const std::size_t designator_at = ExactDesignatorStart(text);
+  const Designator designator = designator_at == kNone ? Designator::kNone : ExactDesignator(text.substr(designator_at));
+  return {Resolve(ReadFields(text.substr(0, designator_at), separator), designator), designator_at};
+}
+
+bool IsBlankText(std::string_view text) noexcept { return WithoutBlanks(text).empty(); }
+
+std::optional<TimeOfDay> ParseTime(std::string_view text, Reading reading, std::string_view separator) {
+  if (reading == Reading::kSafe) return ReadTimeSafe(text, separator);
+  return ReadTimeExact(text, separator).time;
+}
+
+}  // namespace ambrelon
