@@ -47,8 +47,9 @@ constexpr TimeFormat FormatFromCode(std::int32_t code, Clock clock) noexcept {
 // 24-hour; "2.5" is code 2; no number is code 0).
 TimeFormat FormatFromAnswer(std::string_view answer);
 
-// A rendered time: at most "12:59:59 pm", held by value.
-class TimeText {
+// A rendered time: at most "12:59:59 pm", held by value. Aligned so that
+// copies move whole words.
+class alignas(8) TimeText {
  public:
   static constexpr std::size_t kCapacity = 11;
 

@@ -5,9 +5,12 @@
 
 import os
 import random
+import resource
+import select
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 CONVERT = None
@@ -23,10 +26,7 @@ FORMATS = [
     ("2m", "00:00\n20:00\n08:56\n12:00\n15:00\n"),
     ("1", "12 am\n08 pm\n08 am\n12 pm\n03 pm\n"),
     ("5M", "0\n20\n8\n12\n15\n"),
-    ("", " am\n pm\n am\n pm\n pm\n"),
-    ("M", "\n\n\n\n\n"),
     ("2.5", "12:00 am\n08:00 pm\n08:56 am\n12:00 pm\n03:00 pm\n"),
-    ("-1m", "\n\n\n\n\n"),
     ("8", "12:00:00 am\n08:00:00 pm\n08:56:00 am\n12:00:00 pm\n03:00:00 pm\n"),
     ("12M", "0:00:00\n20:00:00\n8:56:00\n12:00:00\n15:00:00\n"),
 ]
@@ -52,6 +52,53 @@ class Formats(unittest.TestCase):
                 self.assertEqual(run(args, SAMPLES).stdout, expected)
 
 
+# Safe reading (the default) next to the exact one, with -f 3M.
+READINGS = [
+    (b" 8:00 pm", b"20:00:00", b"00:00:00"),
+    (b"8:00 P.M.", b"20:00:00", b"08:00:00"),
+    (b"8:00 pm.", b"20:00:00", b"08:00:00"),
+    (b"8 XYZ", None, b"08:00:00"),
+    (b"12:30", b"12:30:00", b"00:30:00"),
+    (b"12:30 am", b"00:30:00", b"00:30:00"),
+    (b"", b"", b"00:00:00"),
+    (b"8:00\xe2\x80\xafPM", b"20:00:00", None),
+    (b"noon", b"12:00:00", None),
+    (b"12 Midnight", b"00:00:00", b"00:00:00"),
+    (b"PM", None, b"12:00:00"),
+    (b":30", None, b"00:30:00"),
+]
+
+
+class Readings(unittest.TestCase):
+    def test_safe_and_exact_table(self):
+        lines = b"".join(text + b"\n" for text, _, _ in READINGS)
+        for column, args in ((1, []), (2, ["--exact"])):
+            with self.subTest(args=args):
+                done = run(["-f", "3M", *args], lines)
+                expected = [row[column] for row in READINGS]
+                self.assertEqual(done.stdout.split(b"\n")[:-1], [e if e is not None else b"" for e in expected])
+                unreadable = sum(e is None for e in expected)
+                self.assertIn(f"{unreadable} of ".encode(), done.stderr)
+                self.assertEqual(done.returncode, 1)
+
+    def test_separator(self):
+        done = run(["--separator", ".", "-f", "6"], b"8.30 pm\n8:30\n")
+        self.assertEqual(done.stdout, b"8:30 pm\n\n")
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(run(["-s."], b"23.59.59\n").stdout, b"23:59:59\n")
+
+    def test_each_line_answered_before_the_next_is_sent(self):
+        with subprocess.Popen([CONVERT, "-f", "3M"], stdin=subprocess.PIPE, stdout=subprocess.PIPE) as p:
+            for line, answer in ((b"8:00 pm\n", b"20:00:00\n"), (b"3p\n", b"15:00:00\n"), (b"\n", b"\n")):
+                p.stdin.write(line)
+                p.stdin.flush()
+                ready, _, _ = select.select([p.stdout], [], [], 10)
+                self.assertTrue(ready, f"no answer to {line!r} while input stays open")
+                self.assertEqual(os.read(p.stdout.fileno(), 100), answer)
+            p.stdin.close()
+            self.assertEqual(p.wait(timeout=10), 0)
+
+
 class Errors(unittest.TestCase):
     def test_unreadable_lines_keep_output_aligned(self):
         done = run(["-f", "3M"], b"8:00 pm\n8:60\n25:00\n\x1b[31mred\n3p\n")
@@ -62,14 +109,15 @@ class Errors(unittest.TestCase):
         self.assertIn('(standard input):3: unreadable time "25:00"', err)
         self.assertIn('(standard input):4: unreadable time "\\x1b[31mred"', err)
         self.assertNotIn("\x1b", err)
+        self.assertTrue(err.endswith("ambrelon-convert: 3 of 5 times unreadable\n"))
 
-    def test_code_that_writes_nothing_is_no_error(self):
-        done = run(["-f", "0m"], SAMPLES)
-        self.assertEqual((done.stdout, done.stderr, done.returncode), (b"\n" * 5, b"", 0))
-        # An unreadable time is still reported under such a code.
-        done = run(["-f", "4m"], b"8:00\n8:60\n")
-        self.assertEqual((done.stdout, done.returncode), (b"\n\n", 1))
-        self.assertIn(b":2: unreadable", done.stderr)
+    def test_format_that_writes_no_field_is_a_usage_error(self):
+        for answer in ("", "0", "4", "M", "-1m", "x"):
+            with self.subTest(answer=answer):
+                done = run(["-f", answer], SAMPLES)
+                self.assertEqual((done.stdout, done.returncode), (b"", 2))
+                self.assertIn(b"1, 2, 3, 5, 6 or 7", done.stderr)
+                self.assertTrue(done.stderr.endswith(b"Try 'ambrelon-convert --help' for more information.\n"))
 
     def test_missing_file_is_named_and_the_rest_converted(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -87,22 +135,48 @@ class Errors(unittest.TestCase):
 
     def test_crlf_nul_and_long_lines(self):
         long_valid = b"0" * 100000 + b"8:00 " + b" " * 100000 + b"PM"
-        done = run(["-f", "3M"], b"8:00 pm\r\n8:00\x00pm\n" + long_valid + b"\n\r\n" + b"3p")
-        self.assertEqual(done.stdout, b"20:00:00\n\n20:00:00\n00:00:00\n15:00:00\n")
-        self.assertIn(b':2: unreadable time "8:00\\x00pm"', done.stderr)
+        lines = b"8:00 pm\r\n8:00\x00pm\n" + long_valid + b"\n\r\n" + b"3p"
+        # The blank line is a missing value, or midnight by the exact rule.
+        for args, blank in (([], b""), (["--exact"], b"00:00:00")):
+            with self.subTest(args=args):
+                done = run(["-f", "3M", *args], lines)
+                self.assertEqual(done.stdout, b"20:00:00\n\n20:00:00\n" + blank + b"\n15:00:00\n")
+                self.assertIn(b':2: unreadable time "8:00\\x00pm"', done.stderr)
+                self.assertIn(b"1 of " + (b"4" if blank == b"" else b"5") + b" times unreadable", done.stderr)
+                self.assertEqual(done.returncode, 1)
+
+    def test_line_past_the_limit_is_reported_and_skipped(self):
+        done = run(["-f", "7"], b"1" * 2000000 + b"\n3p\n")
+        self.assertEqual(done.stdout, b"\n3:00:00 pm\n")
+        self.assertIn(b"(standard input):1: longer than 1048576 bytes", done.stderr)
         self.assertEqual(done.returncode, 1)
 
+    def test_endless_line_keeps_memory_flat(self):
+        # Pointed at /dev/zero by mistake: it runs until stopped, in constant memory.
+        script = ("import resource, subprocess, sys\n"
+                  "p = subprocess.Popen([sys.argv[1], '/dev/zero'], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)\n"
+                  "try:\n    p.wait(timeout=2)\nexcept subprocess.TimeoutExpired:\n    p.kill(); p.wait()\n"
+                  "print(p.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n")
+        done = subprocess.run([sys.executable, "-c", script, CONVERT], capture_output=True, timeout=60)
+        status, peak_kib = map(int, done.stdout.split())
+        self.assertEqual(status, -9, "it ended by itself instead of running until stopped")
+        self.assertLess(peak_kib, 32 * 1024)
+
     def test_wrong_usage(self):
-        for args in (["--frobnicate"], ["-x"], ["-f"]):
+        for args in (["--frobnicate"], ["-x"], ["-f"], ["--separator", "::"], ["--exact=yes"]):
             with self.subTest(args=args):
                 done = run(args)
                 self.assertEqual(done.returncode, 2)
-                self.assertIn(b"Usage: ambrelon-convert", done.stderr)
+                lines = done.stderr.decode().splitlines()
+                self.assertEqual(len(lines), 2, lines)
+                self.assertTrue(lines[0].startswith("ambrelon-convert: "))
+                self.assertEqual(lines[1], "Try 'ambrelon-convert --help' for more information.")
                 self.assertEqual(done.stdout, b"")
 
     def test_help_and_version(self):
         self.assertIn(b"Usage: ambrelon-convert", run(["--help"]).stdout)
-        self.assertTrue(run(["--version"]).stdout.startswith(b"ambrelon-convert "))
+        self.assertIn(b"--exact", run(["--help"]).stdout)
+        self.assertRegex(run(["--version"]).stdout, rb"^ambrelon-convert \d+\.\d+\.\d+\n$")
 
     def test_closed_output_ends_quietly(self):
         with tempfile.NamedTemporaryFile() as f:
@@ -128,12 +202,23 @@ def random_time_text(rng):
 
 
 class SameAsTheRoutine(unittest.TestCase):
+    def test_exact_reading_is_the_programs_on_the_benchmark_lines(self):
+        rng = random.Random(20261213)
+        lines = []
+        for i in range(1000000):
+            h, h12, m, s = rng.randrange(24), 1 + rng.randrange(12), rng.randrange(60), rng.randrange(60)
+            lines.append((f"{h:02}:{m:02}:{s:02}", f"{h12}:{m:02} pm", f"{h12}:{m:02} am", f"{h12} pm", f"{h12}p")[i % 5])
+        data = ("\n".join(lines) + "\n").encode()
+        converted = run(["--exact"], data).stdout
+        reference = subprocess.run([REFERENCE, "3M"], input=data, capture_output=True, timeout=120).stdout
+        self.assertEqual(converted, reference)
+
     def test_large_generated_input(self):
         rng = random.Random(42)
         lines = b"\n".join(random_time_text(rng) for _ in range(200000)) + b"\n"
-        for answer in ("3M", "7", "1", "6m", "0", "2.5"):
+        for answer in ("3M", "7", "1", "6m", "2.5"):
             with self.subTest(answer=answer):
-                converted = run(["-f", answer], lines).stdout
+                converted = run(["--exact", "-f", answer], lines).stdout
                 reference = subprocess.run([REFERENCE, answer], input=lines, capture_output=True, timeout=120).stdout
                 self.assertEqual(converted.count(b"\n"), lines.count(b"\n"))
                 self.assertEqual(converted, reference)
