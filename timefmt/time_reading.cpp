@@ -182,6 +182,10 @@ std::size_t BlankAt(std::string_view text, std::size_t i) {
 
 // Length of the blank that ends text, 0 when there is none.
 std::size_t BlankBefore(std::string_view text) {
+  if (text.empty()) return 0;
+  // Each blank ends in one of these bytes; most texts end in none.
+  const char last = text.back();
+  if (last != ' ' && last != '\t' && last != '\xA0' && last != '\x87' && last != '\x89' && last != '\xAF') return 0;
   for (std::size_t length = 1; length <= 3 && length <= text.size(); ++length) {
     if (BlankAt(text, text.size() - length) == length) return length;
   }
@@ -232,9 +236,12 @@ SafeDesignator ReadSafeDesignator(std::string_view text) {
   return letter == 'A' ? SafeDesignator::kAm : SafeDesignator::kPm;
 }
 
-std::optional<TimeOfDay> ReadTimeSafe(std::string_view text, std::string_view separator) {
+}  // namespace
+
+std::optional<TimeOfDay> ReadTimeSafe(std::string_view text, std::string_view separator, bool& blank) noexcept {
   text = WithoutBlanks(text);
-  if (text.empty()) return std::nullopt;
+  blank = text.empty();
+  if (blank) return std::nullopt;
 
   std::size_t designator_at;
   Fields fields;
@@ -283,8 +290,6 @@ std::optional<TimeOfDay> ReadTimeSafe(std::string_view text, std::string_view se
   return time;
 }
 
-}  // namespace
-
 ExactReading ReadTimeExact(std::string_view text, std::string_view separator) noexcept {
   if (IsPlainSeparator(separator)) {
     const Scan scan = ScanFields(text, separator);
@@ -301,10 +306,9 @@ ExactReading ReadTimeExact(std::string_view text, std::string_view separator) no
   return {Resolve(ReadFields(text.substr(0, designator_at), separator), designator), designator_at};
 }
 
-bool IsBlankText(std::string_view text) noexcept { return WithoutBlanks(text).empty(); }
-
 std::optional<TimeOfDay> ParseTime(std::string_view text, Reading reading, std::string_view separator) {
-  if (reading == Reading::kSafe) return ReadTimeSafe(text, separator);
+  bool blank;
+  if (reading == Reading::kSafe) return ReadTimeSafe(text, separator, blank);
   return ReadTimeExact(text, separator).time;
 }
 

@@ -18,7 +18,8 @@ struct ExactReading {
 };
 ExactReading ReadTimeExact(std::string_view text, std::string_view separator) noexcept;
 
-// Whether the safe reading sees nothing but blanks (a missing value).
-bool IsBlankText(std::string_view text) noexcept;
+// The safe reading, telling whether the text held nothing but blanks (a
+// missing value).
+std::optional<TimeOfDay> ReadTimeSafe(std::string_view text, std::string_view separator, bool& blank) noexcept;
 
 }  // namespace ambrelon

@@ -5,6 +5,7 @@
 
 import os
 import random
+import re
 import resource
 import select
 import subprocess
@@ -177,6 +178,17 @@ class Errors(unittest.TestCase):
         self.assertIn(b"Usage: ambrelon-convert", run(["--help"]).stdout)
         self.assertIn(b"--exact", run(["--help"]).stdout)
         self.assertRegex(run(["--version"]).stdout, rb"^ambrelon-convert \d+\.\d+\.\d+\n$")
+
+    def test_help_and_manual_page_agree(self):
+        page = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man", "ambrelon-convert.1")
+        with open(page, encoding="utf-8") as f:
+            manual = f.read().replace("\\-", "-").replace("\\fB", "").replace("\\fR", "").replace("\\fI", "")
+        help_text = run(["--help"]).stdout.decode()
+        options = set(re.findall(r"(?m)^\s+(?:-\w, )?(--[a-z]+)", help_text))
+        self.assertGreaterEqual(options, {"--format", "--separator", "--exact", "--help", "--version"})
+        for option in options:
+            self.assertIn(option, manual)
+        self.assertIn("times unreadable", manual)
 
     def test_closed_output_ends_quietly(self):
         with tempfile.NamedTemporaryFile() as f:
