@@ -6,12 +6,10 @@
 import os
 import random
 import re
-import resource
 import select
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 CONVERT = None
