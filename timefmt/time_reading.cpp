@@ -222,10 +222,12 @@ enum class SafeDesignator { kNone, kAm, kPm, kNoon, kMidnight, kUnknown };
 // midnight.
 SafeDesignator ReadSafeDesignator(std::string_view text) {
   if (text.empty()) return SafeDesignator::kNone;
-  if (EqualsUpper(text, "NOON")) return SafeDesignator::kNoon;
-  if (EqualsUpper(text, "MIDNIGHT")) return SafeDesignator::kMidnight;
   const char letter = Upper(text[0]);
-  if (letter != 'A' && letter != 'P') return SafeDesignator::kUnknown;
+  if (letter != 'A' && letter != 'P') {
+    if (EqualsUpper(text, "NOON")) return SafeDesignator::kNoon;
+    if (EqualsUpper(text, "MIDNIGHT")) return SafeDesignator::kMidnight;
+    return SafeDesignator::kUnknown;
+  }
   std::string_view rest = text.substr(1);
   if (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
   if (!rest.empty() && Upper(rest.front()) == 'M') {
