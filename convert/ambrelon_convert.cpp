@@ -8,6 +8,7 @@
 
 #include <ambrelon/convert.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -111,7 +112,7 @@ class Output {
 
   void Line(std::string_view text) {
     if (size_ + text.size() + 1 > kOutputSize) Flush();
-    std::memcpy(buffer_.get() + size_, text.data(), text.size());
+    std::copy(text.begin(), text.end(), buffer_.get() + size_);
     size_ += text.size();
     buffer_[size_++] = '\n';
   }
