@@ -117,12 +117,14 @@ class Output {
     buffer_[size_++] = '\n';
   }
 
-  // A rendered time, copied whole: one move instead of a call.
-  void Line(const TimeText& time) {
-    static_assert(sizeof(TimeText) >= TimeText::kCapacity);
-    if (size_ + sizeof(TimeText) + 1 > kOutputSize) Flush();
-    std::memcpy(buffer_.get() + size_, &time, sizeof(TimeText));
-    size_ += time.size();
+  // Room for one converted time and its line end, to be filled in place.
+  char* Reserve() {
+    if (size_ + TimeText::kCapacity + 1 > kOutputSize) Flush();
+    return buffer_.get() + size_;
+  }
+
+  void EndLine(const char* end) {
+    size_ = std::size_t(end - buffer_.get());
     buffer_[size_++] = '\n';
   }
 
@@ -234,8 +236,8 @@ class Converter {
       return;
     }
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const Conversion converted = ConvertTime(line, format_, reading_, separator_);
-    output_.Line(converted.text);
+    const ConvertedTo converted = ConvertTimeTo(output_.Reserve(), line, format_, reading_, separator_);
+    output_.EndLine(converted.end);
     if (converted.status == ConvertStatus::kMissing) return;
     ++times_;
     if (converted.status == ConvertStatus::kUnreadable) {

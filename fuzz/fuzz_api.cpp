@@ -50,6 +50,17 @@ std::string Normalized(std::string_view text) {
   return normal;
 }
 
+// Every ":" doubled, to be read with the separator "::": the same fields,
+// found and valued by the general path instead of the one-pass scan.
+std::string Doubled(std::string_view text) {
+  std::string doubled;
+  for (char c : text) {
+    doubled += c;
+    if (c == ':') doubled += ':';
+  }
+  return doubled;
+}
+
 bool SameTimeOfDay(const TimeOfDay& a, const TimeOfDay& b) {
   return a.Hour24() == b.Hour24() && a.minute == b.minute && a.second == b.second;
 }
@@ -69,6 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(exact->hour == hour && exact->minute == minute && exact->second == second);
     FUZZ_CHECK((exact->designator == Designator::kPm) == (offset == 12));
     FUZZ_CHECK(IsValid(*exact));
+  }
+
+  for (Reading reading : {Reading::kExact, Reading::kSafe}) {
+    FUZZ_CHECK(ParseTime(input, reading, ":") == ParseTime(Doubled(input), reading, "::"));
   }
 
   // The typed conversion writes what the program's renderers write.

@@ -40,31 +40,34 @@ TimeFormat FormatFromAnswer(std::string_view answer) {
   return FormatFromCode(FormatCodeOfAnswer(answer), military ? Clock::k24Hour : Clock::k12Hour);
 }
 
-TimeText FormatTime(const TimeOfDay& time, const TimeFormat& format) noexcept {
-  if (!IsValid(time)) return {};
+char* FormatTimeTo(char* out, const TimeOfDay& time, const TimeFormat& format) noexcept {
+  if (!IsValid(time)) return out;
   const bool standard = format.clock == Clock::k12Hour;
   const bool pm = time.designator == Designator::kPm;
   // Midnight is 12 am on the 12-hour clock; other hours are written as
   // read there, so 13:05 without pm stays 13:05 am.
   const int hour = !standard ? time.Hour24() : (time.hour == 0 && !pm) ? 12 : time.hour;
 
-  TimeText text;
-  char* const line = text.data_;
-  char* end = line;
-  if (format.fields > 0) end = WriteField(end, hour, format.short_hour ? 1 : 2);
+  if (format.fields > 0) out = WriteField(out, hour, format.short_hour ? 1 : 2);
   if (format.fields > 1) {
-    *end++ = ':';
-    end = WriteField(end, time.minute, 2);
+    *out++ = ':';
+    out = WriteField(out, time.minute, 2);
   }
   if (format.fields > 2) {
-    *end++ = ':';
-    end = WriteField(end, time.second, 2);
+    *out++ = ':';
+    out = WriteField(out, time.second, 2);
   }
   if (standard) {
-    const std::string_view designator = pm ? " pm" : " am";
-    for (char c : designator) *end++ = c;
+    *out++ = ' ';
+    *out++ = pm ? 'p' : 'a';
+    *out++ = 'm';
   }
-  text.size_ = static_cast<unsigned char>(end - line);
+  return out;
+}
+
+TimeText FormatTime(const TimeOfDay& time, const TimeFormat& format) noexcept {
+  TimeText text;
+  text.size_ = static_cast<unsigned char>(FormatTimeTo(text.data_, time, format) - text.data_);
   return text;
 }
 

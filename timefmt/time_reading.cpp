@@ -74,24 +74,29 @@ Scan ScanFields(std::string_view text, std::string_view separator) {
   // A value no character can take when there is no separator.
   const int split = separator.empty() ? -1 : static_cast<unsigned char>(separator[0]);
   Scan scan{};
-  unsigned values[3] = {0, 0, 0};
+  scan.fields.valid = true;
   int field = 0;
+  unsigned value = 0;  // of the current field, kept out of memory
   std::size_t i = 0;
   for (; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     const unsigned digit = c - unsigned('0');
     if (digit <= 9) {
-      values[field] = (values[field] < kLarge ? values[field] : kLarge) * 10 + digit;
+      value = (value < kLarge ? value : kLarge) * 10 + digit;
     } else if (static_cast<unsigned char>(Upper(char(c))) == split) {
       if (field == 0) scan.fields.hour_has_digit = i != 0;
-      if (++field == 3) break;
+      if (field == 2) {
+        scan.fields.valid = false;
+        break;
+      }
+      scan.fields.values[field++] = int(value < kLarge ? value : kLarge);
+      value = 0;
     } else {
       break;
     }
   }
   if (field == 0) scan.fields.hour_has_digit = i != 0;
-  scan.fields.valid = field < 3;
-  for (int f = 0; f < 3; ++f) scan.fields.values[f] = int(values[f] < kLarge ? values[f] : kLarge);
+  if (scan.fields.valid) scan.fields.values[field] = int(value < kLarge ? value : kLarge);
   scan.stop = i;
   return scan;
 }
@@ -308,7 +313,7 @@ ExactReading ReadTimeExact(std::string_view text, std::string_view separator) no
   return {Resolve(ReadFields(text.substr(0, designator_at), separator), designator), designator_at};
 }
 
-std::optional<TimeOfDay> ParseTime(std::string_view text, Reading reading, std::string_view separator) {
+std::optional<TimeOfDay> ParseTime(std::string_view text, Reading reading, std::string_view separator) noexcept {
   bool blank;
   if (reading == Reading::kSafe) return ReadTimeSafe(text, separator, blank);
   return ReadTimeExact(text, separator).time;

@@ -31,6 +31,16 @@ struct Conversion {
 
 // ParseTime, then FormatTime.
 Conversion ConvertTime(std::string_view text, const TimeFormat& format, Reading reading = Reading::kSafe,
-                       std::string_view separator = ":");
+                       std::string_view separator = ":") noexcept;
+
+// ConvertTime writing to out, which has room for TimeText::kCapacity
+// characters: the status, and the end of what was written (out itself
+// unless converted).
+struct ConvertedTo {
+  ConvertStatus status;
+  char* end;
+};
+ConvertedTo ConvertTimeTo(char* out, std::string_view text, const TimeFormat& format,
+                          Reading reading = Reading::kSafe, std::string_view separator = ":") noexcept;
 
 }  // namespace ambrelon

@@ -47,6 +47,10 @@ constexpr TimeFormat FormatFromCode(std::int32_t code, Clock clock) noexcept {
 // 24-hour; "2.5" is code 2; no number is code 0).
 TimeFormat FormatFromAnswer(std::string_view answer);
 
+struct Conversion;
+class TimeText;
+TimeText FormatTime(const TimeOfDay& time, const TimeFormat& format) noexcept;
+
 // A rendered time: at most "12:59:59 pm", held by value. Aligned so that
 // copies move whole words.
 class alignas(8) TimeText {
@@ -68,6 +72,7 @@ class alignas(8) TimeText {
 
  private:
   friend TimeText FormatTime(const TimeOfDay& time, const TimeFormat& format) noexcept;
+  friend Conversion ConvertTime(std::string_view, const TimeFormat&, Reading, std::string_view) noexcept;
 
   char data_[kCapacity] = {};
   unsigned char size_ = 0;
@@ -77,5 +82,11 @@ class alignas(8) TimeText {
 // blank and "am" or "pm" (written even when no field is). The empty text
 // for a time that is not valid (see IsValid).
 TimeText FormatTime(const TimeOfDay& time, const TimeFormat& format) noexcept;
+
+// FormatTime writing to out, which has room for TimeText::kCapacity
+// characters; returns the end of what it wrote. For callers that fill
+// their own buffer, as fmt's format_to does:
+//   char* end = FormatTimeTo(line, time, format);
+char* FormatTimeTo(char* out, const TimeOfDay& time, const TimeFormat& format) noexcept;
 
 }  // namespace ambrelon

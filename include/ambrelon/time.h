@@ -71,6 +71,6 @@ enum class Reading : unsigned char { kExact, kSafe };
 // reading), optionally followed by a designator: am, pm, a or p in any case.
 // std::nullopt when the text is no valid time.
 std::optional<TimeOfDay> ParseTime(std::string_view text, Reading reading = Reading::kSafe,
-                                   std::string_view separator = ":");
+                                   std::string_view separator = ":") noexcept;
 
 }  // namespace ambrelon
