@@ -1,5 +1,7 @@
 #include "timefmt/time_reading.h"
 
+#include <cstdint>
+
 #include "support/number.h"
 
 namespace ambrelon {
@@ -69,34 +71,47 @@ struct Scan {
 // the start. Such fields are plain digits; their values saturate at
 // kLarge, which no range check accepts, as it accepts none of the values
 // the number reader gives for more digits.
+constexpr int kLarge = 1000;
+
+// The value of a field of plain digits, at most kLarge.
+int DigitFieldValue(std::string_view digits, std::uint64_t value) {
+  // Up to 18 digits the running value cannot have wrapped.
+  if (digits.size() > 18) {
+    value = 0;
+    for (char c : digits) value = (value < std::uint64_t(kLarge) ? value : kLarge) * 10 + std::uint64_t(c - '0');
+  }
+  return value < std::uint64_t(kLarge) ? int(value) : kLarge;
+}
+
 Scan ScanFields(std::string_view text, std::string_view separator) {
-  constexpr unsigned kLarge = 1000;
   // A value no character can take when there is no separator.
   const int split = separator.empty() ? -1 : static_cast<unsigned char>(separator[0]);
   Scan scan{};
   scan.fields.valid = true;
   int field = 0;
-  unsigned value = 0;  // of the current field, kept out of memory
+  std::size_t field_start = 0;
+  std::uint64_t value = 0;  // of the current field
   std::size_t i = 0;
   for (; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     const unsigned digit = c - unsigned('0');
     if (digit <= 9) {
-      value = (value < kLarge ? value : kLarge) * 10 + digit;
+      value = value * 10 + digit;
     } else if (static_cast<unsigned char>(Upper(char(c))) == split) {
-      if (field == 0) scan.fields.hour_has_digit = i != 0;
       if (field == 2) {
         scan.fields.valid = false;
         break;
       }
-      scan.fields.values[field++] = int(value < kLarge ? value : kLarge);
+      scan.fields.values[field++] = DigitFieldValue(text.substr(field_start, i - field_start), value);
+      field_start = i + 1;
       value = 0;
     } else {
       break;
     }
   }
-  if (field == 0) scan.fields.hour_has_digit = i != 0;
-  if (scan.fields.valid) scan.fields.values[field] = int(value < kLarge ? value : kLarge);
+  if (scan.fields.valid) scan.fields.values[field] = DigitFieldValue(text.substr(field_start, i - field_start), value);
+  // The hour field ends at the stop, or at the first separator.
+  scan.fields.hour_has_digit = field == 0 ? i != 0 : static_cast<unsigned char>(Upper(text[0])) != split;
   scan.stop = i;
   return scan;
 }
@@ -197,8 +212,13 @@ std::size_t BlankBefore(std::string_view text) {
   return 0;
 }
 
+// Whether c can begin a blank; most texts begin with none.
+constexpr bool MayBeginBlank(char c) { return c == ' ' || c == '\t' || c == '\xC2' || c == '\xE2'; }
+
 std::string_view WithoutBlanks(std::string_view text) {
-  for (std::size_t n; !text.empty() && (n = BlankAt(text, 0)) != 0;) text.remove_prefix(n);
+  if (!text.empty() && MayBeginBlank(text.front())) {
+    for (std::size_t n; !text.empty() && (n = BlankAt(text, 0)) != 0;) text.remove_prefix(n);
+  }
   for (std::size_t n; (n = BlankBefore(text)) != 0;) text.remove_suffix(n);
   return text;
 }
@@ -252,21 +272,29 @@ std::optional<TimeOfDay> ReadTimeSafe(std::string_view text, std::string_view se
 
   std::size_t designator_at;
   Fields fields;
+  SafeDesignator designator = SafeDesignator::kNone;
   if (IsPlainSeparator(separator)) {
+    // Past the numeric part only a designator may follow, from a blank or
+    // a letter on. No designator holds a blank, so a letter that starts
+    // one is also where the first blank would put it.
     const Scan scan = ScanFields(text, separator);
     designator_at = scan.stop == text.size() ? kNone : scan.stop;
-    // Past the numeric part only a designator may follow, from its first
-    // character on.
-    if (designator_at != kNone && SafeDesignatorStart(text.substr(designator_at), separator) != 0) {
-      return std::nullopt;
+    if (designator_at != kNone) {
+      const std::string_view tail = text.substr(designator_at);
+      if (IsLetter(tail[0])) {
+        designator = ReadSafeDesignator(tail);
+      } else if (BlankAt(tail, 0) != 0) {
+        designator = ReadSafeDesignator(WithoutBlanks(tail));
+      } else {
+        return std::nullopt;
+      }
     }
     fields = scan.fields;
   } else {
     designator_at = SafeDesignatorStart(text, separator);
     fields = ReadFields(text.substr(0, designator_at), separator);
+    if (designator_at != kNone) designator = ReadSafeDesignator(WithoutBlanks(text.substr(designator_at)));
   }
-  const SafeDesignator designator =
-      designator_at == kNone ? SafeDesignator::kNone : ReadSafeDesignator(WithoutBlanks(text.substr(designator_at)));
 
   switch (designator) {
     case SafeDesignator::kUnknown:
