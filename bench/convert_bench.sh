@@ -22,26 +22,30 @@ awk 'BEGIN {
   }
 }' > "$input"
 
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" > /dev/null 2>&1 || true
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
+# Wall seconds per run of a command over RUNS runs, as bash's own timer
+# measures it (no helper process inside the measurement).
+per_run() {
+  local runs=$1 total
+  shift
+  total=$({ TIMEFORMAT=%3R; time for ((i = 0; i < runs; i++)); do "$@" > /dev/null 2>&1 || true; done; } 2>&1)
+  echo "$total / $runs" | bc -l
 }
+
+# Runs a command with its standard input from a file.
+from_file() { "${@:2}" < "$1"; }
 
 best() {
   local best="" t
   for _ in 1 2 3; do
-    t=$(seconds "$@")
+    t=$(per_run 10 "$@")
     if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
   done
   echo "$best"
 }
 
 t_convert=$(best "$convert" -f 3M "$input")
-t_date=$(seconds date -f "$input" +%H:%M:%S)
-t_tr=$(best sh -c 'tr a-z A-Z < "$0"' "$input")
+t_date=$(per_run 1 date -f "$input" +%H:%M:%S)
+t_tr=$(best from_file "$input" tr a-z A-Z)
 
 printf 'lines:             1000000 (%s bytes)\n' "$(stat -c %s "$input")"
 printf 'ambrelon-convert:  %.3f s\n' "$t_convert"

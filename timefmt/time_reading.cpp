@@ -71,16 +71,17 @@ struct Scan {
 // the start. Such fields are plain digits; their values saturate at
 // kLarge, which no range check accepts, as it accepts none of the values
 // the number reader gives for more digits.
-constexpr int kLarge = 1000;
+constexpr unsigned kLarge = 1000;
 
-// The value of a field of plain digits, at most kLarge.
-int DigitFieldValue(std::string_view digits, std::uint64_t value) {
+// The value of the field of plain digits [begin, end), at most kLarge,
+// given its running value.
+int DigitFieldValue(const char* begin, const char* end, std::uint64_t value) {
   // Up to 18 digits the running value cannot have wrapped.
-  if (digits.size() > 18) {
+  if (end - begin > 18) {
     value = 0;
-    for (char c : digits) value = (value < std::uint64_t(kLarge) ? value : kLarge) * 10 + std::uint64_t(c - '0');
+    for (const char* p = begin; p < end; ++p) value = (value < kLarge ? value : kLarge) * 10 + unsigned(*p - '0');
   }
-  return value < std::uint64_t(kLarge) ? int(value) : kLarge;
+  return value < kLarge ? int(value) : kLarge;
 }
 
 Scan ScanFields(std::string_view text, std::string_view separator) {
@@ -89,11 +90,13 @@ Scan ScanFields(std::string_view text, std::string_view separator) {
   Scan scan{};
   scan.fields.valid = true;
   int field = 0;
-  std::size_t field_start = 0;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* field_start = begin;
   std::uint64_t value = 0;  // of the current field
-  std::size_t i = 0;
-  for (; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
+  const char* p = begin;
+  for (; p < end; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
     const unsigned digit = c - unsigned('0');
     if (digit <= 9) {
       value = value * 10 + digit;
@@ -102,17 +105,17 @@ Scan ScanFields(std::string_view text, std::string_view separator) {
         scan.fields.valid = false;
         break;
       }
-      scan.fields.values[field++] = DigitFieldValue(text.substr(field_start, i - field_start), value);
-      field_start = i + 1;
+      scan.fields.values[field++] = DigitFieldValue(field_start, p, value);
+      field_start = p + 1;
       value = 0;
     } else {
       break;
     }
   }
-  if (scan.fields.valid) scan.fields.values[field] = DigitFieldValue(text.substr(field_start, i - field_start), value);
+  if (scan.fields.valid) scan.fields.values[field] = DigitFieldValue(field_start, p, value);
   // The hour field ends at the stop, or at the first separator.
-  scan.fields.hour_has_digit = field == 0 ? i != 0 : static_cast<unsigned char>(Upper(text[0])) != split;
-  scan.stop = i;
+  scan.fields.hour_has_digit = field == 0 ? p != begin : static_cast<unsigned char>(Upper(*begin)) != split;
+  scan.stop = std::size_t(p - begin);
   return scan;
 }
 
@@ -200,27 +203,31 @@ std::size_t BlankAt(std::string_view text, std::size_t i) {
   return 0;
 }
 
+// Whether c can begin, or end, a blank.
+constexpr bool MayBeginBlank(char c) { return c == ' ' || c == '\t' || c == '\xC2' || c == '\xE2'; }
+constexpr bool MayEndBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\xA0' || c == '\x87' || c == '\x89' || c == '\xAF';
+}
+
 // Length of the blank that ends text, 0 when there is none.
 std::size_t BlankBefore(std::string_view text) {
-  if (text.empty()) return 0;
-  // Each blank ends in one of these bytes; most texts end in none.
-  const char last = text.back();
-  if (last != ' ' && last != '\t' && last != '\xA0' && last != '\x87' && last != '\x89' && last != '\xAF') return 0;
+  if (text.empty() || !MayEndBlank(text.back())) return 0;
   for (std::size_t length = 1; length <= 3 && length <= text.size(); ++length) {
     if (BlankAt(text, text.size() - length) == length) return length;
   }
   return 0;
 }
 
-// Whether c can begin a blank; most texts begin with none.
-constexpr bool MayBeginBlank(char c) { return c == ' ' || c == '\t' || c == '\xC2' || c == '\xE2'; }
-
-std::string_view WithoutBlanks(std::string_view text) {
-  if (!text.empty() && MayBeginBlank(text.front())) {
-    for (std::size_t n; !text.empty() && (n = BlankAt(text, 0)) != 0;) text.remove_prefix(n);
-  }
+std::string_view TrimBlanks(std::string_view text) {
+  for (std::size_t n; !text.empty() && (n = BlankAt(text, 0)) != 0;) text.remove_prefix(n);
   for (std::size_t n; (n = BlankBefore(text)) != 0;) text.remove_suffix(n);
   return text;
+}
+
+// Most texts neither begin nor end with a blank, which two looks tell.
+inline std::string_view WithoutBlanks(std::string_view text) {
+  if (text.empty() || (!MayBeginBlank(text.front()) && !MayEndBlank(text.back()))) return text;
+  return TrimBlanks(text);
 }
 
 std::size_t FirstBlank(std::string_view text) {
