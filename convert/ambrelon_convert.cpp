@@ -14,6 +14,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "convert/records.h"
 
 namespace {
 
@@ -22,17 +25,28 @@ using namespace ambrelon;
 constexpr std::string_view kProgram = "ambrelon-convert";
 constexpr std::string_view kUsage =
     "Usage: ambrelon-convert [OPTION]... [FILE]...\n"
-    "Converts times of day, one per line, from the FILEs or standard input.\n"
+    "Converts times of day, one per line or in chosen fields of each record,\n"
+    "from the FILEs or standard input.\n"
     "\n"
     "  -f, --format=ANSWER    the format as typed at Ambrelon's prompt (default 3M):\n"
     "                           1 HH, 2 HH:MM, 3 HH:MM:SS, 5 H, 6 H:MM, 7 H:MM:SS;\n"
     "                           with M for 24-hour output, else 12-hour with am/pm\n"
     "  -s, --separator=C      the character between the fields of a time (default :)\n"
     "      --exact            read times by the program's exact rule (see below)\n"
+    "  -k, --field=LIST       convert only these fields of each record, numbered\n"
+    "                           from 1 (2 or 2,5) or, with --header, named (start)\n"
+    "  -d, --delimiter=C      the character between fields (default tab, or ,\n"
+    "                           with --csv)\n"
+    "      --csv              records are CSV (RFC 4180): quoted fields may hold\n"
+    "                           delimiters, doubled quotes and line breaks\n"
+    "      --header           the first record names the fields; it is copied\n"
+    "      --keep             leave an unreadable field as it was\n"
     "      --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"
-    "With no FILE, or when FILE is -, reads standard input.\n"
+    "With no FILE, or when FILE is -, reads standard input. With -k every byte\n"
+    "outside the converted fields is copied as it came, and a converted field\n"
+    "keeps its quotes.\n"
     "\n"
     "Times are read safely unless --exact is given. The Ambrelon program itself\n"
     "always reads by the exact rule, which never refuses a time it can guess:\n"
@@ -49,9 +63,10 @@ constexpr std::string_view kUsage =
     "The safe reading also takes noon and midnight, and refuses a time with no\n"
     "digit before its first separator (PM, :30).\n"
     "\n"
-    "A line without a readable time gives an empty line, so that output stays\n"
-    "aligned with input, and a message on standard error; a line longer than\n"
-    "1048576 bytes is not read and is reported the same way.\n"
+    "A line or field without a readable time is emptied, so that output stays\n"
+    "aligned with input, and named in a message on standard error, as is a\n"
+    "record without a chosen field (it is copied). A line longer than 1048576\n"
+    "bytes is not read and is reported the same way.\n"
     "\n"
     "Exit status: 0 if all went well, 1 if some time was unreadable, 2 if a\n"
     "file could not be read or the command line was wrong.\n";
@@ -111,10 +126,18 @@ class Output {
   ~Output() { Flush(); }
 
   void Line(std::string_view text) {
-    if (size_ + text.size() + 1 > kOutputSize) Flush();
+    Append(text);
+    Append("\n");
+  }
+
+  void Append(std::string_view text) {
+    if (size_ + text.size() > kOutputSize) Flush();
+    if (text.size() > kOutputSize) {
+      WriteAll(STDOUT_FILENO, text);
+      return;
+    }
     std::copy(text.begin(), text.end(), buffer_.get() + size_);
     size_ += text.size();
-    buffer_[size_++] = '\n';
   }
 
   // Room for one converted time and its line end, to be filled in place.
@@ -147,10 +170,21 @@ bool SameTerminal(int a, int b) {
 
 class Converter {
  public:
-  Converter(TimeFormat format, Reading reading, std::string separator)
-      : format_(format),
-        reading_(reading),
-        separator_(std::move(separator)),
+  struct Settings {
+    TimeFormat format;
+    Reading reading = Reading::kSafe;
+    std::string separator = ":";
+    // Field mode: the fields to convert, by number or, with a header, by
+    // name; none in line mode.
+    std::vector<std::string> fields;
+    RecordSyntax syntax;
+    bool header = false;
+    bool keep = false;
+  };
+
+  explicit Converter(Settings settings)
+      : settings_(std::move(settings)),
+        field_mode_(!settings_.fields.empty()),
         input_(new char[kMaxLine + kReadSize]),
         messages_follow_output_(SameTerminal(STDOUT_FILENO, STDERR_FILENO)) {}
 
@@ -189,9 +223,15 @@ class Converter {
     if (status_ == 0) status_ = kUnreadableTime;
   }
 
-  // Lines end at LF. A line that grows past kMaxLine is dropped as it
-  // comes, so memory stays the same whatever the input.
+  // Lines end at LF, and so do records, except inside quotes in CSV. A
+  // record that grows past kMaxLine is dropped as it comes, so memory stays
+  // the same whatever the input.
   void ConvertStream(int fd, const std::string& name) {
+    const RecordSyntax lines{'\n', false};
+    const RecordSyntax syntax = field_mode_ ? settings_.syntax : lines;
+    selected_.clear();
+    header_pending_ = settings_.header;
+    skip_file_ = false;
     struct stat info;
     // Input that may wait (a pipe, a terminal) gets what is ready first.
     const bool may_wait = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
@@ -211,10 +251,10 @@ class Converter {
       if (got == 0) break;
       const char* begin = buffer;
       const char* const end = buffer + kept + std::size_t(got);
-      const char* search = buffer + kept;
-      for (const char* newline; (newline = static_cast<const char*>(std::memchr(search, '\n', std::size_t(end - search))));
-           begin = search = newline + 1) {
-        EndLine(std::string_view(begin, std::size_t(newline - begin)), too_long, name, ++line_number);
+      // A CSV record is read again from its start, as quotes decide.
+      const char* search = syntax.csv ? buffer : buffer + kept;
+      for (const char* newline; (newline = FindRecordEnd(search, end, syntax)) != nullptr; begin = search = newline + 1) {
+        EndRecord(std::string_view(begin, std::size_t(newline - begin)), too_long, name, line_number);
         too_long = false;
       }
       kept = std::size_t(end - begin);
@@ -224,7 +264,19 @@ class Converter {
       }
       std::memmove(buffer, begin, kept);
     }
-    if (kept > 0 || too_long) EndLine(std::string_view(buffer, kept), too_long, name, ++line_number);
+    if (kept > 0 || too_long) EndRecord(std::string_view(buffer, kept), too_long, name, line_number);
+  }
+
+  // line_number is that of the record's last line before the call, and
+  // of its last line after.
+  void EndRecord(std::string_view record, bool too_long, const std::string& name, std::size_t& line_number) {
+    const std::size_t first_line = ++line_number;
+    if (field_mode_) {
+      for (char c : record) line_number += c == '\n';
+      ConvertFields(record, too_long, name, first_line);
+    } else {
+      EndLine(record, too_long, name, first_line);
+    }
   }
 
   void EndLine(std::string_view line, bool too_long, const std::string& name, std::size_t line_number) {
@@ -236,7 +288,8 @@ class Converter {
       return;
     }
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const ConvertedTo converted = ConvertTimeTo(output_.Reserve(), line, format_, reading_, separator_);
+    const ConvertedTo converted =
+        ConvertTimeTo(output_.Reserve(), line, settings_.format, settings_.reading, settings_.separator);
     output_.EndLine(converted.end);
     if (converted.status == ConvertStatus::kMissing) return;
     ++times_;
@@ -245,9 +298,115 @@ class Converter {
     }
   }
 
-  const TimeFormat format_;
-  const Reading reading_;
-  const std::string separator_;
+  std::string Where(const std::string& name, std::size_t line_number) const {
+    return name + ":" + std::to_string(line_number) + ": ";
+  }
+
+  // The header names the fields; false when one is not there.
+  bool SelectFields(std::string_view header, const std::string& name, std::size_t line_number) {
+    std::vector<std::string> names;
+    FieldCursor cursor(header, settings_.syntax);
+    std::string scratch;
+    for (Field field; cursor.Next(field);) names.emplace_back(FieldContent(field, scratch));
+    for (const std::string& wanted : settings_.fields) {
+      std::size_t number = 0;
+      if (wanted.find_first_not_of("0123456789") == std::string::npos) {
+        number = std::stoul(wanted);
+      } else {
+        for (std::size_t i = 0; i < names.size() && number == 0; ++i) {
+          if (names[i] == wanted) number = i + 1;
+        }
+      }
+      if (number == 0) {
+        Complain(Where(name, line_number) + "no field " + Shown(wanted) + " in the header");
+        status_ = kTrouble;
+        return false;
+      }
+      if (selected_.size() <= number) selected_.resize(number + 1, false);
+      selected_[number] = true;
+    }
+    return true;
+  }
+
+  void SelectNumberedFields() {
+    for (const std::string& wanted : settings_.fields) {
+      const std::size_t number = std::stoul(wanted);
+      if (selected_.size() <= number) selected_.resize(number + 1, false);
+      selected_[number] = true;
+    }
+  }
+
+  // Every byte outside the selected fields is written as it came.
+  void ConvertFields(std::string_view record, bool too_long, const std::string& name, std::size_t line_number) {
+    if (too_long) {
+      output_.Line(std::string_view());
+      Unreadable(Where(name, line_number) + "longer than " + std::to_string(kMaxLine) + " bytes");
+      return;
+    }
+    if (header_pending_) {
+      header_pending_ = false;
+      output_.Line(record);
+      if (!SelectFields(record, name, line_number)) skip_file_ = true;
+      return;
+    }
+    if (skip_file_) return;
+    if (selected_.empty()) SelectNumberedFields();
+
+    std::string_view body = record;
+    const bool crlf = !body.empty() && body.back() == '\r';
+    if (crlf) body.remove_suffix(1);
+    FieldCursor cursor(body, settings_.syntax);
+    std::size_t written = 0;  // of body
+    std::size_t number = 0;
+    for (Field field; number + 1 < selected_.size() && cursor.Next(field);) {
+      if (!selected_[++number]) continue;
+      const std::size_t begin = std::size_t(field.raw.data() - body.data());
+      output_.Append(body.substr(written, begin - written));
+      written = begin + field.raw.size();
+      ConvertField(field, number, name, line_number);
+    }
+    output_.Append(body.substr(written));
+    if (crlf) output_.Append("\r");
+    output_.Line(std::string_view());
+    for (std::size_t missing = number + 1; missing < selected_.size(); ++missing) {
+      if (!selected_[missing]) continue;
+      Complain(Where(name, line_number) + "no field " + std::to_string(missing));
+      if (status_ == 0) status_ = kUnreadableTime;
+    }
+  }
+
+  void ConvertField(const Field& field, std::size_t number, const std::string& name, std::size_t line_number) {
+    const std::string_view content = FieldContent(field, scratch_);
+    char text[TimeText::kCapacity];
+    const ConvertedTo converted =
+        ConvertTimeTo(text, content, settings_.format, settings_.reading, settings_.separator);
+    const std::string_view result(text, std::size_t(converted.end - text));
+    if (converted.status == ConvertStatus::kMissing) {
+      output_.Append(field.quoted ? "\"\"" : "");
+      return;
+    }
+    ++times_;
+    if (converted.status == ConvertStatus::kUnreadable) {
+      output_.Append(settings_.keep ? field.raw : field.quoted ? "\"\"" : "");
+      Unreadable(Where(name, line_number) + "field " + std::to_string(number) + ": unreadable time " +
+                 Shown(content));
+      return;
+    }
+    // A time with the delimiter in it ("8:00 pm" split at blanks) is
+    // quoted in CSV, as it must be.
+    const bool quote = field.quoted || (settings_.syntax.csv && result.find(settings_.syntax.delimiter) !=
+                                                                     std::string_view::npos);
+    if (quote) output_.Append("\"");
+    output_.Append(result);
+    if (quote) output_.Append("\"");
+  }
+
+  const Settings settings_;
+  const bool field_mode_;
+  std::vector<bool> selected_;  // by field number, from 1
+  bool header_pending_ = false;
+  bool skip_file_ = false;
+  std::string scratch_;
   std::unique_ptr<char[]> input_;
   const bool messages_follow_output_;
   int status_ = 0;
@@ -256,16 +415,37 @@ class Converter {
   Output output_;
 };
 
-enum LongOnly { kExactOption = 256, kHelpOption, kVersionOption };
+enum LongOnly { kExactOption = 256, kCsvOption, kHeaderOption, kKeepOption, kHelpOption, kVersionOption };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
     {"separator", required_argument, nullptr, 's'},
     {"exact", no_argument, nullptr, kExactOption},
+    {"field", required_argument, nullptr, 'k'},
+    {"delimiter", required_argument, nullptr, 'd'},
+    {"csv", no_argument, nullptr, kCsvOption},
+    {"header", no_argument, nullptr, kHeaderOption},
+    {"keep", no_argument, nullptr, kKeepOption},
     {"help", no_argument, nullptr, kHelpOption},
     {"version", no_argument, nullptr, kVersionOption},
     {nullptr, 0, nullptr, 0},
 };
+
+// "2,5" or, with a header, "start,end": the fields by number or name.
+bool ParseFieldList(std::string_view list, std::vector<std::string>& fields, std::string& error) {
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string_view item = list.substr(start, comma - start);
+    const bool number = !item.empty() && item.find_first_not_of("0123456789") == std::string_view::npos;
+    if (item.empty() || (number && (item.size() > 6 || item.find_first_not_of('0') == std::string_view::npos))) {
+      error = "invalid field " + Shown(item) + " in " + Shown(list) + "; fields are numbered from 1";
+      return false;
+    }
+    fields.emplace_back(item);
+    start = comma + 1;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -273,20 +453,42 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   std::string_view answer = "3M";
-  Reading reading = Reading::kSafe;
-  std::string separator = ":";
+  Converter::Settings settings;
+  bool delimiter_given = false;
+  bool field_options = false;  // options that mean something only with -k
   opterr = 0;
-  for (int option; (option = getopt_long(argc, argv, ":f:s:", kOptions, nullptr)) != -1;) {
+  for (int option; (option = getopt_long(argc, argv, ":f:s:k:d:", kOptions, nullptr)) != -1;) {
     switch (option) {
       case 'f':
         answer = optarg;
         break;
       case 's':
-        separator = optarg;
-        if (separator.size() != 1) return UsageError("the separator must be one character, not " + Shown(separator));
+        settings.separator = optarg;
+        if (settings.separator.size() != 1) {
+          return UsageError("the separator must be one character, not " + Shown(settings.separator));
+        }
         break;
       case kExactOption:
-        reading = Reading::kExact;
+        settings.reading = Reading::kExact;
+        break;
+      case 'k': {
+        std::string error;
+        if (!ParseFieldList(optarg, settings.fields, error)) return UsageError(error);
+        break;
+      }
+      case 'd':
+        if (std::strlen(optarg) != 1) return UsageError("the delimiter must be one character, not " + Shown(optarg));
+        settings.syntax.delimiter = optarg[0];
+        delimiter_given = field_options = true;
+        break;
+      case kCsvOption:
+        settings.syntax.csv = field_options = true;
+        break;
+      case kHeaderOption:
+        settings.header = field_options = true;
+        break;
+      case kKeepOption:
+        settings.keep = field_options = true;
         break;
       case kHelpOption:
         WriteAll(STDOUT_FILENO, kUsage);
@@ -301,13 +503,25 @@ int main(int argc, char** argv) {
                            : UsageError("unrecognized option " + Shown(argv[optind - 1]));
     }
   }
+  if (field_options && settings.fields.empty()) {
+    return UsageError("--delimiter, --csv, --header and --keep work on fields: name them with -k");
+  }
+  if (settings.syntax.csv && !delimiter_given) settings.syntax.delimiter = ',';
+  if (settings.syntax.csv && (settings.syntax.delimiter == '"' || settings.syntax.delimiter == '\n')) {
+    return UsageError("a CSV delimiter cannot be a quote or a line break");
+  }
+  for (const std::string& field : settings.fields) {
+    if (!settings.header && field.find_first_not_of("0123456789") != std::string::npos) {
+      return UsageError("field " + Shown(field) + " is a name: names need --header");
+    }
+  }
 
-  const TimeFormat format = FormatFromAnswer(answer);
-  if (format.fields == 0) {
+  settings.format = FormatFromAnswer(answer);
+  if (settings.format.fields == 0) {
     return UsageError("format " + Shown(answer) + " writes no field; use 1, 2, 3, 5, 6 or 7, with M for 24-hour");
   }
 
-  Converter converter(format, reading, std::move(separator));
+  Converter converter(std::move(settings));
   if (optind == argc) {
     converter.ConvertFile("-");
   } else {

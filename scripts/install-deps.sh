@@ -7,7 +7,7 @@ packages=(
   cmake g++ clang libclang-rt-14-dev make python3 valgrind
   libgtest-dev googletest libbenchmark-dev libmpfr-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine64 xvfb bc
+  wine64 xvfb bc lintian dpkg-dev
 )
 
 missing=()

@@ -197,6 +197,74 @@ class Errors(unittest.TestCase):
         self.assertEqual(done.stderr, b"")
 
 
+# Field mode: each case is one fixture, converted with -f 3M, compared whole.
+FIELD_CASES = [
+    ("quoted field with a comma and a doubled quote", ["--csv", "-k", "2"],
+     b'a,"8:00 pm","x, ""y"""\nb,"3p",z\n',
+     b'a,"20:00:00","x, ""y"""\nb,"15:00:00",z\n', 0),
+    ("line break inside quotes", ["--csv", "-k", "3"],
+     b'1,"two\nlines",8:56 am\n2,x,3p\n',
+     b'1,"two\nlines",08:56:00\n2,x,15:00:00\n', 0),
+    ("CR LF endings", ["--csv", "-k", "1"],
+     b'8:00 pm,a\r\n3p,b\r\n',
+     b'20:00:00,a\r\n15:00:00,b\r\n', 0),
+    ("field named in the header", ["--csv", "--header", "-k", "Start"],
+     b'Name,Start\nann,"8:00 pm"\nbob,12 pm\n',
+     b'Name,Start\nann,"20:00:00"\nbob,12:00:00\n', 0),
+    ("record without the field", ["--csv", "-k", "2"],
+     b'a,3p\nlonely\nb,8:00 pm\n',
+     b'a,15:00:00\nlonely\nb,20:00:00\n', 1),
+    ("unreadable field emptied", ["--csv", "-k", "2"],
+     b'a,8 XYZ,c\nb,"soon",d\n',
+     b'a,,c\nb,"",d\n', 1),
+    ("unreadable field kept", ["--csv", "-k", "2", "--keep"],
+     b'a,8 XYZ,c\nb,"soon",d\n',
+     b'a,8 XYZ,c\nb,"soon",d\n', 1),
+    ("tab-separated log line", ["-k", "2"],
+     b'GET\t8:56 am\t/index.html 200\nPUT\t3p\t/x\n',
+     b'GET\t08:56:00\t/index.html 200\nPUT\t15:00:00\t/x\n', 0),
+    ("several fields at once", ["--csv", "-k", "1,3", "-f", "6"],
+     b'8:00 pm,x,00:00:00,y\n',
+     b'8:00 pm,x,12:00 am,y\n', 0),
+    ("blank field is a missing value", ["-d", ";", "-k", "2"],
+     b'a; ;b\nc;;d\n',
+     b'a;;b\nc;;d\n', 0),
+    ("exact reading in field mode", ["--csv", "-k", "2", "--exact"],
+     b'a,12:30\nb,\n',
+     b'a,00:30:00\nb,00:00:00\n', 0),
+]
+
+
+class FieldMode(unittest.TestCase):
+    def test_field_table(self):
+        for name, args, given, expected, status in FIELD_CASES:
+            with self.subTest(name):
+                done = run(["-f", "3M", *args], given)
+                self.assertEqual(done.stdout, expected)
+                self.assertEqual(done.returncode, status, done.stderr)
+
+    def test_messages_name_the_field_and_line(self):
+        done = run(["--csv", "-k", "2"], b'a,3p\nb,"x\ny",8 XYZ\nc,8 XYZ\nd\n')
+        err = done.stderr.decode()
+        self.assertIn('(standard input):4: field 2: unreadable time "8 XYZ"', err)
+        self.assertIn("(standard input):2: field 2: unreadable time", err)
+        self.assertIn("(standard input):5: no field 2", err)
+        self.assertTrue(err.endswith("2 of 3 times unreadable\n"))
+
+    def test_field_usage_errors(self):
+        for args in (["--csv"], ["-k", "start"], ["-k", "0"], ["-k", "2,"], ["-k", "2", "-d", "ab"],
+                     ["--keep"], ["-k", "1", "--csv", "-d", '"']):
+            with self.subTest(args=args):
+                done = run(args)
+                self.assertEqual((done.stdout, done.returncode), (b"", 2))
+                self.assertIn(b"Try 'ambrelon-convert --help'", done.stderr)
+
+    def test_unknown_header_name(self):
+        done = run(["--csv", "--header", "-k", "End"], b"Start\n3p\n")
+        self.assertEqual(done.returncode, 2)
+        self.assertIn(b'no field "End" in the header', done.stderr)
+
+
 def random_time_text(rng):
     """Times in the forms people write, and junk that is nearly a time."""
     h, m, s = rng.randrange(30), rng.randrange(70), rng.randrange(70)
