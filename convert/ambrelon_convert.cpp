@@ -253,8 +253,10 @@ class Converter {
       const char* const end = buffer + kept + std::size_t(got);
       // A CSV record is read again from its start, as quotes decide.
       const char* search = syntax.csv ? buffer : buffer + kept;
-      for (const char* newline; (newline = FindRecordEnd(search, end, syntax)) != nullptr; begin = search = newline + 1) {
-        EndRecord(std::string_view(begin, std::size_t(newline - begin)), too_long, name, line_number);
+      for (RecordEnd record; (record = FindRecordEnd(search, end, syntax)).newline != nullptr;
+           begin = search = record.newline + 1) {
+        EndRecord(std::string_view(begin, std::size_t(record.newline - begin)), record.quoted, too_long, name,
+                  line_number);
         too_long = false;
       }
       kept = std::size_t(end - begin);
@@ -264,15 +266,20 @@ class Converter {
       }
       std::memmove(buffer, begin, kept);
     }
-    if (kept > 0 || too_long) EndRecord(std::string_view(buffer, kept), too_long, name, line_number);
+    if (kept > 0 || too_long) {
+      const std::string_view last(buffer, kept);
+      EndRecord(last, syntax.csv && last.find('"') != std::string_view::npos, too_long, name, line_number);
+    }
   }
 
   // line_number is that of the record's last line before the call, and
   // of its last line after.
-  void EndRecord(std::string_view record, bool too_long, const std::string& name, std::size_t& line_number) {
+  void EndRecord(std::string_view record, bool quoted, bool too_long, const std::string& name,
+                 std::size_t& line_number) {
     const std::size_t first_line = ++line_number;
     if (field_mode_) {
-      for (char c : record) line_number += c == '\n';
+      // Only a quoted CSV field holds line breaks.
+      if (quoted) line_number += std::size_t(std::count(record.begin(), record.end(), '\n'));
       ConvertFields(record, too_long, name, first_line);
     } else {
       EndLine(record, too_long, name, first_line);
@@ -322,8 +329,8 @@ class Converter {
         status_ = kTrouble;
         return false;
       }
-      if (selected_.size() <= number) selected_.resize(number + 1, false);
-      selected_[number] = true;
+      if (selected_.size() <= number) selected_.resize(number + 1, 0);
+      selected_[number] = 1;
     }
     return true;
   }
@@ -331,8 +338,8 @@ class Converter {
   void SelectNumberedFields() {
     for (const std::string& wanted : settings_.fields) {
       const std::size_t number = std::stoul(wanted);
-      if (selected_.size() <= number) selected_.resize(number + 1, false);
-      selected_[number] = true;
+      if (selected_.size() <= number) selected_.resize(number + 1, 0);
+      selected_[number] = 1;
     }
   }
 
@@ -356,18 +363,16 @@ class Converter {
     const bool crlf = !body.empty() && body.back() == '\r';
     if (crlf) body.remove_suffix(1);
     FieldCursor cursor(body, settings_.syntax);
-    std::size_t written = 0;  // of body
+    const char* written = body.data();
     std::size_t number = 0;
     for (Field field; number + 1 < selected_.size() && cursor.Next(field);) {
       if (!selected_[++number]) continue;
-      const std::size_t begin = std::size_t(field.raw.data() - body.data());
-      output_.Append(body.substr(written, begin - written));
-      written = begin + field.raw.size();
+      output_.Append(std::string_view(written, std::size_t(field.raw.data() - written)));
+      written = field.raw.data() + field.raw.size();
       ConvertField(field, number, name, line_number);
     }
-    output_.Append(body.substr(written));
-    if (crlf) output_.Append("\r");
-    output_.Line(std::string_view());
+    output_.Append(std::string_view(written, std::size_t(body.data() + body.size() - written)));
+    output_.Append(crlf ? "\r\n" : "\n");
     for (std::size_t missing = number + 1; missing < selected_.size(); ++missing) {
       if (!selected_[missing]) continue;
       Complain(Where(name, line_number) + "no field " + std::to_string(missing));
@@ -377,33 +382,34 @@ class Converter {
 
   void ConvertField(const Field& field, std::size_t number, const std::string& name, std::size_t line_number) {
     const std::string_view content = FieldContent(field, scratch_);
-    char text[TimeText::kCapacity];
+    // The time, quoted when its field was, or when it holds the delimiter
+    // ("8:00 pm" split at blanks) in CSV, as it then must be.
+    char quoted[TimeText::kCapacity + 2];
+    char* const text = quoted + 1;
     const ConvertedTo converted =
         ConvertTimeTo(text, content, settings_.format, settings_.reading, settings_.separator);
-    const std::string_view result(text, std::size_t(converted.end - text));
-    if (converted.status == ConvertStatus::kMissing) {
-      output_.Append(field.quoted ? "\"\"" : "");
-      return;
-    }
-    ++times_;
+    std::string_view result(text, std::size_t(converted.end - text));
+    if (converted.status != ConvertStatus::kMissing) ++times_;
     if (converted.status == ConvertStatus::kUnreadable) {
-      output_.Append(settings_.keep ? field.raw : field.quoted ? "\"\"" : "");
       Unreadable(Where(name, line_number) + "field " + std::to_string(number) + ": unreadable time " +
                  Shown(content));
-      return;
+      if (settings_.keep) {
+        output_.Append(field.raw);
+        return;
+      }
     }
-    // A time with the delimiter in it ("8:00 pm" split at blanks) is
-    // quoted in CSV, as it must be.
-    const bool quote = field.quoted || (settings_.syntax.csv && result.find(settings_.syntax.delimiter) !=
-                                                                     std::string_view::npos);
-    if (quote) output_.Append("\"");
+    if (field.quoted ||
+        (settings_.syntax.csv && result.find(settings_.syntax.delimiter) != std::string_view::npos)) {
+      *converted.end = '"';
+      quoted[0] = '"';
+      result = std::string_view(quoted, result.size() + 2);
+    }
     output_.Append(result);
-    if (quote) output_.Append("\"");
   }
 
   const Settings settings_;
   const bool field_mode_;
-  std::vector<bool> selected_;  // by field number, from 1
+  std::vector<unsigned char> selected_;  // by field number, from 1
   bool header_pending_ = false;
   bool skip_file_ = false;
   std::string scratch_;

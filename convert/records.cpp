@@ -4,28 +4,28 @@
 
 namespace ambrelon {
 
-const char* FindRecordEnd(const char* begin, const char* end, RecordSyntax syntax) {
-  if (!syntax.csv) return static_cast<const char*>(std::memchr(begin, '\n', std::size_t(end - begin)));
+RecordEnd FindRecordEnd(const char* begin, const char* end, RecordSyntax syntax) {
+  const char* const newline = static_cast<const char*>(std::memchr(begin, '\n', std::size_t(end - begin)));
+  if (!syntax.csv) return {newline, false};
   // Most records hold no quote: their end is their first LF.
-  for (const char* p = begin; p < end && *p != '"'; ++p) {
-    if (*p == '\n') return p;
-  }
+  const char* const limit = newline != nullptr ? newline : end;
+  if (std::memchr(begin, '"', std::size_t(limit - begin)) == nullptr) return {newline, false};
   bool field_start = true;
   for (const char* p = begin; p < end; ++p) {
     if (field_start && *p == '"') {
       // A quoted field ends at a quote that is not doubled.
       for (++p;; p += 2) {
         p = static_cast<const char*>(std::memchr(p, '"', std::size_t(end - p)));
-        if (p == nullptr || p + 1 == end) return nullptr;  // the next byte decides
+        if (p == nullptr || p + 1 == end) return {nullptr, true};  // the next byte decides
         if (p[1] != '"') break;
       }
       field_start = false;
       continue;
     }
-    if (*p == '\n') return p;
+    if (*p == '\n') return {p, true};
     field_start = *p == syntax.delimiter;
   }
-  return nullptr;
+  return {nullptr, true};
 }
 
 std::string_view FieldContent(const Field& field, std::string& scratch) {
@@ -72,11 +72,11 @@ bool FieldCursor::Next(Field& field) {
       }
     }
   }
-  const std::size_t delimiter = record_.find(syntax_.delimiter, end);
-  end = delimiter == std::string_view::npos ? record_.size() : delimiter;
+  // Fields are short: a plain look beats a call.
+  while (end < record_.size() && record_[end] != syntax_.delimiter) ++end;
   field.raw = record_.substr(begin, end - begin);
-  done_ = delimiter == std::string_view::npos;
-  position_ = done_ ? record_.size() : end + 1;
+  done_ = end == record_.size();
+  position_ = done_ ? end : end + 1;
   return true;
 }
 

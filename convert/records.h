@@ -19,8 +19,13 @@ struct RecordSyntax {
 };
 
 // The LF that ends the record starting at begin, or null when [begin, end)
-// holds no whole record yet.
-const char* FindRecordEnd(const char* begin, const char* end, RecordSyntax syntax);
+// holds no whole record yet; whether the record has a quoted field, and
+// so may span lines.
+struct RecordEnd {
+  const char* newline;
+  bool quoted;
+};
+RecordEnd FindRecordEnd(const char* begin, const char* end, RecordSyntax syntax);
 
 struct Field {
   std::string_view raw;  // as it stands in the record, quotes included
