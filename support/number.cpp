@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "support/float_env.h"
+#if AMBRELON_SOFTWARE_EXTENDED
+#include "support/extended.h"
+#endif
 
 namespace ambrelon {
 namespace {
@@ -14,7 +17,6 @@ constexpr std::uint32_t kExactPowers[8] = {1, 10, 100, 1000, 10000, 100000, 1000
 // The extended values nearest to 10^(8 * 2^i).
 constexpr long double kBinaryPowers[10] = {1e8L,   1e16L,  1e32L,   1e64L,   1e128L,
                                            1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L};
-constexpr long double kTenTo4096 = kBinaryPowers[9];
 constexpr long double kTenTo17 = 1e17L;
 constexpr long double kTenTo18 = 1e18L;
 constexpr std::uint64_t kTenTo18Integer = 1000000000000000000u;
@@ -27,14 +29,63 @@ constexpr int kExponentCeiling = 9999;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The arithmetic a number is read with: long double on the x87, where it
+// is the extended format itself, or Extended in software. Both give the
+// same bits.
+template <class Real>
+struct Arithmetic;
+
+template <>
+struct Arithmetic<long double> {
+  static long double BinaryPower(int i) { return i < 10 ? kBinaryPowers[i] : HUGE_VALL; }
+  static long double Huge() { return kHugeValue; }
+  static bool IsZero(long double x) { return x == 0; }
+  static long double ToLongDouble(long double x) { return x; }
+};
+
+#if AMBRELON_SOFTWARE_EXTENDED
+// The extended values nearest to 10^(8 * 2^i), as the x87 stores them.
+constexpr Extended kExtendedBinaryPowers[10] = {
+    Extended::FromBits(false, 16409, 0xBEBC200000000000u), Extended::FromBits(false, 16436, 0x8E1BC9BF04000000u),
+    Extended::FromBits(false, 16489, 0x9DC5ADA82B70B59Eu), Extended::FromBits(false, 16595, 0xC2781F49FFCFA6D5u),
+    Extended::FromBits(false, 16808, 0x93BA47C980E98CE0u), Extended::FromBits(false, 17233, 0xAA7EEBFB9DF9DE8Eu),
+    Extended::FromBits(false, 18083, 0xE319A0AEA60E91C7u), Extended::FromBits(false, 19784, 0xC976758681750C17u),
+    Extended::FromBits(false, 23186, 0x9E8B3B5DC53D5DE5u), Extended::FromBits(false, 29989, 0xC46052028A20979Bu),
+};
+
+template <>
+struct Arithmetic<Extended> {
+  static Extended BinaryPower(int i) { return i < 10 ? kExtendedBinaryPowers[i] : Extended::Infinity(); }
+  static Extended Huge() { return Extended::FromBits(false, 16383 + 127, std::uint64_t(1) << 63); }
+  static bool IsZero(Extended x) { return x.IsZero(); }
+  static long double ToLongDouble(Extended x) { return x.ToLongDouble(); }
+};
+#endif
+
 // 10^magnitude for 0 <= magnitude <= 32767; products are rounded one by one.
-long double PowerOfTen(int magnitude) {
-  long double power = kExactPowers[magnitude % 8];
+template <class Real>
+Real PowerOfTen(int magnitude) {
+  Real power = Real(std::uint64_t(kExactPowers[magnitude % 8]));
   int bits = magnitude / 8;
   for (int i = 0; bits != 0; ++i, bits >>= 1) {
-    if (bits & 1) power *= i < 10 ? kBinaryPowers[i] : HUGE_VALL;
+    if (bits & 1) power = power * Arithmetic<Real>::BinaryPower(i);
   }
   return power;
+}
+
+template <class Real>
+Real Scale(Real value, int n) {
+  if (n > 4096) {
+    value = value * Arithmetic<Real>::BinaryPower(9);
+    n -= 4096;
+  } else if (n < -4096) {
+    value = value / Arithmetic<Real>::BinaryPower(9);
+    n += 4096;
+  }
+  // Zero stays zero; this also keeps an overflowing power from making a NaN.
+  if (n == 0 || Arithmetic<Real>::IsZero(value)) return value;
+  const Real power = PowerOfTen<Real>(n < 0 ? -n : n);
+  return n > 0 ? value * power : value / power;
 }
 
 // Nearest integer for |x| < 2^63, ties to even under the run's settings.
@@ -48,6 +99,7 @@ std::int64_t RoundHalfEven(long double x) {
 #endif
 }
 
+template <class Real>
 long double ReadDecimal(std::string_view text) {
   std::size_t i = 0;
   bool negative = false;
@@ -86,18 +138,18 @@ long double ReadDecimal(std::string_view text) {
     if (exponent_negative) exponent = -exponent;
   }
 
-  long double value = 0;
+  Real value = Real(std::uint64_t(0));
   if (significant > 0) {
     const std::int64_t magnitude = point_position + exponent;
     if (magnitude >= kHugeMagnitude) {
-      value = kHugeValue;
+      value = Arithmetic<Real>::Huge();
     } else if (magnitude > -kHugeMagnitude) {
       const std::int64_t scale = magnitude - std::min<std::int64_t>(significant, kMaxSignificantDigits);
-      const long double power = ScaleByPowerOfTen(1, std::int16_t(scale < 0 ? -scale : scale));
-      value = scale < 0 ? (long double)leading / power : (long double)leading * power;
+      const Real power = Scale(Real(std::uint64_t(1)), int(scale < 0 ? -scale : scale));
+      value = scale < 0 ? Real(leading) / power : Real(leading) * power;
     }
   }
-  return negative ? -value : value;
+  return Arithmetic<Real>::ToLongDouble(negative ? -value : value);
 }
 
 int DigitValue(char c) {
@@ -237,29 +289,35 @@ std::string NonFiniteText(long double value) {
 
 }  // namespace
 
-long double ScaleByPowerOfTen(long double value, std::int16_t n) {
-  int exponent = n;
-  if (exponent > 4096) {
-    value *= kTenTo4096;
-    exponent -= 4096;
-  } else if (exponent < -4096) {
-    value /= kTenTo4096;
-    exponent += 4096;
-  }
-  // Zero stays zero; this also keeps an overflowing power from making a NaN.
-  if (exponent == 0 || value == 0) return value;
-  const long double power = PowerOfTen(exponent < 0 ? -exponent : exponent);
-  return exponent > 0 ? value * power : value / power;
-}
+long double ScaleByPowerOfTen(long double value, std::int16_t n) { return Scale(value, n); }
 
-long double TextToNumber(std::string_view text, std::int32_t start) {
+namespace {
+
+template <class Real>
+long double ReadNumber(std::string_view text, std::int32_t start) {
   if (start < 1 || std::size_t(start) > text.size()) return 0;
   text.remove_prefix(std::size_t(start) - 1);
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return 0;
   text.remove_prefix(first);
-  return text[0] == '&' ? ReadRadix(text.substr(1)) : ReadDecimal(text);
+  return text[0] == '&' ? ReadRadix(text.substr(1)) : ReadDecimal<Real>(text);
 }
+
+}  // namespace
+
+long double TextToNumber(std::string_view text, std::int32_t start) {
+#if defined(__i386__) || defined(__x86_64__)
+  return ReadNumber<long double>(text, start);
+#else
+  return ReadNumber<Extended>(text, start);
+#endif
+}
+
+#if AMBRELON_SOFTWARE_EXTENDED
+long double TextToNumberInSoftware(std::string_view text, std::int32_t start) {
+  return ReadNumber<Extended>(text, start);
+}
+#endif
 
 std::int32_t RoundToLong(long double value) {
   // The bounds leave room for the ties at either end; NaN fails both tests.

@@ -1,6 +1,7 @@
 // TextToNumber against GNU MPFR as an independent oracle: for decimal texts
 // whose power of ten is exact in 64 bits (|k| <= 27), the result must be
 // the first 18 significant digits times 10^k, correctly rounded to 64 bits.
+// The software arithmetic, where it is built, is held to the same.
 #include <gtest/gtest.h>
 
 #include <cstdint>  // before mpfr.h, for its intmax_t functions
@@ -16,6 +17,14 @@ namespace ambrelon {
 namespace {
 
 constexpr int kCases = 400000;
+
+using Reader = long double (*)(std::string_view, std::int32_t);
+const Reader kReaders[] = {
+    TextToNumber,
+#if AMBRELON_SOFTWARE_EXTENDED
+    TextToNumberInSoftware,
+#endif
+};
 
 struct Decimal {
   std::string text;
@@ -74,7 +83,12 @@ TEST(TextToNumberOracle, MatchesMpfrBitForBit) {
     const long double expected = mpfr_get_ld(result, MPFR_RNDN);
 
     const long double actual = TextToNumber(d.text);
-    if (std::memcmp(&actual, &expected, 10) != 0) {
+    bool same = true;
+    for (Reader read : kReaders) {
+      const long double read_value = read(d.text, 1);
+      same &= std::memcmp(&read_value, &expected, 10) == 0;
+    }
+    if (!same) {
       ++failures;
       ADD_FAILURE() << d.text << ": got " << actual << ", MPFR gives " << expected;
       continue;
@@ -101,6 +115,10 @@ TEST(TextToNumberOracle, PowerTableIsCorrectlyRounded) {
     const long double expected = mpfr_get_ld(power, MPFR_RNDN);
     const long double actual = ScaleByPowerOfTen(1, std::int16_t(exponent));
     EXPECT_EQ(std::memcmp(&actual, &expected, 10), 0) << "10^" << exponent;
+    for (Reader read : kReaders) {
+      const long double read_value = read("1e" + std::to_string(exponent), 1);
+      EXPECT_EQ(std::memcmp(&read_value, &expected, 10), 0) << "1e" << exponent;
+    }
   }
   mpfr_clear(power);
 }
