@@ -64,15 +64,24 @@ void BM_StrptimeStrftime(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 5);
 }
 
-void BM_TextToNumber(benchmark::State& state) {
-  constexpr const char* kAnswers[] = {"3", "3M", "7", "2.5", "  12", "&H3", "1e0", ""};
+// Numbers that need the extended arithmetic: fractions, long mantissas,
+// large and small exponents.
+constexpr const char* kNumbers[] = {"2.5", "3.7", "0.005", "2.5000000000000001", "1e300", "6.02e23",
+                                    "123456789012345678999", "1e-4000"};
+
+template <long double (*Read)(std::string_view, std::int32_t)>
+void ReadNumbers(benchmark::State& state) {
   for (auto _ : state) {
-    for (const char* answer : kAnswers) {
-      benchmark::DoNotOptimize(ambrelon::RoundToLong(ambrelon::TextToNumber(answer)));
-    }
+    for (const char* number : kNumbers) benchmark::DoNotOptimize(Read(number, 1));
   }
   state.SetItemsProcessed(state.iterations() * 8);
 }
+
+void BM_TextToNumber(benchmark::State& state) { ReadNumbers<ambrelon::TextToNumber>(state); }
+#if AMBRELON_SOFTWARE_EXTENDED
+void BM_TextToNumber_Software(benchmark::State& state) { ReadNumbers<ambrelon::TextToNumberInSoftware>(state); }
+BENCHMARK(BM_TextToNumber_Software);
+#endif
 
 void BM_ParseTimeText(benchmark::State& state) {
   for (auto _ : state) {

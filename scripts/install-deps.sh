@@ -8,6 +8,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev libmpfr-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine64 xvfb bc lintian dpkg-dev
+  g++-aarch64-linux-gnu qemu-user
 )
 
 missing=()

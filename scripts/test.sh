@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every preset and runs every test: the
-# native and sanitizer suites, the Windows builds under Wine, and a minute
-# of fuzzing per fuzz target.
+# native and sanitizer suites, the Windows builds under Wine, the ARM build
+# under qemu, and a minute of fuzzing per fuzz target.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,13 +26,14 @@ build() {
   cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$jobs"
 }
 
-for preset in native sanitize tsan fuzz win-i686 win-x64 win-x64-tests; do
+for preset in native sanitize tsan fuzz win-i686 win-x64 win-x64-tests linux-aarch64; do
   step "build $preset" build "$preset"
 done
 step "tests, native" ctest --preset native -j"$jobs"
 step "tests, sanitizers" ctest --preset sanitize -j"$jobs"
 step "tests, ThreadSanitizer" ctest --preset tsan -j"$jobs"
 step "tests, Windows" bash scripts/windows-tests.sh
+step "tests, aarch64 under qemu" bash scripts/aarch64-tests.sh
 step "fuzzing, a minute per target" bash scripts/fuzz.sh 60
 
 echo "steps: $passes passed, $failures failed"

@@ -29,13 +29,8 @@ struct Unpacked {
 };
 
 Unpacked Unpack(Extended e) {
-  std::uint64_t significand = e.significand();
-  int power = (e.biased_exponent() == 0 ? 1 : e.biased_exponent()) - kUnitOffset;
-  while (!(significand >> 63)) {
-    significand <<= 1;
-    --power;
-  }
-  return {significand, power};
+  const int shift = __builtin_clzll(e.significand());  // a denormal's leading zeros
+  return {e.significand() << shift, (e.biased_exponent() == 0 ? 1 : e.biased_exponent()) - kUnitOffset - shift};
 }
 
 // The value (wide + sticky) * 2^power, rounded to nearest with ties to

@@ -53,13 +53,9 @@ class Extended {
 
 constexpr Extended::Extended(std::uint64_t value) {
   if (value == 0) return;
-  int shift = 0;
-  while (!(value >> 63)) {
-    value <<= 1;
-    ++shift;
-  }
+  const int shift = __builtin_clzll(value);
   biased_exponent_ = std::uint16_t(16383 + 63 - shift);
-  significand_ = value;
+  significand_ = value << shift;
 }
 
 }  // namespace ambrelon

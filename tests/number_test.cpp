@@ -6,6 +6,10 @@
 #include <limits>
 #include <string>
 
+#if !(defined(__i386__) || defined(__x86_64__))
+#include "support/extended.h"
+#endif
+
 namespace ambrelon {
 namespace {
 
@@ -16,6 +20,16 @@ struct NumberCase {
   long double value;
   std::int32_t rounded;
 };
+
+// The extended values nearest to n / d and to n * m: the one rounding the
+// reader makes, on the x87 or in software.
+#if defined(__i386__) || defined(__x86_64__)
+long double Quotient(std::uint64_t n, std::uint64_t d) { return static_cast<long double>(n) / d; }
+long double Product(std::uint64_t n, std::uint64_t m) { return static_cast<long double>(n) * m; }
+#else
+long double Quotient(std::uint64_t n, std::uint64_t d) { return (Extended(n) / Extended(d)).ToLongDouble(); }
+long double Product(std::uint64_t n, std::uint64_t m) { return (Extended(n) * Extended(m)).ToLongDouble(); }
+#endif
 
 void ExpectReads(const NumberCase& c) {
   const long double value = TextToNumber(c.text);
@@ -38,13 +52,13 @@ TEST(TextToNumber, DecimalTable) {
       {"12abc", 12, 12},
       {"abc", 0, 0},
       {"1,000", 1, 1},
-      {"1.2.3", 1.2L, 1},
+      {"1.2.3", Quotient(12, 10), 1},
       {".5", 0.5L, 0},
       {"5.", 5, 5},
       {"1.5", 1.5L, 2},
       {"2.5", 2.5L, 2},
       {"3.5", 3.5L, 4},
-      {"3.7", 3.7L, 4},
+      {"3.7", Quotient(37, 10), 4},
       {"-2.5", -2.5L, -2},
       {"25e-1", 2.5L, 2},
       {"1e3", 1000, 1000},
@@ -63,11 +77,11 @@ TEST(TextToNumber, DecimalTable) {
       {"000", 0, 0},
       {"0.0e5", 0, 0},
       {"00012", 12, 12},
-      {"0.005", 0.005L, 0},
-      {"2.5000000000000001", 2.5000000000000001L, 3},
-      {"3.4999999999999999", 3.4999999999999999L, 3},
+      {"0.005", Quotient(5, 1000), 0},
+      {"2.5000000000000001", Quotient(25000000000000001, 10000000000000000), 3},
+      {"3.4999999999999999", Quotient(34999999999999999, 10000000000000000), 3},
       {"2.500000000000000001", 2.5L, 2},
-      {"123456789012345678999", 123456789012345678000.0L, INT32_MIN},
+      {"123456789012345678999", Product(123456789012345678, 1000), INT32_MIN},
       {"2147483647", 2147483647, 2147483647},
       {"2147483648", 2147483648.0L, INT32_MIN},
       {"-2147483648", -2147483648.0L, INT32_MIN},
