@@ -4,6 +4,7 @@
 """
 
 import os
+import pty
 import random
 import re
 import select
@@ -187,6 +188,27 @@ class Errors(unittest.TestCase):
         for option in options:
             self.assertIn(option, manual)
         self.assertIn("times unreadable", manual)
+
+    def test_messages_follow_their_lines_on_one_terminal(self):
+        main, secondary = pty.openpty()
+        with subprocess.Popen([CONVERT], stdin=subprocess.PIPE, stdout=secondary, stderr=secondary) as p:
+            os.close(secondary)
+            p.stdin.write(b"8:00 pm\n8:60\n3p\n")
+            p.stdin.close()
+            seen = b""
+            while True:
+                try:
+                    chunk = os.read(main, 4096)
+                except OSError:  # the terminal closed with the program
+                    break
+                if not chunk:
+                    break
+                seen += chunk
+            p.wait(timeout=10)
+        os.close(main)
+        lines = seen.replace(b"\r\n", b"\n").decode().split("\n")
+        self.assertEqual(lines[:5], ["20:00:00", "", "ambrelon-convert: (standard input):2: unreadable time \"8:60\"",
+                                     "15:00:00", "ambrelon-convert: 1 of 3 times unreadable"], lines)
 
     def test_closed_output_ends_quietly(self):
         with tempfile.NamedTemporaryFile() as f:
