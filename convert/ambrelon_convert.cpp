@@ -346,6 +346,7 @@ class Converter {
   // Every byte outside the selected fields is written as it came.
   void ConvertFields(std::string_view record, bool too_long, const std::string& name, std::size_t line_number) {
     if (too_long) {
+      ++times_;
       output_.Line(std::string_view());
       Unreadable(Where(name, line_number) + "longer than " + std::to_string(kMaxLine) + " bytes");
       return;

@@ -146,10 +146,13 @@ class Errors(unittest.TestCase):
                 self.assertEqual(done.returncode, 1)
 
     def test_line_past_the_limit_is_reported_and_skipped(self):
-        done = run(["-f", "7"], b"1" * 2000000 + b"\n3p\n")
-        self.assertEqual(done.stdout, b"\n3:00:00 pm\n")
-        self.assertIn(b"(standard input):1: longer than 1048576 bytes", done.stderr)
-        self.assertEqual(done.returncode, 1)
+        for args in ([], ["-k", "1"]):
+            with self.subTest(args=args):
+                done = run(["-f", "7", *args], b"1" * 2000000 + b"\n3p\n")
+                self.assertEqual(done.stdout, b"\n3:00:00 pm\n")
+                self.assertIn(b"(standard input):1: longer than 1048576 bytes", done.stderr)
+                self.assertIn(b"1 of 2 times unreadable", done.stderr)
+                self.assertEqual(done.returncode, 1)
 
     def test_endless_line_keeps_memory_flat(self):
         # Pointed at /dev/zero by mistake: it runs until stopped, in constant memory.
