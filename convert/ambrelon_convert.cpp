@@ -277,23 +277,20 @@ class Converter {
   void EndRecord(std::string_view record, bool quoted, bool too_long, const std::string& name,
                  std::size_t& line_number) {
     const std::size_t first_line = ++line_number;
-    if (field_mode_) {
-      // Only a quoted CSV field holds line breaks.
-      if (quoted) line_number += std::size_t(std::count(record.begin(), record.end(), '\n'));
-      ConvertFields(record, too_long, name, first_line);
-    } else {
-      EndLine(record, too_long, name, first_line);
-    }
-  }
-
-  void EndLine(std::string_view line, bool too_long, const std::string& name, std::size_t line_number) {
+    // Only a quoted CSV field holds line breaks.
+    if (quoted) line_number += std::size_t(std::count(record.begin(), record.end(), '\n'));
     if (too_long) {
       ++times_;
       output_.Line(std::string_view());
-      Unreadable(name + ":" + std::to_string(line_number) + ": longer than " + std::to_string(kMaxLine) +
-                 " bytes");
-      return;
+      Unreadable(Where(name, first_line) + "longer than " + std::to_string(kMaxLine) + " bytes");
+    } else if (field_mode_) {
+      ConvertFields(record, name, first_line);
+    } else {
+      EndLine(record, name, first_line);
     }
+  }
+
+  void EndLine(std::string_view line, const std::string& name, std::size_t line_number) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const ConvertedTo converted =
         ConvertTimeTo(output_.Reserve(), line, settings_.format, settings_.reading, settings_.separator);
@@ -301,7 +298,7 @@ class Converter {
     if (converted.status == ConvertStatus::kMissing) return;
     ++times_;
     if (converted.status == ConvertStatus::kUnreadable) {
-      Unreadable(name + ":" + std::to_string(line_number) + ": unreadable time " + Shown(line));
+      Unreadable(Where(name, line_number) + "unreadable time " + Shown(line));
     }
   }
 
@@ -309,12 +306,9 @@ class Converter {
     return name + ":" + std::to_string(line_number) + ": ";
   }
 
-  // The header names the fields; false when one is not there.
-  bool SelectFields(std::string_view header, const std::string& name, std::size_t line_number) {
-    std::vector<std::string> names;
-    FieldCursor cursor(header, settings_.syntax);
-    std::string scratch;
-    for (Field field; cursor.Next(field);) names.emplace_back(FieldContent(field, scratch));
+  // The fields to convert, by number or by a name among the header's
+  // (names come only with a header); false when a name is not there.
+  bool SelectFields(const std::vector<std::string>& names, const std::string& name, std::size_t line_number) {
     for (const std::string& wanted : settings_.fields) {
       std::size_t number = 0;
       if (wanted.find_first_not_of("0123456789") == std::string::npos) {
@@ -335,30 +329,19 @@ class Converter {
     return true;
   }
 
-  void SelectNumberedFields() {
-    for (const std::string& wanted : settings_.fields) {
-      const std::size_t number = std::stoul(wanted);
-      if (selected_.size() <= number) selected_.resize(number + 1, 0);
-      selected_[number] = 1;
-    }
-  }
-
   // Every byte outside the selected fields is written as it came.
-  void ConvertFields(std::string_view record, bool too_long, const std::string& name, std::size_t line_number) {
-    if (too_long) {
-      ++times_;
-      output_.Line(std::string_view());
-      Unreadable(Where(name, line_number) + "longer than " + std::to_string(kMaxLine) + " bytes");
-      return;
-    }
+  void ConvertFields(std::string_view record, const std::string& name, std::size_t line_number) {
     if (header_pending_) {
       header_pending_ = false;
       output_.Line(record);
-      if (!SelectFields(record, name, line_number)) skip_file_ = true;
+      std::vector<std::string> names;
+      FieldCursor cursor(record, settings_.syntax);
+      for (Field field; cursor.Next(field);) names.emplace_back(FieldContent(field, scratch_));
+      if (!SelectFields(names, name, line_number)) skip_file_ = true;
       return;
     }
     if (skip_file_) return;
-    if (selected_.empty()) SelectNumberedFields();
+    if (selected_.empty()) SelectFields({}, name, line_number);
 
     std::string_view body = record;
     const bool crlf = !body.empty() && body.back() == '\r';

@@ -67,10 +67,8 @@ struct Scan {
   std::size_t stop;  // the first character that is neither digit nor separator
 };
 
-// Reads digits and separators (separator is empty or one character) from
-// the start. Such fields are plain digits; their values saturate at
-// kLarge, which no range check accepts, as it accepts none of the values
-// the number reader gives for more digits.
+// Plain digit fields saturate at kLarge, which no range check accepts, as
+// it accepts none of the values the number reader gives for more digits.
 constexpr unsigned kLarge = 1000;
 
 // The value of the field of plain digits [begin, end), at most kLarge,
@@ -84,6 +82,8 @@ int DigitFieldValue(const char* begin, const char* end, std::uint64_t value) {
   return value < kLarge ? int(value) : kLarge;
 }
 
+// Reads digits and separators (separator is empty or one character) from
+// the start; such fields are plain digits.
 Scan ScanFields(std::string_view text, std::string_view separator) {
   // A value no character can take when there is no separator.
   const int split = separator.empty() ? -1 : static_cast<unsigned char>(separator[0]);
