@@ -1,31 +1,59 @@
-#include "convert/records.h"
+#include "records.h"
 
 #include <cstring>
 
-namespace ambrelon {
+namespace ambrelon_convert {
 
-RecordEnd FindRecordEnd(const char* begin, const char* end, RecordSyntax syntax) {
-  const char* const newline = static_cast<const char*>(std::memchr(begin, '\n', std::size_t(end - begin)));
-  if (!syntax.csv) return {newline, false};
+namespace {
+
+const char* Find(const char* begin, const char* end, char c) {
+  return static_cast<const char*>(std::memchr(begin, c, std::size_t(end - begin)));
+}
+
+}  // namespace
+
+const char* RecordScanner::FindEnd(const char* begin, const char* end) {
+  if (begin == end) return nullptr;
+  const char* const newline = Find(begin, end, '\n');
+  if (!syntax_.csv) return newline;
   // Most records hold no quote: their end is their first LF.
   const char* const limit = newline != nullptr ? newline : end;
-  if (std::memchr(begin, '"', std::size_t(limit - begin)) == nullptr) return {newline, false};
-  bool field_start = true;
-  for (const char* p = begin; p < end; ++p) {
-    if (field_start && *p == '"') {
-      // A quoted field ends at a quote that is not doubled.
-      for (++p;; p += 2) {
-        p = static_cast<const char*>(std::memchr(p, '"', std::size_t(end - p)));
-        if (p == nullptr || p + 1 == end) return {nullptr, true};  // the next byte decides
-        if (p[1] != '"') break;
-      }
-      field_start = false;
-      continue;
-    }
-    if (*p == '\n') return {p, true};
-    field_start = *p == syntax.delimiter;
+  if ((state_ == State::kFieldStart || state_ == State::kInField) && Find(begin, limit, '"') == nullptr) {
+    if (newline == nullptr) state_ = end[-1] == syntax_.delimiter ? State::kFieldStart : State::kInField;
+    return newline;
   }
-  return {nullptr, true};
+  for (const char* p = begin; p < end; ++p) {
+    switch (state_) {
+      case State::kInQuotes:
+        // Inside quotes only a quote matters.
+        p = Find(p, end, '"');
+        if (p == nullptr) return nullptr;
+        state_ = State::kQuoteInQuotes;
+        continue;
+      case State::kQuoteInQuotes:
+        // A doubled quote stands for one; any other byte follows the
+        // closing quote as part of the field, as lenient readers take it.
+        if (*p == '"') {
+          state_ = State::kInQuotes;
+          continue;
+        }
+        state_ = State::kInField;
+        break;
+      case State::kFieldStart:
+        if (*p == '"') {
+          state_ = State::kInQuotes;
+          quoted_ = true;
+          continue;
+        }
+        state_ = State::kInField;
+        break;
+      case State::kInField:
+        break;
+    }
+    if (*p == '\n') return p;
+    if (*p == syntax_.delimiter) state_ = State::kFieldStart;
+  }
+  return nullptr;
 }
 
 std::string_view FieldContent(const Field& field, std::string& scratch) {
@@ -80,4 +108,4 @@ bool FieldCursor::Next(Field& field) {
   return true;
 }
 
-}  // namespace ambrelon
+}  // namespace ambrelon_convert

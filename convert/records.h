@@ -11,21 +11,36 @@
 #include <string>
 #include <string_view>
 
-namespace ambrelon {
+namespace ambrelon_convert {
 
 struct RecordSyntax {
   char delimiter = '\t';
   bool csv = false;
 };
 
-// The LF that ends the record starting at begin, or null when [begin, end)
-// holds no whole record yet; whether the record has a quoted field, and
-// so may span lines.
-struct RecordEnd {
-  const char* newline;
-  bool quoted;
+// Finds where records end, in bytes that may come a piece at a time: the
+// quote state of a record is kept from one piece to the next, so a record
+// ends where a plain reading of its quotes puts it, however it was cut.
+class RecordScanner {
+ public:
+  explicit RecordScanner(RecordSyntax syntax) : syntax_(syntax) {}
+
+  // The LF that ends the current record, looking on from begin, or null
+  // when [begin, end) holds no end: then the next call goes on from end.
+  const char* FindEnd(const char* begin, const char* end);
+
+  // Whether the record so far has a quoted field, and so may span lines.
+  bool Quoted() const { return quoted_; }
+
+  // The next record starts.
+  void Reset() { *this = RecordScanner(syntax_); }
+
+ private:
+  enum class State : unsigned char { kFieldStart, kInField, kInQuotes, kQuoteInQuotes };
+  RecordSyntax syntax_;
+  State state_ = State::kFieldStart;
+  bool quoted_ = false;
 };
-RecordEnd FindRecordEnd(const char* begin, const char* end, RecordSyntax syntax);
 
 struct Field {
   std::string_view raw;  // as it stands in the record, quotes included
@@ -43,9 +58,6 @@ class FieldCursor {
   // The next field; false after the last one.
   bool Next(Field& field);
 
-  // Where the fields not yet read begin.
-  std::size_t Position() const { return position_; }
-
  private:
   std::string_view record_;
   RecordSyntax syntax_;
@@ -53,4 +65,4 @@ class FieldCursor {
   bool done_ = false;
 };
 
-}  // namespace ambrelon
+}  // namespace ambrelon_convert

@@ -136,20 +136,23 @@ class Errors(unittest.TestCase):
     def test_crlf_nul_and_long_lines(self):
         long_valid = b"0" * 100000 + b"8:00 " + b" " * 100000 + b"PM"
         lines = b"8:00 pm\r\n8:00\x00pm\n" + long_valid + b"\n\r\n" + b"3p"
-        # The blank line is a missing value, or midnight by the exact rule.
+        # Each line keeps its own end, and the last has none. The blank line
+        # is a missing value, or midnight by the exact rule.
         for args, blank in (([], b""), (["--exact"], b"00:00:00")):
             with self.subTest(args=args):
                 done = run(["-f", "3M", *args], lines)
-                self.assertEqual(done.stdout, b"20:00:00\n\n20:00:00\n" + blank + b"\n15:00:00\n")
+                self.assertEqual(done.stdout, b"20:00:00\r\n\n20:00:00\n" + blank + b"\r\n15:00:00")
                 self.assertIn(b':2: unreadable time "8:00\\x00pm"', done.stderr)
                 self.assertIn(b"1 of " + (b"4" if blank == b"" else b"5") + b" times unreadable", done.stderr)
                 self.assertEqual(done.returncode, 1)
 
-    def test_line_past_the_limit_is_reported_and_skipped(self):
-        for args in ([], ["-k", "1"]):
+    def test_line_past_the_limit_is_reported_once(self):
+        # Line mode gives an empty line for it; field mode copies the record.
+        for args, first in (([], b""), (["-k", "1"], b"1" * 2000000)):
             with self.subTest(args=args):
                 done = run(["-f", "7", *args], b"1" * 2000000 + b"\n3p\n")
-                self.assertEqual(done.stdout, b"\n3:00:00 pm\n")
+                self.assertEqual(done.stdout, first + b"\n3:00:00 pm\n")
+                self.assertEqual(done.stderr.count(b"longer than"), 1)
                 self.assertIn(b"(standard input):1: longer than 1048576 bytes", done.stderr)
                 self.assertIn(b"1 of 2 times unreadable", done.stderr)
                 self.assertEqual(done.returncode, 1)
@@ -274,7 +277,7 @@ class FieldMode(unittest.TestCase):
         self.assertIn('(standard input):4: field 2: unreadable time "8 XYZ"', err)
         self.assertIn("(standard input):2: field 2: unreadable time", err)
         self.assertIn("(standard input):5: no field 2", err)
-        self.assertTrue(err.endswith("2 of 3 times unreadable\n"))
+        self.assertTrue(err.endswith("2 of 3 times unreadable; 1 record without a chosen field\n"), err)
 
     def test_field_usage_errors(self):
         for args in (["--csv"], ["-k", "start"], ["-k", "0"], ["-k", "2,"], ["-k", "2", "-d", "ab"],
@@ -284,10 +287,86 @@ class FieldMode(unittest.TestCase):
                 self.assertEqual((done.stdout, done.returncode), (b"", 2))
                 self.assertIn(b"Try 'ambrelon-convert --help'", done.stderr)
 
-    def test_unknown_header_name(self):
-        done = run(["--csv", "--header", "-k", "End"], b"Start\n3p\n")
+    def test_unknown_header_name_writes_nothing_of_its_file(self):
+        with tempfile.TemporaryDirectory() as folder:
+            paths = []
+            for name, text in (("a.csv", b"Start,Note\n3p,x\n"), ("b.csv", b"Begin,Note\n3p,y\n"),
+                               ("c.csv", b"Note,Start\nz,8 pm\n")):
+                paths.append(os.path.join(folder, name))
+                with open(paths[-1], "wb") as f:
+                    f.write(text)
+            done = run(["--csv", "--header", "-k", "Start", *paths])
+        self.assertEqual(done.stdout, b"Start,Note\n15:00:00,x\nNote,Start\nz,20:00:00\n")
         self.assertEqual(done.returncode, 2)
-        self.assertIn(b'no field "End" in the header', done.stderr)
+        self.assertIn(b'b.csv:1: no field "Start" in the header, whose fields are "Begin", "Note"', done.stderr)
+
+    def test_write_errors(self):
+        with open("/dev/full", "wb") as full:
+            done = subprocess.run([CONVERT], input=SAMPLES, stdout=full, stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(done.stderr, b"ambrelon-convert: write error: No space left on device\n")
+        self.assertEqual(done.returncode, 2)
+
+
+# Exports as spreadsheets and other programs write them, converted with
+# -f 3M: (what, options, input, output, status).
+EXPORT_CASES = [
+    ("CR LF header, last column named", ["--csv", "--header", "-k", "Start"],
+     b"Name,Start\r\nAnn,8:00 pm\r\n", b"Name,Start\r\nAnn,20:00:00\r\n", 0),
+    ("CR LF header in TSV", ["--header", "-k", "Start"],
+     b"Name\tStart\r\nAnn\t8:00 pm\r\n", b"Name\tStart\r\nAnn\t20:00:00\r\n", 0),
+    ("byte-order mark, quoted first name", ["--csv", "--header", "-k", "Start"],
+     b'\xef\xbb\xbf"Note, free",Start,End\n"a, b",8 pm,9 pm\n',
+     b'\xef\xbb\xbf"Note, free",Start,End\n"a, b",20:00:00,9 pm\n', 0),
+    ("byte-order mark before the chosen first name", ["--csv", "--header", "-k", "Start time"],
+     b"\xef\xbb\xbfStart time,x\r\n8:00 pm,y\r\n", b"\xef\xbb\xbfStart time,x\r\n20:00:00,y\r\n", 0),
+    ("byte-order mark before a chosen quoted time", ["--csv", "-k", "1"],
+     b'\xef\xbb\xbf"8:00 pm",x\n', b'\xef\xbb\xbf"20:00:00",x\n', 0),
+    ("byte-order mark in line mode", [], b"\xef\xbb\xbf8:00 pm\n3p\n", b"\xef\xbb\xbf20:00:00\n15:00:00\n", 0),
+    ("last record without a line end", ["--csv", "-k", "2"], b"a,8 pm\nb,3p", b"a,20:00:00\nb,15:00:00", 0),
+    ("last line without a line end", [], b"8 pm\n3p", b"20:00:00\n15:00:00", 0),
+    ("blanks around a header name", ["--csv", "--header", "-k", "Start"],
+     b"Name, Start \nAnn, 8 pm\n", b"Name, Start \nAnn,20:00:00\n", 0),
+    ("case counts in names", ["--csv", "--header", "-k", "start"], b"Start,start\n1 pm,2 pm\n",
+     b"Start,start\n1 pm,14:00:00\n", 0),
+    ("a name with a comma", ["--csv", "--header", "--name", "Start, local"],
+     b'"Start, local",x\n8 pm,y\n', b'"Start, local",x\n20:00:00,y\n', 0),
+    ("a name of digits", ["--csv", "--header", "--name", "2"], b"1,2\n8 pm,9 pm\n", b"1,2\n8 pm,21:00:00\n", 0),
+    ("designator split off by a blank delimiter", ["-d", " ", "-k", "3"],
+     b"bob 2024-03-01 9:05 pm logout\nann 2024-03-01 9:05 a.m. login\neve 2024-03-02 21:10 logout\n",
+     b"bob 2024-03-01 21:05:00 logout\nann 2024-03-01 09:05:00 login\neve 2024-03-02 21:10:00 logout\n", 0),
+    ("12-hour output writes its own designator there", ["-d", " ", "-k", "3", "-f", "6"],
+     b"bob 2024-03-01 21:05 PM logout\nann 2024-03-01 9:05 P login\n",
+     b"bob 2024-03-01  logout\nann 2024-03-01 9:05 pm login\n", 1),
+    ("record without the chosen field", ["--csv", "-k", "2"], b"a,3p\nlonely\r\n",
+     b"a,15:00:00\nlonely\r\n", 1),
+]
+
+
+class RealExports(unittest.TestCase):
+    def test_export_table(self):
+        for what, args, given, expected, status in EXPORT_CASES:
+            with self.subTest(what):
+                done = run(["-f", "3M", *args], given)
+                self.assertEqual(done.stdout, expected)
+                self.assertEqual(done.returncode, status, done.stderr)
+
+    def test_closing_line_counts_records_without_the_field(self):
+        done = run(["--csv", "-k", "2"], b"a,3p\nb\nc,x\nd\n")
+        self.assertTrue(done.stderr.endswith(
+            b"ambrelon-convert: 1 of 2 times unreadable; 2 records without a chosen field\n"), done.stderr)
+        self.assertEqual(done.returncode, 1)
+
+    def test_long_quoted_field_with_line_breaks_is_one_record(self):
+        field = (b"x" * 1000 + b"\n") * 2100  # over 2 MiB, over the limit
+        given = b'a,8 pm\nb,"' + field + b'",9 pm\r\nc,10 pm\n'
+        expected = b"a,20:00:00\nb,\"" + field + b"\",9 pm\r\nc,22:00:00\n"
+        done = run(["--csv", "-k", "2"], given)
+        self.assertEqual(done.stdout, expected)
+        self.assertEqual(done.stderr.count(b"\n"), 2, done.stderr)  # the record, then the count
+        self.assertIn(b"(standard input):2: longer than 1048576 bytes; copied as it came", done.stderr)
+        # Lines are still counted within it.
+        done = run(["--csv", "-k", "2"], given + b"d,8 XYZ\n")
+        self.assertIn(b"(standard input):2104: field 2: unreadable time", done.stderr)
 
 
 def random_time_text(rng):

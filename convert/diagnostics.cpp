@@ -1,0 +1,76 @@
+#include "diagnostics.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace ambrelon_convert {
+
+namespace {
+
+constexpr std::size_t kShownBytes = 80;
+
+// Whether two descriptors are the same terminal, where messages must come
+// after the output lines they belong to.
+bool SameTerminal(int a, int b) {
+  struct stat sa, sb;
+  return isatty(a) && isatty(b) && fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
+}
+
+}  // namespace
+
+std::string Shown(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown = "\"";
+  for (unsigned char c : text.substr(0, kShownBytes)) {
+    if (c == '"' || c == '\\') {
+      shown.push_back('\\');
+      shown.push_back(char(c));
+    } else if (c < 0x20 || c >= 0x7F) {
+      shown.append("\\x").push_back(kHex[c >> 4]);
+      shown.push_back(kHex[c & 15]);
+    } else {
+      shown.push_back(char(c));
+    }
+  }
+  shown.push_back('"');
+  if (text.size() > kShownBytes) shown.append("...");
+  return shown;
+}
+
+Diagnostics::Diagnostics(Output& output)
+    : output_(output), messages_follow_output_(SameTerminal(STDOUT_FILENO, STDERR_FILENO)) {}
+
+void Diagnostics::Report(std::string_view message, Status status) {
+  status_ = std::max(status_, status);
+  if (messages_follow_output_) output_.Flush();
+  std::string line = "ambrelon-convert: ";
+  line.append(message).append("\n");
+  // Nothing more can be said when standard error fails.
+  (void)WriteAll(STDERR_FILENO, line);
+}
+
+void Diagnostics::Unreadable(std::string_view message) {
+  ++unreadable_;
+  Report(message, kSomeUnreadable);
+}
+
+void Diagnostics::WithoutField(std::string_view message) {
+  ++without_field_;
+  Report(message, kSomeUnreadable);
+}
+
+int Diagnostics::Finish() {
+  if (unreadable_ > 0 || without_field_ > 0) {
+    std::string count = std::to_string(unreadable_) + " of " + std::to_string(times_) + " times unreadable";
+    if (without_field_ > 0) {
+      count += "; " + std::to_string(without_field_) + (without_field_ == 1 ? " record" : " records") +
+               " without a chosen field";
+    }
+    Report(count, kSomeUnreadable);
+  }
+  return status_;
+}
+
+}  // namespace ambrelon_convert

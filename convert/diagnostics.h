@@ -1,0 +1,51 @@
+// Messages on standard error, the counts the run ends with, and the exit
+// status: the worst thing that happened.
+//
+//   Diagnostics diagnostics(output);
+//   diagnostics.Unreadable("times.txt:2: unreadable time \"8:60\"");
+//   return diagnostics.Finish();  // "... 1 of 1 times unreadable", status 1
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "output.h"
+
+namespace ambrelon_convert {
+
+enum Status : int {
+  kAllWell = 0,
+  kSomeUnreadable = 1,  // a time unreadable, or a record without a chosen field
+  kTrouble = 2,         // a file unread, a header without a chosen name, a wrong command line
+};
+
+// The text as it may be shown on a terminal: quoted, with control and
+// non-ASCII bytes escaped, and cut after 80 bytes.
+std::string Shown(std::string_view text);
+
+class Diagnostics {
+ public:
+  explicit Diagnostics(Output& output);
+
+  // A message "ambrelon-convert: MESSAGE", and the status at least this.
+  void Report(std::string_view message, Status status);
+
+  // A time was read (or failed to be).
+  void Converted() { ++times_; }
+  void Unreadable(std::string_view message);
+  void WithoutField(std::string_view message);
+
+  // The closing count, when something went wrong, and the exit status.
+  int Finish();
+
+ private:
+  Output& output_;
+  const bool messages_follow_output_;
+  Status status_ = kAllWell;
+  std::size_t times_ = 0;
+  std::size_t unreadable_ = 0;
+  std::size_t without_field_ = 0;
+};
+
+}  // namespace ambrelon_convert

@@ -1,0 +1,183 @@
+#include "field_converter.h"
+
+#include <algorithm>
+
+namespace ambrelon_convert {
+
+namespace {
+
+using ambrelon::ConvertStatus;
+using ambrelon::ConvertTimeTo;
+using ambrelon::TimeText;
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// am or pm on its own, as a log split at blanks leaves it: a, p, am, pm,
+// a.m., p.m., in any case.
+bool IsDesignatorAlone(std::string_view text) {
+  if (text.empty() || text.size() > 4) return false;
+  const char first = char(text[0] | 0x20);
+  if (first != 'a' && first != 'p') return false;
+  const std::string_view rest = text.substr(1);
+  return rest.empty() || rest == "m" || rest == "M" || rest == ".m." || rest == ".M.";
+}
+
+}  // namespace
+
+FieldConverter::FieldConverter(const Settings& settings, Output& output, Diagnostics& diagnostics)
+    : settings_(settings), output_(output), diagnostics_(diagnostics) {}
+
+void FieldConverter::Select(std::size_t number) {
+  if (selected_.size() <= number) selected_.resize(number + 1, 0);
+  selected_[number] = 1;
+}
+
+void FieldConverter::StartFile(std::string name) {
+  name_ = std::move(name);
+  // Names mean what each file's own header says.
+  selected_.clear();
+  for (const FieldChoice& field : settings_.fields) {
+    if (field.number != 0) Select(field.number);
+  }
+  header_pending_ = settings_.header;
+  skip_file_ = false;
+  held_mark_ = {};
+}
+
+void FieldConverter::ByteOrderMark(std::string_view mark) {
+  if (header_pending_) {
+    held_mark_ = mark;
+  } else {
+    output_.Append(mark);
+  }
+}
+
+void FieldConverter::WholeRecord(const Record& record) {
+  if (skip_file_) return;
+  if (header_pending_) {
+    header_pending_ = false;
+    if (!SelectByHeader(record)) {
+      skip_file_ = true;
+      return;
+    }
+    output_.Append(held_mark_);
+    output_.Append(record.text);
+    output_.Append(record.end);
+    return;
+  }
+  ConvertRecord(record);
+}
+
+void FieldConverter::LongRecordPiece(std::string_view piece) {
+  if (skip_file_) return;
+  if (header_pending_) {
+    header_pending_ = false;
+    skip_file_ = true;
+    diagnostics_.Report(Where(1) + "the header is longer than " + std::to_string(kMaxRecord) + " bytes", kTrouble);
+    return;
+  }
+  output_.Append(piece);
+}
+
+void FieldConverter::LongRecordEnd(const Record& end) {
+  if (skip_file_) return;
+  output_.Append(end.end);
+  diagnostics_.Converted();
+  diagnostics_.Unreadable(Where(end.line) + "longer than " + std::to_string(kMaxRecord) +
+                          " bytes; copied as it came");
+}
+
+// Names are matched as given, case and all, with the blanks around an
+// unquoted name ignored; numbers need no header.
+bool FieldConverter::SelectByHeader(const Record& header) {
+  std::vector<std::string> names;
+  FieldCursor cursor(header.text, settings_.syntax);
+  for (Field field; cursor.Next(field);) {
+    const std::string_view content = FieldContent(field, scratch_);
+    names.emplace_back(field.quoted ? content : TrimBlanks(content));
+  }
+  for (const FieldChoice& wanted : settings_.fields) {
+    if (wanted.number != 0) continue;
+    const auto found = std::find(names.begin(), names.end(), wanted.name);
+    if (found != names.end()) {
+      Select(std::size_t(found - names.begin()) + 1);
+      continue;
+    }
+    std::string known;
+    for (const std::string& name : names) known.append(known.empty() ? "" : ", ").append(Shown(name));
+    diagnostics_.Report(Where(header.line) + "no field " + Shown(wanted.name) + " in the header, whose fields are " +
+                            known + "; nothing of this file is written",
+                        kTrouble);
+    return false;
+  }
+  return true;
+}
+
+void FieldConverter::ConvertRecord(const Record& record) {
+  FieldCursor cursor(record.text, settings_.syntax);
+  const char* written = record.text.data();
+  std::size_t number = 0;
+  for (Field field; number + 1 < selected_.size() && cursor.Next(field);) {
+    if (!selected_[++number]) continue;
+    const std::size_t time_number = number;
+    std::string_view content = FieldContent(field, scratch_);
+    std::string_view raw = field.raw;
+    // Split at blanks, "9:05 pm" is two fields: read them as one time.
+    if (settings_.syntax.delimiter == ' ') {
+      FieldCursor ahead = cursor;
+      Field next;
+      std::string next_scratch;
+      if (ahead.Next(next) && IsDesignatorAlone(FieldContent(next, next_scratch))) {
+        std::string both(content);
+        both.append(" ").append(FieldContent(next, next_scratch));
+        joined_ = std::move(both);
+        content = joined_;
+        raw = std::string_view(field.raw.data(), std::size_t(next.raw.data() + next.raw.size() - field.raw.data()));
+        cursor = ahead;
+        ++number;
+      }
+    }
+    output_.Append(std::string_view(written, std::size_t(raw.data() - written)));
+    written = raw.data() + raw.size();
+    ConvertField(field, content, raw, time_number, record.line);
+  }
+  output_.Append(std::string_view(written, std::size_t(record.text.data() + record.text.size() - written)));
+  output_.Append(record.end);
+
+  std::string missing;
+  for (std::size_t n = number + 1; n < selected_.size(); ++n) {
+    if (selected_[n]) missing.append(missing.empty() ? "" : ", ").append(std::to_string(n));
+  }
+  if (!missing.empty()) diagnostics_.WithoutField(Where(record.line) + "no field " + missing);
+}
+
+void FieldConverter::ConvertField(const Field& field, std::string_view content, std::string_view raw,
+                                  std::size_t number, std::size_t line) {
+  // The time, quoted when its field was, or when it holds the delimiter
+  // ("8:00 pm" split at blanks) in CSV, as it then must be.
+  char quoted[TimeText::kCapacity + 2];
+  char* const text = quoted + 1;
+  const auto converted = ConvertTimeTo(text, content, settings_.format, settings_.reading, settings_.separator);
+  std::string_view result(text, std::size_t(converted.end - text));
+  if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
+  if (converted.status == ConvertStatus::kUnreadable) {
+    diagnostics_.Unreadable(Where(line) + "field " + std::to_string(number) + ": unreadable time " + Shown(content));
+    if (settings_.keep) {
+      output_.Append(raw);
+      return;
+    }
+  }
+  if (field.quoted ||
+      (settings_.syntax.csv && result.find(settings_.syntax.delimiter) != std::string_view::npos)) {
+    *converted.end = '"';
+    quoted[0] = '"';
+    result = std::string_view(quoted, result.size() + 2);
+  }
+  output_.Append(result);
+}
+
+}  // namespace ambrelon_convert

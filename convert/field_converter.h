@@ -1,0 +1,53 @@
+// Field mode: the chosen fields of each record are converted, and every
+// other byte is copied as it came.
+//
+//   FieldConverter fields(settings, output, diagnostics);  // settings.fields: 2
+//   fields.StartFile("log.csv");
+//   reader.Read(fd, settings.syntax, fields);  // a,8:00 pm,c -> a,20:00:00,c
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagnostics.h"
+#include "options.h"
+#include "output.h"
+#include "record_reader.h"
+#include "records.h"
+
+namespace ambrelon_convert {
+
+class FieldConverter final : public RecordHandler {
+ public:
+  FieldConverter(const Settings& settings, Output& output, Diagnostics& diagnostics);
+
+  void StartFile(std::string name);
+
+  void ByteOrderMark(std::string_view mark) override;
+  void WholeRecord(const Record& record) override;
+  void LongRecordPiece(std::string_view piece) override;
+  void LongRecordEnd(const Record& end) override;
+  void BeforeWait() override { output_.Flush(); }
+
+ private:
+  bool SelectByHeader(const Record& header);
+  void Select(std::size_t number);
+  void ConvertRecord(const Record& record);
+  void ConvertField(const Field& field, std::string_view content, std::string_view raw, std::size_t number,
+                    std::size_t line);
+  std::string Where(std::size_t line) const { return name_ + ":" + std::to_string(line) + ": "; }
+
+  const Settings& settings_;
+  Output& output_;
+  Diagnostics& diagnostics_;
+  std::string name_;
+  std::vector<unsigned char> selected_;  // by field number, from 1
+  bool header_pending_ = false;
+  bool skip_file_ = false;
+  std::string_view held_mark_;  // written with the header, once its names are found
+  std::string scratch_;
+  std::string joined_;
+};
+
+}  // namespace ambrelon_convert

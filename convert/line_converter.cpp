@@ -1,0 +1,30 @@
+#include "line_converter.h"
+
+#include <algorithm>
+
+namespace ambrelon_convert {
+
+using ambrelon::ConvertStatus;
+using ambrelon::ConvertTimeTo;
+using ambrelon::TimeText;
+
+void LineConverter::WholeRecord(const Record& line) {
+  // The time is written in place, followed by the line's own end.
+  char* const out = output_.Reserve(TimeText::kCapacity + 2);
+  const auto converted = ConvertTimeTo(out, line.text, settings_.format, settings_.reading, settings_.separator);
+  output_.Commit(std::copy(line.end.begin(), line.end.end(), converted.end));
+  if (converted.status == ConvertStatus::kMissing) return;
+  diagnostics_.Converted();
+  if (converted.status == ConvertStatus::kUnreadable) {
+    diagnostics_.Unreadable(name_ + ":" + std::to_string(line.line) + ": unreadable time " + Shown(line.text));
+  }
+}
+
+void LineConverter::LongRecordEnd(const Record& end) {
+  output_.Append(end.end);
+  diagnostics_.Converted();
+  diagnostics_.Unreadable(name_ + ":" + std::to_string(end.line) + ": longer than " + std::to_string(kMaxRecord) +
+                          " bytes; not read");
+}
+
+}  // namespace ambrelon_convert

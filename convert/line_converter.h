@@ -1,0 +1,38 @@
+// Line mode: each line is one time, and each gives one output line, in
+// the same order, so output stays aligned with input.
+//
+//   LineConverter lines(settings, output, diagnostics);
+//   lines.StartFile("times.txt");
+//   reader.Read(fd, RecordSyntax{'\n', false}, lines);
+#pragma once
+
+#include <string>
+
+#include "diagnostics.h"
+#include "options.h"
+#include "output.h"
+#include "record_reader.h"
+
+namespace ambrelon_convert {
+
+class LineConverter final : public RecordHandler {
+ public:
+  LineConverter(const Settings& settings, Output& output, Diagnostics& diagnostics)
+      : settings_(settings), output_(output), diagnostics_(diagnostics) {}
+
+  void StartFile(std::string name) { name_ = std::move(name); }
+
+  void ByteOrderMark(std::string_view mark) override { output_.Append(mark); }
+  void WholeRecord(const Record& line) override;
+  void LongRecordPiece(std::string_view) override {}
+  void LongRecordEnd(const Record& end) override;
+  void BeforeWait() override { output_.Flush(); }
+
+ private:
+  const Settings& settings_;
+  Output& output_;
+  Diagnostics& diagnostics_;
+  std::string name_;
+};
+
+}  // namespace ambrelon_convert

@@ -1,0 +1,41 @@
+// The command line of ambrelon-convert, read as getopt_long reads it.
+//
+//   CommandLine line = ParseCommandLine(argc, argv);
+//   if (line.exit_now) return line.status;  // --help, --version or a usage error
+#pragma once
+
+#include <ambrelon/convert.h>
+
+#include <string>
+#include <vector>
+
+#include "records.h"
+
+namespace ambrelon_convert {
+
+// A field to convert: by number from 1, or by the name a header gives it.
+struct FieldChoice {
+  std::string name;
+  std::size_t number = 0;  // 0 for a name
+};
+
+struct Settings {
+  ambrelon::TimeFormat format;
+  ambrelon::Reading reading = ambrelon::Reading::kSafe;
+  std::string separator = ":";
+  std::vector<FieldChoice> fields;  // none in line mode
+  RecordSyntax syntax;
+  bool header = false;
+  bool keep = false;
+};
+
+struct CommandLine {
+  Settings settings;
+  std::vector<const char*> files;  // "-" is standard input
+  bool exit_now = false;
+  int status = 0;
+};
+
+CommandLine ParseCommandLine(int argc, char** argv);
+
+}  // namespace ambrelon_convert
