@@ -1,13 +1,13 @@
-#include "app/main_flow.h"
+#include "main_flow.h"
 
 #include <string>
 
-#include "app/format_answer.h"
-#include "support/prompt.h"
-#include "support/text.h"
-#include "timefmt/time_line.h"
+#include "format_answer.h"
+#include "prompt.h"
+#include "text.h"
+#include "time_line.h"
 
-namespace ambrelon {
+namespace ambrelon::program {
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
@@ -39,4 +39,4 @@ std::int32_t ProgramMain() {
   return 0;
 }
 
-}  // namespace ambrelon
+}  // namespace ambrelon::program

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-namespace ambrelon {
+namespace ambrelon::program {
 
 // Prompts, sets gMilitaryMode and gFormatCode from the answer, converts the
 // five sample times and shows them in one message. Always returns 0.
 std::int32_t ProgramMain();
 
-}  // namespace ambrelon
+}  // namespace ambrelon::program

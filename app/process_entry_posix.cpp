@@ -4,13 +4,13 @@
 
 #include <langinfo.h>
 
-#include "app/main_flow.h"
-#include "app/process_entry.h"
-#include "support/float_env.h"
-#include "support/thread_state.h"
-#include "timefmt/time_line.h"
+#include "main_flow.h"
+#include "process_entry.h"
+#include "float_env.h"
+#include "thread_state.h"
+#include "time_line.h"
 
-namespace ambrelon {
+namespace ambrelon::program {
 namespace {
 
 constexpr int kFailureExitCode = 255;
@@ -28,13 +28,13 @@ void ProcessEntry() {
 
   gFormatCode = 0;
   gMilitaryMode = 0;
-  LoadFloatingPointSettings();
+  detail::LoadFloatingPointSettings();
   const std::int32_t result = ProgramMain();
 
   ReleaseThreadState();
   std::exit(result);
 }
 
-}  // namespace ambrelon
+}  // namespace ambrelon::program
 
-int main() { ambrelon::ProcessEntry(); }
+int main() { ambrelon::program::ProcessEntry(); }

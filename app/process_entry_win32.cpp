@@ -1,15 +1,15 @@
 #include <objbase.h>
 #include <windows.h>
 
-#include "app/main_flow.h"
-#include "app/process_entry.h"
-#include "support/float_env.h"
-#include "support/prompt.h"
-#include "support/thread_state.h"
-#include "support/win32_module.h"
-#include "timefmt/time_line.h"
+#include "main_flow.h"
+#include "process_entry.h"
+#include "float_env.h"
+#include "prompt.h"
+#include "thread_state.h"
+#include "win32_module.h"
+#include "time_line.h"
 
-namespace ambrelon {
+namespace ambrelon::program {
 namespace {
 
 constexpr UINT kFailureExitCode = 255;
@@ -34,7 +34,7 @@ void ProcessEntry() {
 
   gFormatCode = 0;
   gMilitaryMode = 0;
-  LoadFloatingPointSettings();
+  detail::LoadFloatingPointSettings();
   const std::int32_t result = ProgramMain();
 
   ReleaseThreadState();
@@ -42,6 +42,6 @@ void ProcessEntry() {
   ExitProcess(UINT(result));
 }
 
-}  // namespace ambrelon
+}  // namespace ambrelon::program
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { ambrelon::ProcessEntry(); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { ambrelon::program::ProcessEntry(); }

@@ -1,6 +1,7 @@
 // How fast one time converts, against the C library's strptime + strftime
 // round trip on the same times. Read the ratio off one run:
 //   build/native/bench/core_bench
+#include <ambrelon/answer.h>
 #include <ambrelon/convert.h>
 #include <benchmark/benchmark.h>
 
@@ -8,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "support/float_env.h"
-#include "support/number.h"
-#include "timefmt/time_line.h"
-#include "timefmt/time_parser.h"
+#include "float_env.h"
+#include "number.h"
+#include "time_line.h"
+#include "time_parser.h"
 
 namespace {
 
@@ -21,12 +22,12 @@ constexpr std::string_view kSamples[] = {"00:00:00", "8:00 pm", "8:56 am", "12 p
 constexpr const char* kSampleFormats[] = {"%H:%M:%S", "%I:%M %p", "%I:%M %p", "%I %p", "%I%p"};
 
 void ConvertSamples(benchmark::State& state, std::int32_t mode) {
-  ambrelon::gMilitaryMode = mode;
-  ambrelon::gFormatCode = 3;
+  ambrelon::program::gMilitaryMode = mode;
+  ambrelon::program::gFormatCode = 3;
   for (auto _ : state) {
     for (std::string_view sample : kSamples) {
       std::string time_text(sample);
-      std::string line = ambrelon::FormatTimeLine(time_text);
+      std::string line = ambrelon::program::FormatTimeLine(time_text);
       benchmark::DoNotOptimize(line);
     }
   }
@@ -35,7 +36,7 @@ void ConvertSamples(benchmark::State& state, std::int32_t mode) {
 
 // The library's text-to-text call, as a user of it converts a time.
 void ConvertEach(benchmark::State& state, ambrelon::Reading reading) {
-  const ambrelon::TimeFormat format = ambrelon::FormatFromAnswer("3M");
+  const ambrelon::TimeFormat format = *ambrelon::FormatFromAnswer("3M");
   for (auto _ : state) {
     for (std::string_view sample : kSamples) {
       benchmark::DoNotOptimize(ambrelon::ConvertTime(sample, format, reading));
@@ -45,7 +46,7 @@ void ConvertEach(benchmark::State& state, ambrelon::Reading reading) {
 }
 
 void BM_ConvertTime(benchmark::State& state) { ConvertEach(state, ambrelon::Reading::kSafe); }
-void BM_ConvertTime_Exact(benchmark::State& state) { ConvertEach(state, ambrelon::Reading::kExact); }
+void BM_ConvertTime_Program(benchmark::State& state) { ConvertEach(state, ambrelon::Reading::kProgram); }
 
 void BM_FormatTimeLine_Military(benchmark::State& state) { ConvertSamples(state, -1); }
 void BM_FormatTimeLine_Standard(benchmark::State& state) { ConvertSamples(state, 0); }
@@ -77,9 +78,9 @@ void ReadNumbers(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 8);
 }
 
-void BM_TextToNumber(benchmark::State& state) { ReadNumbers<ambrelon::TextToNumber>(state); }
+void BM_TextToNumber(benchmark::State& state) { ReadNumbers<ambrelon::detail::TextToNumber>(state); }
 #if AMBRELON_SOFTWARE_EXTENDED
-void BM_TextToNumber_Software(benchmark::State& state) { ReadNumbers<ambrelon::TextToNumberInSoftware>(state); }
+void BM_TextToNumber_Software(benchmark::State& state) { ReadNumbers<ambrelon::detail::TextToNumberInSoftware>(state); }
 BENCHMARK(BM_TextToNumber_Software);
 #endif
 
@@ -88,14 +89,14 @@ void BM_ParseTimeText(benchmark::State& state) {
     for (std::string_view sample : kSamples) {
       std::string time_text(sample);
       std::int32_t hour, minute, second, offset;
-      benchmark::DoNotOptimize(ambrelon::ParseTimeText(time_text, ":", hour, minute, second, offset));
+      benchmark::DoNotOptimize(ambrelon::program::ParseTimeText(time_text, ":", hour, minute, second, offset));
     }
   }
   state.SetItemsProcessed(state.iterations() * 5);
 }
 
 BENCHMARK(BM_ConvertTime);
-BENCHMARK(BM_ConvertTime_Exact);
+BENCHMARK(BM_ConvertTime_Program);
 BENCHMARK(BM_StrptimeStrftime);
 BENCHMARK(BM_FormatTimeLine_Military);
 BENCHMARK(BM_ParseTimeText);
@@ -105,7 +106,7 @@ BENCHMARK(BM_TextToNumber);
 }  // namespace
 
 int main(int argc, char** argv) {
-  ambrelon::LoadFloatingPointSettings();
+  ambrelon::detail::LoadFloatingPointSettings();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

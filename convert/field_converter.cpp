@@ -161,8 +161,8 @@ void FieldConverter::ConvertField(const Field& field, std::string_view content, 
   // ("8:00 pm" split at blanks) in CSV, as it then must be.
   char quoted[TimeText::kCapacity + 2];
   char* const text = quoted + 1;
-  const auto converted = ConvertTimeTo(text, content, settings_.format, settings_.reading, settings_.separator);
-  std::string_view result(text, std::size_t(converted.end - text));
+  const auto converted = ConvertTimeTo(text, TimeText::kCapacity, content, settings_.format, read_options_);
+  std::string_view result(text, converted.size);
   if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
   if (converted.status == ConvertStatus::kUnreadable) {
     diagnostics_.Unreadable(Where(line) + "field " + std::to_string(number) + ": unreadable time " + Shown(content));
@@ -173,7 +173,7 @@ void FieldConverter::ConvertField(const Field& field, std::string_view content, 
   }
   if (field.quoted ||
       (settings_.syntax.csv && result.find(settings_.syntax.delimiter) != std::string_view::npos)) {
-    *converted.end = '"';
+    *converted.out = '"';
     quoted[0] = '"';
     result = std::string_view(quoted, result.size() + 2);
   }

@@ -39,6 +39,7 @@ class FieldConverter final : public RecordHandler {
   std::string Where(std::size_t line) const { return name_ + ":" + std::to_string(line) + ": "; }
 
   const Settings& settings_;
+  const ambrelon::ReadOptions read_options_ = settings_.ReadOptions();
   Output& output_;
   Diagnostics& diagnostics_;
   std::string name_;

@@ -11,8 +11,8 @@ using ambrelon::TimeText;
 void LineConverter::WholeRecord(const Record& line) {
   // The time is written in place, followed by the line's own end.
   char* const out = output_.Reserve(TimeText::kCapacity + 2);
-  const auto converted = ConvertTimeTo(out, line.text, settings_.format, settings_.reading, settings_.separator);
-  output_.Commit(std::copy(line.end.begin(), line.end.end(), converted.end));
+  const auto converted = ConvertTimeTo(out, TimeText::kCapacity, line.text, settings_.format, read_options_);
+  output_.Commit(std::copy(line.end.begin(), line.end.end(), converted.out));
   if (converted.status == ConvertStatus::kMissing) return;
   diagnostics_.Converted();
   if (converted.status == ConvertStatus::kUnreadable) {

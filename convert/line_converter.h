@@ -30,6 +30,7 @@ class LineConverter final : public RecordHandler {
 
  private:
   const Settings& settings_;
+  const ambrelon::ReadOptions read_options_ = settings_.ReadOptions();
   Output& output_;
   Diagnostics& diagnostics_;
   std::string name_;

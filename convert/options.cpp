@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <ambrelon/answer.h>
+#include <ambrelon/version.h>
 #include <getopt.h>
 #include <unistd.h>
 
@@ -150,7 +152,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         }
         break;
       case kExactOption:
-        settings.reading = Reading::kExact;
+        settings.reading = Reading::kProgram;
         break;
       case 'k':
         if (const std::string error = ParseFieldList(optarg, settings.fields); !error.empty()) {
@@ -178,7 +180,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case kHelpOption:
         return Exit(0, kUsage);
       case kVersionOption:
-        return Exit(0, "ambrelon-convert " AMBRELON_VERSION "\n");
+        return Exit(0, "ambrelon-convert " AMBRELON_VERSION_STRING "\n");
       case ':':
         return UsageError("option " + Shown(argv[optind - 1]) + " needs an argument");
       default:
@@ -201,10 +203,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     return UsageError("fields are named by a header: name them with --header, or number them");
   }
 
-  settings.format = FormatFromAnswer(answer);
-  if (settings.format.fields == 0) {
+  const std::optional<ambrelon::TimeFormat> format = FormatFromAnswer(answer);
+  if (!format) {
     return UsageError("format " + Shown(answer) + " writes no field; use 1, 2, 3, 5, 6 or 7, with M for 24-hour");
   }
+  settings.format = *format;
   for (int i = optind; i < argc; ++i) line.files.push_back(argv[i]);
   if (line.files.empty()) line.files.push_back("-");
   return line;

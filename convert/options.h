@@ -23,6 +23,8 @@ struct Settings {
   ambrelon::TimeFormat format;
   ambrelon::Reading reading = ambrelon::Reading::kSafe;
   std::string separator = ":";
+
+  ambrelon::ReadOptions ReadOptions() const { return {reading, separator}; }
   std::vector<FieldChoice> fields;  // none in line mode
   RecordSyntax syntax;
   bool header = false;

@@ -5,13 +5,15 @@
 
 #include <ambrelon/format.h>
 
-#include "app/format_answer.h"
-#include "fuzz/fuzz_check.h"
-#include "support/float_env.h"
-#include "timefmt/time_line.h"
+#include "format_answer.h"
+#include "fuzz_check.h"
+#include "float_env.h"
+#include "time_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ambrelon;
+  using namespace ambrelon::detail;
+  using namespace ambrelon::program;
   LoadFloatingPointSettings();
   const std::string_view answer(reinterpret_cast<const char*>(data), size);
   const FormatChoice choice = DecodeFormatAnswer(answer);

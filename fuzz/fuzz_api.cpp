@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_check.h"
-#include "timefmt/clock_render.h"
-#include "timefmt/time_parser.h"
+#include "fuzz_check.h"
+#include "clock_render.h"
+#include "time_parser.h"
 
 namespace {
 
 using namespace ambrelon;
+using namespace ambrelon::detail;
+using namespace ambrelon::program;
 
 // The text with the safe reading's allowances undone, so that the exact
 // reading can read it: blanks of every kind become spaces and leave the

@@ -4,13 +4,15 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_check.h"
-#include "support/float_env.h"
-#include "support/number.h"
+#include "fuzz_check.h"
+#include "float_env.h"
+#include "number.h"
 
 namespace {
 
 using namespace ambrelon;
+using namespace ambrelon::detail;
+using namespace ambrelon::program;
 
 bool IsDecimalText(const std::string& text, std::size_t min_digits) {
   const std::size_t digits_from = !text.empty() && text[0] == '-' ? 1 : 0;

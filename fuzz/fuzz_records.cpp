@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/record_reader.h"
-#include "convert/records.h"
-#include "fuzz/fuzz_check.h"
+#include "record_reader.h"
+#include "records.h"
+#include "fuzz_check.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_check.h"
-#include "support/text.h"
+#include "fuzz_check.h"
+#include "text.h"
 
 namespace {
 
@@ -24,6 +24,8 @@ std::int32_t TakeInt(const std::uint8_t*& data, std::size_t& size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ambrelon;
+  using namespace ambrelon::detail;
+  using namespace ambrelon::program;
   // Small positions are the interesting ones; keep most of them small.
   std::int32_t start = TakeInt(data, size);
   std::int32_t length = TakeInt(data, size);

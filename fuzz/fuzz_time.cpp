@@ -4,15 +4,17 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_check.h"
-#include "support/float_env.h"
-#include "timefmt/clock_render.h"
-#include "timefmt/time_line.h"
-#include "timefmt/time_parser.h"
+#include "fuzz_check.h"
+#include "float_env.h"
+#include "clock_render.h"
+#include "time_line.h"
+#include "time_parser.h"
 
 namespace {
 
 using namespace ambrelon;
+using namespace ambrelon::detail;
+using namespace ambrelon::program;
 
 struct Time {
   std::int32_t hour = -1, minute = -1, second = -1, offset = -1;

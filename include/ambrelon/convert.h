@@ -2,12 +2,13 @@
 //
 //   #include <ambrelon/convert.h>
 //   using namespace ambrelon;
-//   Conversion c = ConvertTime("8:00 pm", FormatFromAnswer("3M"));
-//   if (c) std::cout << c.text.view();  // 20:00:00
+//   Conversion c = ConvertTime("8:00 pm", TimeFormat{});  // HH:MM:SS, 24-hour
+//   if (c) std::cout << c.text.view();                  // 20:00:00
 //
 // Pure and thread-safe; the result is a value, nothing is allocated.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "ambrelon/format.h"
@@ -19,7 +20,6 @@ enum class ConvertStatus : unsigned char {
   kConverted,   // text holds the result
   kMissing,     // a blank text under Reading::kSafe: no time, and no error
   kUnreadable,  // the text is no valid time
-  kNoField,     // the time is valid, but the format writes no field
 };
 
 struct Conversion {
@@ -30,17 +30,16 @@ struct Conversion {
 };
 
 // ParseTime, then FormatTime.
-Conversion ConvertTime(std::string_view text, const TimeFormat& format, Reading reading = Reading::kSafe,
-                       std::string_view separator = ":") noexcept;
+Conversion ConvertTime(std::string_view text, const TimeFormat& format, const ReadOptions& options = {}) noexcept;
 
-// ConvertTime writing to out, which has room for TimeText::kCapacity
-// characters: the status, and the end of what was written (out itself
-// unless converted).
-struct ConvertedTo {
+// ConvertTime into the caller's buffer of size characters, as
+// FormatTimeTo writes: nothing unless converted.
+struct ConvertToResult {
   ConvertStatus status;
-  char* end;
+  char* out;         // past the last character written
+  std::size_t size;  // the whole text's length, written or not
 };
-ConvertedTo ConvertTimeTo(char* out, std::string_view text, const TimeFormat& format,
-                          Reading reading = Reading::kSafe, std::string_view separator = ":") noexcept;
+ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text, const TimeFormat& format,
+                              const ReadOptions& options = {}) noexcept;
 
 }  // namespace ambrelon

@@ -1,25 +1,34 @@
 // Uses the installed headers and library as a new user would: reads a
-// time, renders it, and converts on two threads at once.
+// time, compares and renders it, goes through std::chrono, and converts on
+// two threads at once.
+#include <ambrelon/answer.h>
 #include <ambrelon/convert.h>
 #include <ambrelon/format.h>
 #include <ambrelon/time.h>
+#include <ambrelon/version.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 
 int main() {
   using namespace ambrelon;
+  using namespace std::chrono_literals;
   const std::optional<TimeOfDay> time = ParseTime("8:56 pm");
-  if (!time) return 1;
-  const TimeText standard = FormatTime(*time, FormatFromCode(6, Clock::k12Hour));
+  if (!time || time != ParseTime("20:56")) return 1;
+  if (ParseTime("8:00 pm") != ParseTime("20:00") || !(*ParseTime("8:00 am") < *ParseTime("20:00"))) return 2;
+  if (time->ToDuration() != 20h + 56min || TimeOfDay::FromDuration(20h + 56min) != time) return 3;
+  if (TimeOfDay::FromDuration(25h) || !TimeOfDay::FromDuration(24h)) return 4;
+  const TimeText standard = FormatTime(*time, TimeFormat{Clock::k12Hour, Fields::kHourMinute, true});
 
-  std::string military[2];
-  std::thread other([&] { military[1] = ConvertTime("8:56 pm", FormatFromAnswer("3M")).text.str(); });
-  military[0] = ConvertTime("12:30", FormatFromAnswer("3M")).text.str();
+  const TimeFormat military = *FormatFromAnswer("3M");
+  std::string converted[2];
+  std::thread other([&] { converted[1] = ConvertTime("8:56 pm", military).text.str(); });
+  converted[0] = ConvertTime("12:30", military).text.str();
   other.join();
 
-  const bool unreadable = ConvertTime("8 XYZ", FormatFromAnswer("3M")).status == ConvertStatus::kUnreadable;
-  std::printf("%d %d %d %d %s %s %s %d\n", time->hour, time->minute, time->second, time->Hour24(),
-              std::string(standard.view()).c_str(), military[0].c_str(), military[1].c_str(), unreadable);
+  const bool unreadable = ConvertTime("8 XYZ", military).status == ConvertStatus::kUnreadable;
+  std::printf("%s %d %d %d %s %s %s %d\n", kVersion, time->hour(), time->minute(), time->Hour12(),
+              std::string(standard.view()).c_str(), converted[0].c_str(), converted[1].c_str(), unreadable);
 }

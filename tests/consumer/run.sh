@@ -26,7 +26,38 @@ for header in "$prefix"/include/ambrelon/*.h; do
   done
 done
 
-expected="8 56 0 20 8:56 pm 12:30:00 20:56:00 1"
+# The installed library defines, in namespace ambrelon, only what the
+# public headers declare; everything else is in ambrelon::detail.
+public='ambrelon::(ParseTime|FormatTime|FormatTimeTo|ConvertTime|ConvertTimeTo|FormatFromAnswer|TimeText::TimeText)\('
+strays=$(nm -C --defined-only "$prefix"/lib*/libambrelon_core.a | awk '$2 ~ /^[TtDdRrBbWwVv]$/ { $1 = ""; $2 = ""; print }' |
+  sed 's/^ *//' | grep '^ambrelon::' | grep -v '^ambrelon::detail::' | grep -Ev "^$public" || true)
+if [ -n "$strays" ]; then
+  echo "symbols in namespace ambrelon that no public header declares:"
+  echo "$strays"
+  exit 1
+fi
+
+# The filter reaches the public headers and its own folder, nothing else:
+# the build, not habit, keeps it on the public API.
+source_dir=$(cd "$here/../.." && pwd)
+if [ -f "$build_dir/compile_commands.json" ]; then
+  python3 - "$build_dir/compile_commands.json" "$source_dir" "$build_dir" <<'PY'
+import json, re, sys
+commands, source, build = sys.argv[1:]
+allowed = {f"{source}/include", f"{build}/include", f"{source}/convert"}
+bad = []
+for entry in json.load(open(commands)):
+    if "/convert/" not in entry["file"] or "/tests/" in entry["file"]:
+        continue
+    for flag, path in re.findall(r"(-I|-isystem )(\S+)", entry["command"]):
+        if path not in allowed:
+            bad.append((entry["file"], path))
+if bad:
+    sys.exit(f"ambrelon-convert compiles with include folders beyond its own: {bad}")
+PY
+fi
+
+expected="1.0.0 20 56 8 8:56 pm 12:30:00 20:56:00 1"
 for standard in 17 20; do
   cmake -S "$here" -B "$work/build$standard" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_CXX_STANDARD=$standard -DCMAKE_CXX_FLAGS="$cxx_flags" >/dev/null

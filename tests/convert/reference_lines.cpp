@@ -3,12 +3,14 @@
 #include <iostream>
 #include <string>
 
-#include "app/format_answer.h"
-#include "support/float_env.h"
-#include "timefmt/time_line.h"
+#include "format_answer.h"
+#include "float_env.h"
+#include "time_line.h"
 
 int main(int argc, char** argv) {
   using namespace ambrelon;
+  using namespace ambrelon::detail;
+  using namespace ambrelon::program;
   if (argc != 2) return 2;
   LoadFloatingPointSettings();
   const FormatChoice choice = DecodeFormatAnswer(argv[1]);

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/float_env.h"
-#include "support/prompt.h"
-#include "support/thread_state.h"
-#include "support/win32_module.h"
+#include "float_env.h"
+#include "prompt.h"
+#include "thread_state.h"
+#include "win32_module.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ void LoadControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word)
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  using namespace ambrelon;
+  using namespace ambrelon::detail;
+  using namespace ambrelon::program;
   if (argc != 6) return 2;
   gModuleInstance = GetModuleHandleW(nullptr);
   SetUpThreadState(kAnsiCodePage);

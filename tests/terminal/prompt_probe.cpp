@@ -2,13 +2,13 @@
 // would, and prints the answer between brackets: prompt_probe TITLE DEFAULT
 #include <cstdio>
 
-#include "support/prompt.h"
-#include "support/thread_state.h"
+#include "prompt.h"
+#include "thread_state.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
-  ambrelon::SetUpThreadState(ambrelon::kUtf8CodePage);
-  const std::string answer = ambrelon::PromptForText("Type something", argv[1], argv[2]);
+  ambrelon::program::SetUpThreadState(ambrelon::program::kUtf8CodePage);
+  const std::string answer = ambrelon::program::PromptForText("Type something", argv[1], argv[2]);
   std::printf("[%s]\n", answer.c_str());
-  ambrelon::ReleaseThreadState();
+  ambrelon::program::ReleaseThreadState();
 }

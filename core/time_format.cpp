@@ -1,0 +1,103 @@
+#include <ambrelon/answer.h>
+#include <ambrelon/format.h>
+
+#include <algorithm>
+
+#include "number.h"
+#include "time_access.h"
+#include "time_render.h"
+
+namespace ambrelon::detail {
+namespace {
+
+// "00" to "99", so that a field is written without dividing.
+constexpr struct DigitPairs {
+  char text[200];
+  constexpr DigitPairs() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = char('0' + i / 10);
+      text[2 * i + 1] = char('0' + i % 10);
+    }
+  }
+} kDigitPairs;
+
+// Writes 0 to 99 with at least min_digits digits; returns the end.
+char* WriteField(char* out, int value, int min_digits) {
+  const char* pair = kDigitPairs.text + 2 * value;
+  if (value >= 10 || min_digits == 2) *out++ = pair[0];
+  *out++ = pair[1];
+  return out;
+}
+
+}  // namespace
+
+std::int32_t FormatCodeOfAnswer(std::string_view answer) {
+  std::string number;
+  number.reserve(answer.size());
+  for (char c : answer) {
+    if (c != 'M' && c != 'm') number.push_back(c);
+  }
+  return ReadRoundedNumber(number);
+}
+
+char* WriteTime(char* out, const TimeOfDay& time, Clock clock, Layout layout) noexcept {
+  using Written = TimeAccess::Written;
+  const bool standard = clock == Clock::k12Hour;
+  // The 12-hour clock writes a time as the program's reading found it
+  // where that differs from the time it means ("13:05 am", "00 pm").
+  const Written written = TimeAccess::WrittenOf(time);
+  bool pm = time.IsPm();
+  int hour = time.hour();
+  if (standard) {
+    if (written == Written::kHourOver12Am) {
+      pm = false;
+    } else if (written == Written::kZeroPm) {
+      hour = 0;
+    } else {
+      hour = time.Hour12();
+    }
+  }
+  if (layout.fields > 0) out = WriteField(out, hour, layout.short_hour ? 1 : 2);
+  if (layout.fields > 1) {
+    *out++ = ':';
+    out = WriteField(out, time.minute(), 2);
+  }
+  if (layout.fields > 2) {
+    *out++ = ':';
+    out = WriteField(out, time.second(), 2);
+  }
+  if (standard) {
+    *out++ = ' ';
+    *out++ = pm ? 'p' : 'a';
+    *out++ = 'm';
+  }
+  return out;
+}
+
+}  // namespace ambrelon::detail
+
+namespace ambrelon {
+
+std::optional<TimeFormat> FormatFromAnswer(std::string_view answer) noexcept {
+  const bool military = answer.find_first_of("Mm") != std::string_view::npos;
+  return FormatFromCode(detail::FormatCodeOfAnswer(answer), military ? Clock::k24Hour : Clock::k12Hour);
+}
+
+TimeText FormatTime(const TimeOfDay& time, const TimeFormat& format) noexcept {
+  char text[TimeText::kCapacity];
+  const char* end = detail::WriteTime(text, time, format.clock, detail::LayoutOf(format));
+  return TimeText(std::string_view(text, std::size_t(end - text)));
+}
+
+FormatToResult FormatTimeTo(char* out, std::size_t size, const TimeOfDay& time, const TimeFormat& format) noexcept {
+  if (size >= TimeText::kCapacity) {
+    char* const end = detail::WriteTime(out, time, format.clock, detail::LayoutOf(format));
+    return {end, std::size_t(end - out)};
+  }
+  const TimeText text = FormatTime(time, format);
+  const std::size_t written = std::min(size, text.size());
+  std::copy_n(text.data(), written, out);
+  return {out + written, text.size()};
+}
+
+}  // namespace ambrelon

@@ -1,0 +1,28 @@
+// The readings of a time text behind ParseTime, with what the program's own
+// routines need beyond the time itself.
+#pragma once
+
+#include <ambrelon/time.h>
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace ambrelon::detail {
+
+// The program's reading, and what its parser reports beyond the time: the
+// offset where the designator starts (npos when there is none), where it
+// cuts the caller's text, and the hour as written with whether pm was.
+struct ExactReading {
+  std::optional<TimeOfDay> time;
+  std::size_t designator_at;
+  int hour_as_written;  // "0 am" gives 12
+  bool pm;
+};
+ExactReading ReadTimeExact(std::string_view text, std::string_view separator) noexcept;
+
+// The safe reading, telling whether the text held nothing but blanks (a
+// missing value).
+std::optional<TimeOfDay> ReadTimeSafe(std::string_view text, std::string_view separator, bool& blank) noexcept;
+
+}  // namespace ambrelon::detail

@@ -1,0 +1,250 @@
+// The library's typed interface: what it reads, how formats are chosen, and
+// the typed outcome of a conversion. The program's routines are adapters
+// over it; their own tables hold the rendering byte for byte.
+#include <gtest/gtest.h>
+
+#include <ambrelon/answer.h>
+#include <ambrelon/convert.h>
+#include <ambrelon/version.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "time_parser.h"
+
+namespace ambrelon {
+namespace {
+
+using namespace std::string_literals;
+using namespace std::chrono_literals;
+
+constexpr TimeOfDay T(int hour, int minute = 0, int second = 0) { return *TimeOfDay::FromFields(hour, minute, second); }
+
+TEST(TimeOfDay, ValueIsTheTimeItMeans) {
+  static_assert(T(20) == T(20, 0, 0) && T(8, 30) < T(20) && T(23, 59, 59) < T(24));
+  EXPECT_EQ(ParseTime("8:00 pm"), ParseTime("20:00"));
+  EXPECT_EQ(ParseTime("12 am"), ParseTime("0:00"));
+  EXPECT_EQ(ParseTime("13:05", Reading::kProgram), ParseTime("1:05 pm"));
+  EXPECT_LT(*ParseTime("11:59 am"), *ParseTime("noon"));
+
+  struct Case {
+    TimeOfDay time;
+    int hour12;
+    bool pm;
+  };
+  for (const Case& c : {Case{T(0), 12, false}, Case{T(11, 59), 11, false}, Case{T(12), 12, true},
+                        Case{T(13, 5), 1, true}, Case{T(23, 59, 59), 11, true}, Case{T(24), 12, false}}) {
+    EXPECT_EQ(c.time.Hour12(), c.hour12) << c.time.hour();
+    EXPECT_EQ(c.time.IsPm(), c.pm) << c.time.hour();
+  }
+  for (auto [h, m, s] : {std::tuple{24, 0, 1}, {24, 1, 0}, {25, 0, 0}, {-1, 0, 0}, {8, 60, 0}, {8, 0, -5}}) {
+    EXPECT_EQ(TimeOfDay::FromFields(h, m, s), std::nullopt) << h << ':' << m << ':' << s;
+  }
+  EXPECT_EQ(TimeOfDay(), T(0));
+}
+
+TEST(TimeOfDay, DurationsRoundTrip) {
+  EXPECT_EQ(T(20, 5, 9).ToDuration(), 20h + 5min + 9s);
+  EXPECT_EQ(T(24).ToDuration(), 24h);
+  EXPECT_EQ(TimeOfDay::FromDuration(20h + 5min + 9s), T(20, 5, 9));
+  EXPECT_EQ(TimeOfDay::FromDuration(0ns), T(0));
+  EXPECT_EQ(TimeOfDay::FromDuration(24h), T(24));
+  for (std::chrono::nanoseconds outside : {-1ns, 24h + 1ns, std::chrono::nanoseconds(std::chrono::hours(-24))}) {
+    EXPECT_EQ(TimeOfDay::FromDuration(outside), std::nullopt) << outside.count();
+  }
+  for (int second = 0; second < 86400; second += 7) {
+    const std::optional<TimeOfDay> time = TimeOfDay::FromDuration(std::chrono::seconds(second));
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->ToDuration(), std::chrono::seconds(second));
+  }
+#if __cplusplus >= 202002L
+  EXPECT_EQ(T(20, 5, 9).ToHhMmSs().hours(), 20h);
+#endif
+}
+
+TEST(ParseTime, ProgramReadingIsTheProgramsParser) {
+  struct Case {
+    std::string text;
+    std::optional<TimeOfDay> time;
+  };
+  const Case cases[] = {
+      {"00:00:00", T(0)}, {"8:00 pm", T(20)},   {"0:15 am", T(0, 15)},     {"3p", T(15)},
+      {"", T(0)},         {"8 XYZ", T(8)},      {" 8:00 pm", T(0)},        {"12:30", T(0, 30)},
+      {"13:05 pm", {}},   {"8.30", {}},         {"1:2:3:4", {}},           {"8\0:00"s, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseTime(c.text, Reading::kProgram), c.time) << '"' << c.text << '"';
+
+  // Every hour and minute in the common forms, and some odd texts, read
+  // as the program's routine reads them.
+  std::vector<std::string> texts = {"8:00\tpm", "0000000008:30", "99999999999", "8::", ":5", "a", "pa",
+                                    "8 a.m.", "&H8", "1e1", "12 AM", "8:00 pmx", "8:00PM", "0 pm"};
+  for (int hour = 0; hour < 24; ++hour) {
+    for (int minute = 0; minute < 60; ++minute) {
+      const std::string hm = std::to_string(hour) + ":" + std::to_string(minute);
+      for (const char* tail : {"", " pm", "am", " P", ":59"}) texts.push_back(hm + tail);
+    }
+  }
+  for (const std::string& text : texts) {
+    std::string program_text = text;
+    std::int32_t hour = 0, minute = 0, second = 0, offset = 0;
+    const bool valid = program::ParseTimeText(program_text, ":", hour, minute, second, offset) == program::kTrue;
+    const std::optional<TimeOfDay> time = ParseTime(text, Reading::kProgram);
+    ASSERT_EQ(time.has_value(), valid) << text;
+    if (!valid) continue;
+    // The routine's hour as written, with the program's own rules: 12
+    // without pm is midnight, pm adds 12.
+    const int hour24 = offset == 12 ? (hour == 12 ? 12 : hour + 12) : (hour == 12 ? 0 : hour);
+    EXPECT_EQ(*time, T(hour24, minute, second)) << text;
+  }
+}
+
+TEST(ParseTime, SeparatorIsAParameter) {
+  EXPECT_EQ(ParseTime("8.30", {Reading::kProgram, "."}), T(8, 30));
+  EXPECT_EQ(ParseTime("8:30", {Reading::kProgram, "."}), std::nullopt);
+  EXPECT_EQ(ParseTime("8.30 pm", {Reading::kSafe, "."}), T(20, 30));
+  // Multi-character separators match as a whole.
+  EXPECT_EQ(ParseTime("8::30", {Reading::kProgram, "::"}), T(8, 30));
+}
+
+// The safe reading next to the program's for the same text.
+TEST(ParseTime, SafeReadingMendsSilentMisreads) {
+  struct Case {
+    std::string text;
+    std::optional<TimeOfDay> safe, program;
+  };
+  const std::optional<TimeOfDay> none;
+  const Case cases[] = {
+      {" 8:00 pm", T(20), T(0)},
+      {"\t8:00 pm \t", T(20), none},
+      {"8:00 P.M.", T(20), T(8)},
+      {"8:00 pm.", T(20), T(8)},
+      {"8:00a.m.", T(8), T(8)},
+      {"8:00 a.m", T(8), T(8)},
+      {"8 p.", T(20), T(8)},
+      {"8 XYZ", none, T(8)},
+      {"8:00 pm UTC", none, T(8)},
+      {"8:00 pm pm", none, T(8)},
+      {"8:00 p.m.m", none, T(8)},
+      {"12:30", T(12, 30), T(0, 30)},
+      {"12", T(12), T(0)},
+      {"13:05", T(13, 5), T(13, 5)},
+      {"23:59:59", T(23, 59, 59), T(23, 59, 59)},
+      {"12:30 am", T(0, 30), T(0, 30)},
+      {"0:30", T(0, 30), T(0, 30)},
+      {"0 pm", T(12), T(12)},
+      {"13:05 am", none, T(13, 5)},  // am with an hour over 12 contradicts itself
+      {"", none, T(0)},
+      {"   ", none, T(0)},
+      {"PM", none, T(12)},
+      {"A", none, T(0)},
+      {":30", none, T(0, 30)},
+      {"8:00\u202FPM", T(20), none},
+      {"\u00A08:00\u2009pm\u2007", T(20), none},
+      {"8:00\xE2\x80pm", none, none},  // a cut-off space is no blank
+      {"noon", T(12), none},
+      {"MIDNIGHT", T(0), none},
+      {"12 Noon", T(12), T(0)},
+      {"12 midnight", T(0), T(0)},
+      {"11 noon", none, T(11)},
+      {"13:05 pm", none, none},
+      {"24:00", none, none},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseTime(c.text, Reading::kSafe), c.safe) << '"' << c.text << '"';
+    EXPECT_EQ(ParseTime(c.text, Reading::kProgram), c.program) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(ParseTime("8:00 pm."), ParseTime("8:00 pm.", Reading::kSafe)) << "safe is the default";
+}
+
+TEST(TimeFormat, FromCodesAndAnswers) {
+  constexpr Clock k12 = Clock::k12Hour, k24 = Clock::k24Hour;
+  constexpr Fields h = Fields::kHour, hm = Fields::kHourMinute, hms = Fields::kHourMinuteSecond;
+  static_assert(FormatFromCode(7, k24) == TimeFormat{k24, hms, true});
+  static_assert(!FormatFromCode(4, k24) && !FormatFromCode(0, k12) && !FormatFromCode(-1, k12));
+  struct Case {
+    std::string answer;
+    std::optional<TimeFormat> format;
+  };
+  const Case cases[] = {
+      {"3", {{k12, hms, false}}},  {"3M", {{k24, hms, false}}},  {"m3", {{k24, hms, false}}},
+      {"3 m", {{k24, hms, false}}}, {"mmm3", {{k24, hms, false}}}, {"7", {{k12, hms, true}}},
+      {"2m", {{k24, hm, false}}},  {"1", {{k12, h, false}}},     {"5M", {{k24, h, true}}},
+      {"6", {{k12, hm, true}}},    {"", {}},                     {"M", {}},
+      {"x", {}},                   {"2.5", {{k12, hm, false}}},  {"3.5", {}},
+      {"-1m", {}},                 {"8", {{k12, hms, false}}},   {"12M", {{k24, hms, true}}},
+      {"&H3", {{k12, hms, false}}}, {"  6m", {{k24, hm, true}}}, {"2.5000000000000001", {{k12, hms, false}}},
+      {"99999999999", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatFromAnswer(c.answer), c.format) << '"' << c.answer << '"';
+}
+
+TEST(FormatTime, RendersOnEitherClock) {
+  const TimeFormat hms24 = *FormatFromAnswer("3M"), h12 = *FormatFromAnswer("5");
+  EXPECT_EQ(FormatTime(T(20), hms24).view(), "20:00:00");
+  EXPECT_EQ(FormatTime(T(12, 59, 59), *FormatFromCode(3, Clock::k12Hour)).view(), "12:59:59 pm");
+  EXPECT_EQ(FormatTime(T(0), h12).view(), "12 am");
+  EXPECT_EQ(FormatTime(T(24), hms24).view(), "24:00:00");
+  EXPECT_EQ(FormatTime(T(24), h12).view(), "12 am");
+  // The program's reading keeps what its 12-hour output writes as read.
+  const TimeFormat hms12 = *FormatFromAnswer("3");
+  EXPECT_EQ(FormatTime(*ParseTime("13:05", Reading::kProgram), hms12).view(), "13:05:00 am");
+  EXPECT_EQ(FormatTime(*ParseTime("0 pm", Reading::kProgram), hms12).view(), "00:00:00 pm");
+  EXPECT_EQ(FormatTime(*ParseTime("0 pm"), hms12).view(), "12:00:00 pm");
+  // A field count no enumerator names acts as the nearest one.
+  EXPECT_EQ(FormatTime(T(8, 5, 9), TimeFormat{Clock::k24Hour, Fields(9), false}).view(), "08:05:09");
+  EXPECT_EQ(FormatTime(T(8, 5, 9), TimeFormat{Clock::k24Hour, Fields(0), false}).view(), "08");
+}
+
+TEST(FormatTime, WritesNoMoreThanTheRoomGiven) {
+  const TimeFormat hms12 = *FormatFromAnswer("3");
+  for (std::size_t room = 0; room <= 16; ++room) {
+    char out[18];
+    std::fill(std::begin(out), std::end(out), '#');
+    const FormatToResult r = FormatTimeTo(out + 1, room, T(20, 5, 9), hms12);
+    EXPECT_EQ(r.size, 11u);
+    EXPECT_EQ(r.out - (out + 1), std::ptrdiff_t(std::min<std::size_t>(room, 11)));
+    EXPECT_EQ(std::string(out + 1, r.out), std::string("08:05:09 pm").substr(0, room));
+    EXPECT_EQ(out[0], '#');
+    EXPECT_EQ(out[1 + std::min<std::size_t>(room, 11)], '#') << room;
+  }
+}
+
+TEST(ConvertTime, OutcomeIsTyped) {
+  const TimeFormat hms24 = *FormatFromAnswer("3M");
+  struct Case {
+    std::string text;
+    Reading reading;
+    ConvertStatus status;
+    std::string text_out;
+  };
+  const Case cases[] = {
+      {"8:00 pm", Reading::kSafe, ConvertStatus::kConverted, "20:00:00"},
+      {"12:30", Reading::kSafe, ConvertStatus::kConverted, "12:30:00"},
+      {"12:30", Reading::kProgram, ConvertStatus::kConverted, "00:30:00"},
+      {"8 XYZ", Reading::kSafe, ConvertStatus::kUnreadable, ""},
+      {"25:00", Reading::kProgram, ConvertStatus::kUnreadable, ""},
+      {" \t", Reading::kSafe, ConvertStatus::kMissing, ""},
+      {"", Reading::kProgram, ConvertStatus::kConverted, "00:00:00"},
+  };
+  for (const Case& c : cases) {
+    const Conversion converted = ConvertTime(c.text, hms24, c.reading);
+    EXPECT_EQ(converted.status, c.status) << '"' << c.text << '"';
+    EXPECT_EQ(converted.text.view(), c.text_out) << '"' << c.text << '"';
+    EXPECT_EQ(bool(converted), c.status == ConvertStatus::kConverted) << '"' << c.text << '"';
+    char out[TimeText::kCapacity];
+    const ConvertToResult to = ConvertTimeTo(out, sizeof out, c.text, hms24, c.reading);
+    EXPECT_EQ(to.status, c.status);
+    EXPECT_EQ(std::string(out, to.out), c.text_out);
+  }
+  EXPECT_EQ(ConvertTime("8.30 pm", hms24, {Reading::kSafe, "."}).text.view(), "20:30:00");
+}
+
+TEST(Version, IsTheProjects) {
+  EXPECT_EQ(std::string(kVersion), std::to_string(AMBRELON_VERSION_MAJOR) + "." +
+                                       std::to_string(AMBRELON_VERSION_MINOR) + "." +
+                                       std::to_string(AMBRELON_VERSION_PATCH));
+}
+
+}  // namespace
+}  // namespace ambrelon
