@@ -27,7 +27,9 @@ constexpr std::string_view kUsage =
     "                           1 HH, 2 HH:MM, 3 HH:MM:SS, 5 H, 6 H:MM, 7 H:MM:SS;\n"
     "                           with M for 24-hour output, else 12-hour with am/pm\n"
     "  -s, --separator=C      the character between the fields of a time (default :)\n"
-    "      --exact            read times by the program's exact rule (see below)\n"
+    "      --reading=WHICH    safe (the default) or program: read times by the\n"
+    "                           Ambrelon program's own rule (see below)\n"
+    "      --exact            the same as --reading=program\n"
     "  -k, --field=LIST       convert only these fields of each record, numbered\n"
     "                           from 1 (2 or 2,5) or, with --header, named (Start)\n"
     "      --name=NAME        with --header, convert the field named NAME, taken\n"
@@ -51,10 +53,11 @@ constexpr std::string_view kUsage =
     "is only am or pm (a, p, a.m., p.m.) after a chosen field is read with it,\n"
     "and the converted time takes the place of both.\n"
     "\n"
-    "Times are read safely unless --exact is given. The Ambrelon program itself\n"
-    "always reads by the exact rule, which never refuses a time it can guess:\n"
+    "Times are read safely unless --reading=program is given. The Ambrelon\n"
+    "program itself always reads by its own rule, which never refuses a time it\n"
+    "can guess:\n"
     "\n"
-    "  input          safe (default)      --exact\n"
+    "  input          safe (default)      --reading=program\n"
     "  \" 8:00 pm\"      20:00:00            00:00:00  (a leading blank starts the am/pm)\n"
     "  8:00 P.M.      20:00:00            08:00:00  (an unknown am/pm is ignored)\n"
     "  8 XYZ          unreadable          08:00:00\n"
@@ -62,6 +65,7 @@ constexpr std::string_view kUsage =
     "  empty line     empty line          00:00:00\n"
     "  8:00 PM with a no-break space\n"
     "                 20:00:00            unreadable\n"
+    "  13:05 am       unreadable          13:05:00\n"
     "\n"
     "The safe reading also takes noon and midnight, and refuses a time with no\n"
     "digit before its first separator (PM, :30).\n"
@@ -77,11 +81,12 @@ constexpr std::string_view kUsage =
     "not name a chosen field, output could not be written or the command line\n"
     "was wrong.\n";
 
-enum LongOnly { kExactOption = 256, kNameOption, kCsvOption, kHeaderOption, kKeepOption, kHelpOption, kVersionOption };
+enum LongOnly { kExactOption = 256, kReadingOption, kNameOption, kCsvOption, kHeaderOption, kKeepOption, kHelpOption, kVersionOption };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
     {"separator", required_argument, nullptr, 's'},
+    {"reading", required_argument, nullptr, kReadingOption},
     {"exact", no_argument, nullptr, kExactOption},
     {"field", required_argument, nullptr, 'k'},
     {"name", required_argument, nullptr, kNameOption},
@@ -153,6 +158,15 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         break;
       case kExactOption:
         settings.reading = Reading::kProgram;
+        break;
+      case kReadingOption:
+        if (std::strcmp(optarg, "safe") == 0) {
+          settings.reading = Reading::kSafe;
+        } else if (std::strcmp(optarg, "program") == 0) {
+          settings.reading = Reading::kProgram;
+        } else {
+          return UsageError("--reading takes safe or program, not " + Shown(optarg));
+        }
         break;
       case 'k':
         if (const std::string error = ParseFieldList(optarg, settings.fields); !error.empty()) {

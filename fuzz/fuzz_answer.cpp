@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include <ambrelon/format.h>
+#include <ambrelon/answer.h>
 
 #include "format_answer.h"
 #include "fuzz_check.h"

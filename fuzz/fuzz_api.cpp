@@ -1,5 +1,6 @@
 // The library's typed interface against the program's routines on any
-// text, and the safe reading against the exact one.
+// text, and the safe reading against the program's.
+#include <ambrelon/answer.h>
 #include <ambrelon/convert.h>
 
 #include <cstdint>
@@ -13,7 +14,6 @@
 namespace {
 
 using namespace ambrelon;
-using namespace ambrelon::detail;
 using namespace ambrelon::program;
 
 // The text with the safe reading's allowances undone, so that the exact
@@ -63,29 +63,25 @@ std::string Doubled(std::string_view text) {
   return doubled;
 }
 
-bool SameTimeOfDay(const TimeOfDay& a, const TimeOfDay& b) {
-  return a.Hour24() == b.Hour24() && a.minute == b.minute && a.second == b.second;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
 
-  // The typed exact reading is the program's parser.
+  // The typed program's reading is the program's parser.
   std::string program_text = input;
   std::int32_t hour = -1, minute = -1, second = -1, offset = -1;
   const bool program_valid = ParseTimeText(program_text, ":", hour, minute, second, offset) == kTrue;
-  const std::optional<TimeOfDay> exact = ParseTime(input, Reading::kExact);
+  const std::optional<TimeOfDay> exact = ParseTime(input, Reading::kProgram);
   FUZZ_CHECK(exact.has_value() == program_valid);
   if (exact) {
-    FUZZ_CHECK(exact->hour == hour && exact->minute == minute && exact->second == second);
-    FUZZ_CHECK((exact->designator == Designator::kPm) == (offset == 12));
-    FUZZ_CHECK(IsValid(*exact));
+    const int hour24 = offset == 12 ? (hour == 12 ? 12 : hour + 12) : (hour == 12 ? 0 : hour);
+    FUZZ_CHECK(exact == TimeOfDay::FromFields(hour24, minute, second));
   }
 
-  for (Reading reading : {Reading::kExact, Reading::kSafe}) {
-    FUZZ_CHECK(ParseTime(input, reading, ":") == ParseTime(Doubled(input), reading, "::"));
+  for (Reading reading : {Reading::kProgram, Reading::kSafe}) {
+    FUZZ_CHECK(ParseTime(input, {reading, ":"}) == ParseTime(Doubled(input), {reading, "::"}));
   }
 
   // The typed conversion writes what the program's renderers write.
@@ -94,31 +90,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string text = input;
       const std::string rendered =
           clock == Clock::k24Hour ? FormatMilitary(text, code, ":") : FormatStandard(text, code, ":");
-      const Conversion converted = ConvertTime(input, FormatFromCode(code, clock), Reading::kExact);
-      if (converted.status == ConvertStatus::kConverted) {
-        FUZZ_CHECK(converted.text.view() == rendered);
-      } else {
-        FUZZ_CHECK(converted.status == (program_valid ? ConvertStatus::kNoField : ConvertStatus::kUnreadable));
-        FUZZ_CHECK(converted.text.empty());
-        FUZZ_CHECK(program_valid ? (code & ~4) <= 0 : rendered.empty());
-      }
+      const std::optional<TimeFormat> format = FormatFromCode(code, clock);
+      FUZZ_CHECK(format.has_value() == ((code & ~4) > 0));
+      if (!format) continue;
+      const Conversion converted = ConvertTime(input, *format, Reading::kProgram);
+      FUZZ_CHECK(converted.status == (program_valid ? ConvertStatus::kConverted : ConvertStatus::kUnreadable));
+      FUZZ_CHECK(converted.text.view() == rendered);
+      if (exact) FUZZ_CHECK(FormatTime(*exact, *format) == converted.text);
     }
   }
 
-  // The safe reading accepts nothing the exact one rejects but what its
-  // rules allow, and differs from it only for a bare 12.
+  // The safe reading accepts nothing the program's rejects but what its
+  // rules allow, and reads the same time but for a bare 12, which it
+  // takes for noon where the program takes midnight.
   const std::optional<TimeOfDay> safe = ParseTime(input, Reading::kSafe);
   if (safe) {
-    FUZZ_CHECK(IsValid(*safe));
-    const std::optional<TimeOfDay> allowed = ParseTime(Normalized(input), Reading::kExact);
+    const std::optional<TimeOfDay> allowed = ParseTime(Normalized(input), Reading::kProgram);
     FUZZ_CHECK(allowed.has_value());
-    const bool bare_twelve = allowed->designator == Designator::kNone && allowed->hour == 12;
-    FUZZ_CHECK(bare_twelve ? safe->Hour24() == 12 : SameTimeOfDay(*safe, *allowed));
-    // Where no allowance applies, both read the same time.
-    if (exact && !bare_twelve && Normalized(input) == input) FUZZ_CHECK(SameTimeOfDay(*safe, *exact));
+    const bool bare_twelve = safe->hour() == 12 && allowed->hour() == 0 && safe->minute() == allowed->minute() &&
+                             safe->second() == allowed->second();
+    FUZZ_CHECK(safe == allowed || bare_twelve);
+    // The safe reading never renders a time as written.
+    FUZZ_CHECK(FormatTime(*safe, {Clock::k12Hour, Fields::kHour, false}).view().substr(0, 2) != "00");
   }
   if (Normalized(input).empty()) {
-    FUZZ_CHECK(!safe && ConvertTime(input, FormatFromCode(3, Clock::k24Hour)).status == ConvertStatus::kMissing);
+    FUZZ_CHECK(!safe && ConvertTime(input, TimeFormat{}).status == ConvertStatus::kMissing);
   }
   return 0;
 }

@@ -10,9 +10,7 @@
 
 namespace {
 
-using namespace ambrelon;
 using namespace ambrelon::detail;
-using namespace ambrelon::program;
 
 bool IsDecimalText(const std::string& text, std::size_t min_digits) {
   const std::size_t digits_from = !text.empty() && text[0] == '-' ? 1 : 0;

@@ -23,8 +23,6 @@ std::int32_t TakeInt(const std::uint8_t*& data, std::size_t& size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace ambrelon;
-  using namespace ambrelon::detail;
   using namespace ambrelon::program;
   // Small positions are the interesting ones; keep most of them small.
   std::int32_t start = TakeInt(data, size);
