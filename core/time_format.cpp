@@ -6,6 +6,7 @@
 #include "number.h"
 #include "time_access.h"
 #include "time_render.h"
+#include "zone.h"
 
 namespace ambrelon::detail {
 namespace {
@@ -65,12 +66,21 @@ char* WriteTime(char* out, const TimeOfDay& time, Clock clock, Layout layout) no
   if (layout.fields > 2) {
     *out++ = ':';
     out = WriteField(out, time.second(), 2);
+    if (layout.fraction_digits > 0) {
+      // Cut, never rounded: 23:59:59.9996 with three digits is 23:59:59.999.
+      *out++ = '.';
+      int rest = time.nanosecond();
+      char digits[9];
+      for (int i = 8; i >= 0; --i, rest /= 10) digits[i] = char('0' + rest % 10);
+      for (int i = 0; i < layout.fraction_digits; ++i) *out++ = digits[i];
+    }
   }
   if (standard) {
     *out++ = ' ';
     *out++ = pm ? 'p' : 'a';
     *out++ = 'm';
   }
+  if (const std::optional<Zone> zone = time.zone()) out = WriteZone(out, *zone, standard);
   return out;
 }
 

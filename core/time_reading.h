@@ -21,8 +21,7 @@ struct ExactReading {
 };
 ExactReading ReadTimeExact(std::string_view text, std::string_view separator) noexcept;
 
-// The safe reading, telling whether the text held nothing but blanks (a
-// missing value).
-std::optional<TimeOfDay> ReadTimeSafe(std::string_view text, std::string_view separator, bool& blank) noexcept;
+// The safe reading.
+TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noexcept;
 
 }  // namespace ambrelon::detail

@@ -21,7 +21,7 @@ namespace ambrelon {
 constexpr std::optional<TimeFormat> FormatFromCode(std::int32_t code, Clock clock) noexcept {
   const std::int32_t fields = code & ~std::int32_t(4);
   if (fields <= 0) return std::nullopt;
-  return TimeFormat{clock, fields >= 3 ? Fields::kHourMinuteSecond : Fields(fields), (code & 4) != 0};
+  return TimeFormat{clock, fields >= 3 ? Fields::kHourMinuteSecond : Fields(fields), (code & 4) != 0, FractionDigits()};
 }
 
 // An M or m anywhere asks for the 24-hour clock, and the rest is read as a

@@ -24,7 +24,8 @@ enum class ConvertStatus : unsigned char {
 
 struct Conversion {
   ConvertStatus status = ConvertStatus::kUnreadable;
-  TimeText text;  // empty unless converted
+  TimeText text;                          // empty unless converted
+  Unreadable why = Unreadable::kNotATime;  // for kUnreadable
 
   constexpr explicit operator bool() const noexcept { return status == ConvertStatus::kConverted; }
 };
@@ -38,6 +39,7 @@ struct ConvertToResult {
   ConvertStatus status;
   char* out;         // past the last character written
   std::size_t size;  // the whole text's length, written or not
+  Unreadable why;    // for kUnreadable
 };
 ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text, const TimeFormat& format,
                               const ReadOptions& options = {}) noexcept;

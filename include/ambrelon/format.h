@@ -22,24 +22,40 @@ enum class Clock : unsigned char { k12Hour, k24Hour };
 // The fields written: HH, HH:MM or HH:MM:SS.
 enum class Fields : unsigned char { kHour = 1, kHourMinute = 2, kHourMinuteSecond = 3 };
 
+// How many digits of a second's fraction are written after the seconds:
+// 0 to 9, cut, never rounded, so no time rounds into the next second.
+class FractionDigits {
+ public:
+  // More than 9 is 9, less than 0 is 0.
+  constexpr FractionDigits(int count = 0) noexcept : count_(count < 0 ? 0 : count > 9 ? 9 : count) {}
+  constexpr int count() const noexcept { return count_; }
+  friend constexpr bool operator==(FractionDigits a, FractionDigits b) noexcept { return a.count_ == b.count_; }
+  friend constexpr bool operator!=(FractionDigits a, FractionDigits b) noexcept { return a.count_ != b.count_; }
+
+ private:
+  int count_;
+};
+
 // The 24-hour clock writes 00 to 24 ("24:00:00" is the end of the day);
 // the 12-hour clock writes 01 to 12 and " am" or " pm". With short_hour the
-// hour has no leading zero (H, H:MM, H:MM:SS).
+// hour has no leading zero (H, H:MM, H:MM:SS). A time with a zone has it
+// written after: "20:00:00Z", "20:00:00+05:30", "8:00 pm EST".
 struct TimeFormat {
   Clock clock = Clock::k24Hour;
   Fields fields = Fields::kHourMinuteSecond;
   bool short_hour = false;
+  FractionDigits fraction = 0;  // written only with the seconds
 
   friend constexpr bool operator==(const TimeFormat& a, const TimeFormat& b) noexcept {
-    return a.clock == b.clock && a.fields == b.fields && a.short_hour == b.short_hour;
+    return a.clock == b.clock && a.fields == b.fields && a.short_hour == b.short_hour && a.fraction == b.fraction;
   }
   friend constexpr bool operator!=(const TimeFormat& a, const TimeFormat& b) noexcept { return !(a == b); }
 };
 
-// A rendered time: at most "12:59:59 pm", held by value.
+// A rendered time: at most "12:59:59.999999999 pm +05:30", held by value.
 class TimeText {
  public:
-  static constexpr std::size_t kCapacity = 11;
+  static constexpr std::size_t kCapacity = 28;
 
   constexpr TimeText() noexcept = default;
   // The first kCapacity characters of text.

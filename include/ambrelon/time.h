@@ -21,45 +21,104 @@ namespace detail {
 struct TimeAccess;
 }  // namespace detail
 
-// A time of day from midnight (00:00:00) to the end of the day (24:00:00).
-// Values compare and order by the time they mean: 8:00 pm equals 20:00.
+// The zone a time was written with: "Z", an offset from UTC such as
+// "+05:30", or one of a short list of common abbreviations:
+//   UTC GMT WET WEST CET CEST EET EEST MSK JST KST AEST AEDT NZST NZDT
+//   HST AKST AKDT PST PDT MST MDT CST CDT EST EDT
+// (CST is North American Central time).
+class Zone {
+ public:
+  // UTC written as "Z".
+  static constexpr Zone Utc() noexcept { return Zone(kUtc, 0, 0); }
+  // An offset from UTC of at most 18 hours either way.
+  static constexpr std::optional<Zone> FromOffset(std::chrono::minutes offset) noexcept {
+    if (offset.count() < -18 * 60 || offset.count() > 18 * 60) return std::nullopt;
+    return Zone(kOffset, std::int16_t(offset.count()), 0);
+  }
+  // One of the abbreviations above, in any case.
+  static std::optional<Zone> FromAbbreviation(std::string_view name) noexcept;
+
+  // The offset from UTC, for every zone (an abbreviation's own).
+  std::chrono::minutes Offset() const noexcept;
+  // The abbreviation in capitals, or empty for "Z" and offsets.
+  std::string_view Abbreviation() const noexcept;
+  constexpr bool IsUtcZ() const noexcept { return kind_ == kUtc; }
+
+  friend constexpr bool operator==(const Zone& a, const Zone& b) noexcept { return a.Key() == b.Key(); }
+  friend constexpr bool operator!=(const Zone& a, const Zone& b) noexcept { return a.Key() != b.Key(); }
+
+ private:
+  friend class TimeOfDay;
+  enum Kind : std::uint8_t { kUtc, kOffset, kAbbreviation };
+  constexpr Zone(Kind kind, std::int16_t minutes, std::uint8_t abbreviation) noexcept
+      : kind_(kind), abbreviation_(abbreviation), minutes_(minutes) {}
+  constexpr std::uint32_t Key() const noexcept {
+    return std::uint32_t(kind_) << 24 | std::uint32_t(abbreviation_) << 16 | std::uint16_t(minutes_);
+  }
+
+  Kind kind_;
+  std::uint8_t abbreviation_;  // its place in the list, for kAbbreviation
+  std::int16_t minutes_;       // for kOffset
+};
+
+// A time of day from midnight (00:00:00) to the end of the day (24:00:00),
+// to the nanosecond, with the zone it was written in, if any. Values
+// compare by the time they mean, zone included, and order by time first:
+// 8:00 pm equals 20:00, and 20:00Z does not equal 20:00.
 class TimeOfDay {
  public:
   // Midnight.
   constexpr TimeOfDay() noexcept = default;
 
-  // hour 0 to 23, minute and second 0 to 59; or 24:00:00, the end of the
-  // day. No value for anything else.
-  static constexpr std::optional<TimeOfDay> FromFields(int hour, int minute = 0, int second = 0) noexcept {
-    const bool in_day = hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
-    const bool end_of_day = hour == 24 && minute == 0 && second == 0;
+  // hour 0 to 23, minute and second 0 to 59, nanosecond 0 to 999999999; or
+  // 24:00:00 exactly, the end of the day. No value for anything else.
+  static constexpr std::optional<TimeOfDay> FromFields(int hour, int minute = 0, int second = 0,
+                                                       int nanosecond = 0) noexcept {
+    const bool in_day = hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 &&
+                        nanosecond >= 0 && nanosecond <= 999999999;
+    const bool end_of_day = hour == 24 && minute == 0 && second == 0 && nanosecond == 0;
     if (!in_day && !end_of_day) return std::nullopt;
-    return TimeOfDay(hour, minute, second);
+    return TimeOfDay(hour, minute, second, std::uint32_t(nanosecond));
   }
 
   // The time this long after midnight, from zero to 24 hours; no value
-  // outside that range. Parts of a second are dropped.
+  // outside that range.
   static constexpr std::optional<TimeOfDay> FromDuration(std::chrono::nanoseconds since_midnight) noexcept {
-    const std::int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(since_midnight).count();
-    if (since_midnight.count() < 0 || seconds > 86400 || (seconds == 86400 && since_midnight != std::chrono::hours(24))) {
-      return std::nullopt;
-    }
-    return TimeOfDay(int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+    const std::int64_t n = since_midnight.count();
+    constexpr std::int64_t kDay = 86400 * std::int64_t(1000000000);
+    if (n < 0 || n > kDay) return std::nullopt;
+    const std::int64_t seconds = n / 1000000000;
+    return TimeOfDay(int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60), std::uint32_t(n % 1000000000));
   }
 
   // On the 24-hour clock: 0 to 23, or 24 for the end of the day.
   constexpr int hour() const noexcept { return hour_; }
   constexpr int minute() const noexcept { return minute_; }
   constexpr int second() const noexcept { return second_; }
+  constexpr int nanosecond() const noexcept { return int(nanosecond_); }
+  constexpr bool IsEndOfDay() const noexcept { return hour_ == 24; }
 
   // On the 12-hour clock: 12 for midnight and noon, else 1 to 11; pm from
   // noon until the end of the day, which is 12 am.
   constexpr int Hour12() const noexcept { return hour_ % 12 == 0 ? 12 : hour_ % 12; }
   constexpr bool IsPm() const noexcept { return hour_ >= 12 && hour_ < 24; }
 
-  // The time since midnight.
+  // The zone the time was written in, if any; the same time with another.
+  constexpr std::optional<Zone> zone() const noexcept {
+    if (!has_zone_) return std::nullopt;
+    return zone_;
+  }
+  constexpr TimeOfDay WithZone(std::optional<Zone> zone) const noexcept {
+    TimeOfDay time = *this;
+    time.has_zone_ = zone.has_value();
+    time.zone_ = zone.value_or(Zone::Utc());
+    return time;
+  }
+
+  // The time since midnight, whatever the zone.
   constexpr std::chrono::nanoseconds ToDuration() const noexcept {
-    return std::chrono::hours(hour_) + std::chrono::minutes(minute_) + std::chrono::seconds(second_);
+    return std::chrono::hours(hour_) + std::chrono::minutes(minute_) + std::chrono::seconds(second_) +
+           std::chrono::nanoseconds(nanosecond_);
   }
 #if __cplusplus >= 202002L
   std::chrono::hh_mm_ss<std::chrono::nanoseconds> ToHhMmSs() const noexcept {
@@ -67,12 +126,16 @@ class TimeOfDay {
   }
 #endif
 
-  friend constexpr bool operator==(const TimeOfDay& a, const TimeOfDay& b) noexcept { return a.Key() == b.Key(); }
-  friend constexpr bool operator!=(const TimeOfDay& a, const TimeOfDay& b) noexcept { return a.Key() != b.Key(); }
-  friend constexpr bool operator<(const TimeOfDay& a, const TimeOfDay& b) noexcept { return a.Key() < b.Key(); }
-  friend constexpr bool operator>(const TimeOfDay& a, const TimeOfDay& b) noexcept { return a.Key() > b.Key(); }
-  friend constexpr bool operator<=(const TimeOfDay& a, const TimeOfDay& b) noexcept { return a.Key() <= b.Key(); }
-  friend constexpr bool operator>=(const TimeOfDay& a, const TimeOfDay& b) noexcept { return a.Key() >= b.Key(); }
+  friend constexpr bool operator==(const TimeOfDay& a, const TimeOfDay& b) noexcept {
+    return a.TimeKey() == b.TimeKey() && a.ZoneKey() == b.ZoneKey();
+  }
+  friend constexpr bool operator!=(const TimeOfDay& a, const TimeOfDay& b) noexcept { return !(a == b); }
+  friend constexpr bool operator<(const TimeOfDay& a, const TimeOfDay& b) noexcept {
+    return a.TimeKey() != b.TimeKey() ? a.TimeKey() < b.TimeKey() : a.ZoneKey() < b.ZoneKey();
+  }
+  friend constexpr bool operator>(const TimeOfDay& a, const TimeOfDay& b) noexcept { return b < a; }
+  friend constexpr bool operator<=(const TimeOfDay& a, const TimeOfDay& b) noexcept { return !(b < a); }
+  friend constexpr bool operator>=(const TimeOfDay& a, const TimeOfDay& b) noexcept { return !(a < b); }
 
  private:
   friend struct detail::TimeAccess;
@@ -82,15 +145,26 @@ class TimeOfDay {
   // part of the time's value.
   enum class Written : std::uint8_t { kAsMeant, kHourOver12Am, kZeroPm };
 
-  constexpr TimeOfDay(int hour, int minute, int second, Written written = Written::kAsMeant) noexcept
-      : hour_(std::uint8_t(hour)), minute_(std::uint8_t(minute)), second_(std::uint8_t(second)), written_(written) {}
+  constexpr TimeOfDay(int hour, int minute, int second, std::uint32_t nanosecond,
+                      Written written = Written::kAsMeant) noexcept
+      : hour_(std::uint8_t(hour)),
+        minute_(std::uint8_t(minute)),
+        second_(std::uint8_t(second)),
+        written_(written),
+        nanosecond_(nanosecond) {}
 
-  constexpr std::uint32_t Key() const noexcept { return std::uint32_t(hour_) << 16 | minute_ << 8 | second_; }
+  constexpr std::uint64_t TimeKey() const noexcept {
+    return std::uint64_t(hour_) << 48 | std::uint64_t(minute_) << 40 | std::uint64_t(second_) << 32 | nanosecond_;
+  }
+  constexpr std::uint64_t ZoneKey() const noexcept { return has_zone_ ? std::uint64_t(1) << 32 | zone_.Key() : 0; }
 
   std::uint8_t hour_ = 0;
   std::uint8_t minute_ = 0;
   std::uint8_t second_ = 0;
   Written written_ = Written::kAsMeant;
+  std::uint32_t nanosecond_ = 0;
+  bool has_zone_ = false;
+  Zone zone_ = Zone::Utc();
 };
 
 // How a text is read.
@@ -98,12 +172,20 @@ class TimeOfDay {
 // kSafe, the default, reads a time only when it is sure of it:
 //   - blanks at both ends are removed first (space, tab, and U+00A0,
 //     U+2007, U+2009, U+202F in UTF-8); any of them may stand between the
-//     time and its designator;
+//     time and its designator or zone;
 //   - the designator is am, pm, a or p, in any case, and may carry dots:
 //     "a.m.", "P.M.", "pm.";
 //   - "noon" and "midnight" (also after "12") are 12:00 pm and 12:00 am;
 //   - a time without designator is on the 24-hour clock: "12:30" is
-//     12:30 pm, "13:05" is 1:05 pm;
+//     12:30 pm, "13:05" is 1:05 pm, "24:00" is the end of the day;
+//   - the seconds may carry a fraction after "." or ",", kept to the
+//     nanosecond: "08:15:30.5";
+//   - ISO 8601's "T" may come first, and then the basic forms too:
+//     "T08:30", "T0830", "T083000";
+//   - a zone after the time ("Z", "+02", "-0530", "+05:30", "UTC") is read
+//     as ReadOptions::zones says;
+//   - digits alone, "0830" or "083000", are read only with
+//     ReadOptions::compact, since "2000" may be a year;
 //   - an hour over 12 with am or pm, any other text after the time, and an
 //     hour field without a digit ("PM", ":30") make it unreadable;
 //   - a blank text holds no time (ConvertTime reports it as missing).
@@ -111,8 +193,13 @@ class TimeOfDay {
 // kProgram is the Ambrelon program's own rule, byte for byte, which never
 // refuses a time it can guess: a designator it does not know is ignored
 // ("8 XYZ" is 8:00), a leading blank starts the designator (" 8:00 pm" is
-// 0:00), the empty text is 0:00, and a bare 12 is midnight.
+// 0:00), the empty text is 0:00, and a bare 12 is midnight. It reads no
+// fraction, zone, "T" or 24:00.
 enum class Reading : unsigned char { kSafe, kProgram };
+
+// What a zone after the time does: makes it unreadable, is kept with the
+// time, or is read and dropped.
+enum class ZonePolicy : unsigned char { kRefuse, kKeep, kDrop };
 
 struct ReadOptions {
   constexpr ReadOptions(Reading reading = Reading::kSafe, std::string_view separator = ":") noexcept
@@ -121,11 +208,33 @@ struct ReadOptions {
   Reading reading;
   // What splits the fields of a time: ":" in "8:30", "." in "8.30".
   std::string_view separator;
+  ZonePolicy zones = ZonePolicy::kRefuse;
+  // Whether digits alone are a time: "0830" is 8:30, "083000" 8:30:00.
+  bool compact = false;
+};
+
+// Why a text is no time.
+enum class Unreadable : unsigned char {
+  kNotATime,
+  kZone,              // it has a zone, and the options refuse zones
+  kHourOver12WithAm,  // "13:05 am"
+  kHourOver12WithPm,  // "13:05 pm"
+  kCompact,           // digits alone, without ReadOptions::compact
+};
+
+struct TimeReading {
+  std::optional<TimeOfDay> time;
+  bool blank = false;                            // the text held nothing but blanks
+  Unreadable why = Unreadable::kNotATime;        // when there is neither time nor blank
 };
 
 // One to three numeric fields split by the separator, optionally followed
 // by a designator. No value when the text is no valid time.
 //   ParseTime("8:30 pm"), ParseTime("8.30", {Reading::kSafe, "."})
 std::optional<TimeOfDay> ParseTime(std::string_view text, const ReadOptions& options = {}) noexcept;
+
+// ParseTime, saying why when there is no time.
+//   ReadTime("20:00Z").why == Unreadable::kZone
+TimeReading ReadTime(std::string_view text, const ReadOptions& options = {}) noexcept;
 
 }  // namespace ambrelon

@@ -20,6 +20,9 @@ using namespace std::string_literals;
 using namespace std::chrono_literals;
 
 constexpr TimeOfDay T(int hour, int minute = 0, int second = 0) { return *TimeOfDay::FromFields(hour, minute, second); }
+constexpr TimeOfDay N(int hour, int minute, int second, int nanosecond) {
+  return *TimeOfDay::FromFields(hour, minute, second, nanosecond);
+}
 
 TEST(TimeOfDay, ValueIsTheTimeItMeans) {
   static_assert(T(20) == T(20, 0, 0) && T(8, 30) < T(20) && T(23, 59, 59) < T(24));
@@ -148,13 +151,115 @@ TEST(ParseTime, SafeReadingMendsSilentMisreads) {
       {"12 midnight", T(0), T(0)},
       {"11 noon", none, T(11)},
       {"13:05 pm", none, none},
-      {"24:00", none, none},
+      {"24:00", T(24), none},
+      {"20:00Z", none, none},
+      {"08:15:30.5", N(8, 15, 30, 500000000), none},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseTime(c.text, Reading::kSafe), c.safe) << '"' << c.text << '"';
     EXPECT_EQ(ParseTime(c.text, Reading::kProgram), c.program) << '"' << c.text << '"';
   }
   EXPECT_EQ(ParseTime("8:00 pm."), ParseTime("8:00 pm.", Reading::kSafe)) << "safe is the default";
+}
+
+// What real data holds, by the safe reading: (text, time or none, why).
+TEST(ParseTime, SafeReadingOfRealDataForms) {
+  struct Case {
+    std::string text;
+    std::optional<TimeOfDay> time;
+    Unreadable why;
+  };
+  const Unreadable no = Unreadable::kNotATime;
+  const Case cases[] = {
+      {"08:15:30.5", N(8, 15, 30, 500000000), no},
+      {"08:15:30,25", N(8, 15, 30, 250000000), no},
+      {"11:59:59.999 PM", N(23, 59, 59, 999000000), no},
+      {"T08:15:30.123456789", N(8, 15, 30, 123456789), no},
+      {"08:15:30.1234567891", N(8, 15, 30, 123456789), no},  // past the ninth digit: dropped
+      {"08:15.5", {}, no},
+      {"8.5", {}, no},
+      {"08:15:30.", {}, no},
+      {"08:15:30.5.1", {}, no},
+      {"24:00", T(24), no},
+      {"24:00:00", T(24), no},
+      {"24:00:00.000", T(24), no},
+      {"24:01", {}, no},
+      {"24:00 pm", {}, no},
+      {"23:59:60", {}, no},
+      {"T08:30", T(8, 30), no},
+      {"t08:30:00", T(8, 30), no},
+      {"T0830", T(8, 30), no},
+      {"T083000", T(8, 30), no},
+      {"20:00Z", {}, Unreadable::kZone},
+      {"20:00:00+02", {}, Unreadable::kZone},
+      {"8:00 pm -0530", {}, Unreadable::kZone},
+      {"20:00 +05:30", {}, Unreadable::kZone},
+      {"20:00 UTC", {}, Unreadable::kZone},
+      {"8:00 pm EST", {}, Unreadable::kZone},
+      {"20:00 XYZ", {}, no},
+      {"20:00 +25", {}, no},
+      {"20:00 +05:60", {}, no},
+      {"0830", {}, Unreadable::kCompact},
+      {"083000", {}, Unreadable::kCompact},
+      {"2000", {}, Unreadable::kCompact},
+      {"830p", {}, Unreadable::kCompact},
+      {"0830 pm", {}, Unreadable::kCompact},
+      {"20000", {}, no},
+      {"13:05 am", {}, Unreadable::kHourOver12WithAm},
+      {"14:30 AM", {}, Unreadable::kHourOver12WithAm},
+      {"20:00 a.m.", {}, Unreadable::kHourOver12WithAm},
+      {"13:05 pm", {}, Unreadable::kHourOver12WithPm},
+  };
+  for (const Case& c : cases) {
+    const TimeReading read = ReadTime(c.text);
+    EXPECT_EQ(read.time, c.time) << '"' << c.text << '"';
+    if (!c.time) {
+      EXPECT_EQ(read.why, c.why) << '"' << c.text << '"';
+    }
+    EXPECT_FALSE(read.blank);
+  }
+  // Zones kept or dropped, and digits alone when asked for.
+  ReadOptions keep, drop, compact;
+  keep.zones = ZonePolicy::kKeep;
+  drop.zones = ZonePolicy::kDrop;
+  compact.compact = true;
+  const auto offset = [](int minutes) { return Zone::FromOffset(std::chrono::minutes(minutes)); };
+  EXPECT_EQ(ParseTime("20:00Z", keep), T(20).WithZone(Zone::Utc()));
+  EXPECT_EQ(ParseTime("20:00:00+02", keep), T(20).WithZone(offset(120)));
+  EXPECT_EQ(ParseTime("8:00 pm -0530", keep), T(20).WithZone(offset(-330)));
+  EXPECT_EQ(ParseTime("20:00 +05:30", keep), T(20).WithZone(offset(330)));
+  EXPECT_EQ(ParseTime("20:00 utc", keep), T(20).WithZone(Zone::FromAbbreviation("UTC")));
+  EXPECT_EQ(ParseTime("8:00 pm EST", keep)->zone()->Offset(), std::chrono::minutes(-300));
+  EXPECT_EQ(ParseTime("8:00 pm EST", drop), T(20));
+  EXPECT_NE(ParseTime("20:00Z", keep), ParseTime("20:00"));
+  for (auto [text, time] : {std::pair{"0830", T(8, 30)}, {"083000", T(8, 30)}, {"2000", T(20)}, {"830p", T(20, 30)},
+                            {"0830 pm", T(20, 30)}, {"083000.25", N(8, 30, 0, 250000000)}}) {
+    EXPECT_EQ(ParseTime(text, compact), time) << text;
+  }
+  EXPECT_EQ(ParseTime("0830.5", compact), std::nullopt);
+  // The program's own reading reads none of the new forms.
+  for (const char* text : {"08:15:30.5", "24:00", "T08:30"}) EXPECT_EQ(ParseTime(text, Reading::kProgram), std::nullopt);
+}
+
+TEST(FormatTime, FractionsAndZones) {
+  const TimeFormat hms24{Clock::k24Hour, Fields::kHourMinuteSecond, false, 3};
+  const TimeFormat hm12{Clock::k12Hour, Fields::kHourMinute, true, 3};
+  ReadOptions keep;
+  keep.zones = ZonePolicy::kKeep;
+  EXPECT_EQ(FormatTime(N(23, 59, 59, 999600000), hms24).view(), "23:59:59.999");  // cut, never rounded
+  EXPECT_EQ(FormatTime(N(23, 59, 59, 999600000), TimeFormat{}).view(), "23:59:59");
+  EXPECT_EQ(FormatTime(N(8, 0, 0, 5), {Clock::k24Hour, Fields::kHourMinuteSecond, false, 9}).view(),
+            "08:00:00.000000005");
+  EXPECT_EQ(FormatTime(N(8, 0, 0, 5), hm12).view(), "8:00 am");  // no seconds, no fraction
+  EXPECT_EQ(FormatTime(*ParseTime("20:00Z", keep), hms24).view(), "20:00:00.000Z");
+  EXPECT_EQ(ParseTime("20:00 +5:30", keep), std::nullopt);
+  EXPECT_EQ(FormatTime(*ParseTime("20:00 -05:30", keep), hm12).view(), "8:00 pm -05:30");
+  EXPECT_EQ(FormatTime(*ParseTime("8:00 pm est", keep), TimeFormat{}).view(), "20:00:00 EST");
+  EXPECT_EQ(FormatTime(*ParseTime("12:59:59.999999999 pm +05:30", keep),
+                       {Clock::k12Hour, Fields::kHourMinuteSecond, false, 9}).view(),
+            "12:59:59.999999999 pm +05:30");
+  EXPECT_EQ(FormatTime(T(24), {Clock::k12Hour, Fields::kHourMinute, false}).view(), "12:00 am");
+  EXPECT_EQ(FormatTime(T(24), {Clock::k24Hour, Fields::kHour, false}).view(), "24");
 }
 
 TEST(TimeFormat, FromCodesAndAnswers) {

@@ -1,0 +1,87 @@
+// The character classes and blanks that the readings share.
+//
+//   WithoutBlanks("\u00A08:00 pm ")  // "8:00 pm"
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace ambrelon::detail {
+
+inline constexpr std::size_t kNone = std::string_view::npos;
+
+// Letters compare as the program's uppercase text does: a to z as A to Z.
+constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsLetter(char c) { return Upper(c) >= 'A' && Upper(c) <= 'Z'; }
+
+inline bool InSeparator(char c, std::string_view separator) {
+  const char upper = Upper(c);
+  for (char s : separator) {
+    if (upper == s) return true;
+  }
+  return false;
+}
+
+inline bool EqualsUpper(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (Upper(text[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+// Length of the blank at text[i]: space, tab, or U+00A0, U+2007, U+2009 or
+// U+202F in UTF-8; 0 when there is none.
+inline std::size_t BlankAt(std::string_view text, std::size_t i) {
+  const char c = text[i];
+  if (c == ' ' || c == '\t') return 1;
+  if (c == '\xC2' && i + 1 < text.size() && text[i + 1] == '\xA0') return 2;
+  if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80') {
+    const char last = text[i + 2];
+    if (last == '\x87' || last == '\x89' || last == '\xAF') return 3;
+  }
+  return 0;
+}
+
+// Whether c can begin, or end, a blank.
+constexpr bool MayBeginBlank(char c) { return c == ' ' || c == '\t' || c == '\xC2' || c == '\xE2'; }
+constexpr bool MayEndBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\xA0' || c == '\x87' || c == '\x89' || c == '\xAF';
+}
+
+// Length of the blank that ends text, 0 when there is none.
+inline std::size_t BlankBefore(std::string_view text) {
+  if (text.empty() || !MayEndBlank(text.back())) return 0;
+  for (std::size_t length = 1; length <= 3 && length <= text.size(); ++length) {
+    if (BlankAt(text, text.size() - length) == length) return length;
+  }
+  return 0;
+}
+
+inline std::string_view TrimBlanks(std::string_view text) {
+  for (std::size_t n; !text.empty() && (n = BlankAt(text, 0)) != 0;) text.remove_prefix(n);
+  for (std::size_t n; (n = BlankBefore(text)) != 0;) text.remove_suffix(n);
+  return text;
+}
+
+// Most texts neither begin nor end with a blank, which two looks tell.
+inline std::string_view WithoutBlanks(std::string_view text) {
+  if (text.empty() || (!MayBeginBlank(text.front()) && !MayEndBlank(text.back()))) return text;
+  return TrimBlanks(text);
+}
+
+// The text without the blanks it starts with.
+inline std::string_view SkipBlanks(std::string_view text) {
+  for (std::size_t n; !text.empty() && (n = BlankAt(text, 0)) != 0;) text.remove_prefix(n);
+  return text;
+}
+
+inline std::size_t FirstBlank(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (BlankAt(text, i) != 0) return i;
+  }
+  return kNone;
+}
+
+}  // namespace ambrelon::detail

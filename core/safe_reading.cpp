@@ -1,0 +1,181 @@
+// The safe reading: a time only when the text leaves no doubt of it.
+//
+//   ReadTimeSafe("11:59:59.5 PM", {})      // 23:59:59.5
+//   ReadTimeSafe("20:00Z", {}).why         // Unreadable::kZone
+#include "reading_text.h"
+#include "time_fields.h"
+#include "time_reading.h"
+#include "zone.h"
+
+namespace ambrelon::detail {
+namespace {
+
+enum class SafeDesignator { kNone, kAm, kPm, kNoon, kMidnight, kUnknown };
+
+// am, a, a.m., a.m, am., a. and the same with p, in any case; noon and
+// midnight.
+SafeDesignator ReadSafeDesignator(std::string_view text) {
+  if (text.empty()) return SafeDesignator::kNone;
+  const char letter = Upper(text[0]);
+  if (letter != 'A' && letter != 'P') {
+    if (EqualsUpper(text, "NOON")) return SafeDesignator::kNoon;
+    if (EqualsUpper(text, "MIDNIGHT")) return SafeDesignator::kMidnight;
+    return SafeDesignator::kUnknown;
+  }
+  std::string_view rest = text.substr(1);
+  if (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
+  if (!rest.empty() && Upper(rest.front()) == 'M') {
+    rest.remove_prefix(1);
+    if (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
+  }
+  if (!rest.empty()) return SafeDesignator::kUnknown;
+  return letter == 'A' ? SafeDesignator::kAm : SafeDesignator::kPm;
+}
+
+// The first blank, else the first letter that is no separator: the same
+// place as the program's reading puts it whenever that accepts the text.
+std::size_t SafeDesignatorStart(std::string_view text, std::string_view separator) {
+  const std::size_t blank = FirstBlank(text);
+  if (blank != kNone) return blank;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsLetter(text[i]) && !InSeparator(text[i], separator)) return i;
+  }
+  return kNone;
+}
+
+// The designator or noon or midnight with the fields before it; start
+// says whether anything came before it.
+TimeReading WithDesignator(int hour, int minute, int second, int nanosecond, bool has_digit, bool at_start,
+                           SafeDesignator designator) {
+  switch (designator) {
+    case SafeDesignator::kUnknown:
+      return {};
+    case SafeDesignator::kNoon:
+    case SafeDesignator::kMidnight:
+      if (!at_start && !(hour == 12 && minute == 0 && second == 0 && nanosecond == 0)) return {};
+      return Resolve(12, 0, 0, 0, designator == SafeDesignator::kNoon ? Designator::kPm : Designator::kAm,
+                     Reading::kSafe);
+    case SafeDesignator::kAm:
+    case SafeDesignator::kPm:
+      if (!has_digit) return {};
+      return Resolve(hour, minute, second, nanosecond,
+                     designator == SafeDesignator::kAm ? Designator::kAm : Designator::kPm, Reading::kSafe);
+    case SafeDesignator::kNone:
+      break;
+  }
+  if (!has_digit) return {};
+  return Resolve(hour, minute, second, nanosecond, Designator::kNone, Reading::kSafe);
+}
+
+// A separator of more than one character: fields and designator only.
+TimeReading ReadWithLongSeparator(std::string_view text, std::string_view separator) {
+  const std::size_t designator_at = SafeDesignatorStart(text, separator);
+  const Fields fields = ReadFields(text.substr(0, designator_at), separator);
+  const SafeDesignator designator =
+      designator_at == kNone ? SafeDesignator::kNone : ReadSafeDesignator(WithoutBlanks(text.substr(designator_at)));
+  if (!fields.valid && designator_at != 0) return {};
+  return WithDesignator(fields.values[0], fields.values[1], fields.values[2], 0, fields.hour_has_digit,
+                        designator_at == 0, designator);
+}
+
+// Up to nine digits of a fraction of a second as nanoseconds; the rest are
+// dropped, so that no time rounds into the next second.
+int Nanoseconds(std::string_view digits) {
+  int value = 0;
+  for (std::size_t i = 0; i < 9; ++i) value = value * 10 + (i < digits.size() ? digits[i] - '0' : 0);
+  return value;
+}
+
+std::size_t DigitsAt(std::string_view text, std::size_t from) {
+  std::size_t end = from;
+  while (end < text.size() && IsDigit(text[end])) ++end;
+  return end - from;
+}
+
+// The letters and dots of a designator or zone name.
+std::size_t WordAt(std::string_view text) {
+  std::size_t end = 0;
+  while (end < text.size() && (IsLetter(text[end]) || text[end] == '.')) ++end;
+  return end;
+}
+
+}  // namespace
+
+TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noexcept {
+  text = WithoutBlanks(text);
+  if (text.empty()) return {std::nullopt, true};
+  if (!IsPlainSeparator(options.separator)) return ReadWithLongSeparator(text, options.separator);
+
+  // ISO 8601's time designator, which also allows the basic form.
+  const bool iso = (text[0] == 'T' || text[0] == 't') && text.size() > 1 && IsDigit(text[1]);
+  const std::string_view rest = iso ? text.substr(1) : text;
+  const Scan scan = ScanFields(rest, options.separator);
+  if (!scan.fields.valid) return {};
+  int hour = scan.fields.values[0], minute = scan.fields.values[1], second = scan.fields.values[2];
+  bool has_seconds = scan.count == 3;
+  // Digits alone: HMM, HHMM or HHMMSS.
+  const bool compact = scan.count == 1 && scan.last_digits > 2;
+  if (compact) {
+    const std::size_t digits = scan.last_digits;
+    if (digits != 3 && digits != 4 && digits != 6) return {};
+    const std::size_t hour_digits = digits == 3 ? 1 : 2;
+    const auto number = [&](std::size_t from, std::size_t size) {
+      int value = 0;
+      for (std::size_t i = from; i < from + size; ++i) value = value * 10 + (rest[i] - '0');
+      return value;
+    };
+    hour = number(0, hour_digits);
+    minute = number(hour_digits, 2);
+    second = digits == 6 ? number(4, 2) : 0;
+    has_seconds = digits == 6;
+  }
+
+  // A fraction, on the seconds only, with at least one digit.
+  std::size_t at = scan.stop;
+  int nanosecond = 0;
+  if (at < rest.size() && (rest[at] == '.' || rest[at] == ',')) {
+    const std::size_t digits = DigitsAt(rest, at + 1);
+    if (!has_seconds || digits == 0) return {};
+    nanosecond = Nanoseconds(rest.substr(at + 1, digits));
+    at += 1 + digits;
+  }
+
+  // Then a designator, or noon or midnight, and a zone, each after blanks
+  // or none.
+  std::string_view tail = rest.substr(at);
+  const bool at_start = at == 0;
+  SafeDesignator designator = SafeDesignator::kNone;
+  tail = SkipBlanks(tail);
+  if (const std::size_t word = WordAt(tail); word > 0) {
+    const SafeDesignator read = ReadSafeDesignator(tail.substr(0, word));
+    if (read != SafeDesignator::kUnknown) {
+      designator = read;
+      tail = SkipBlanks(tail.substr(word));
+    }
+  }
+  std::optional<Zone> zone;
+  if (!tail.empty()) {
+    zone = ReadZone(tail);
+    if (!zone) return {};
+  }
+  if (at_start && designator == SafeDesignator::kNone) return {};
+
+  TimeReading reading = WithDesignator(hour, minute, second, nanosecond, scan.fields.hour_has_digit || compact,
+                                       at_start, designator);
+  if (!reading.time) return reading;
+  if (compact && !iso && !options.compact) return {std::nullopt, false, Unreadable::kCompact};
+  if (zone) {
+    switch (options.zones) {
+      case ZonePolicy::kRefuse:
+        return {std::nullopt, false, Unreadable::kZone};
+      case ZonePolicy::kKeep:
+        reading.time = reading.time->WithZone(zone);
+        break;
+      case ZonePolicy::kDrop:
+        break;
+    }
+  }
+  return reading;
+}
+
+}  // namespace ambrelon::detail
