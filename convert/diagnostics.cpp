@@ -39,8 +39,25 @@ std::string Shown(std::string_view text) {
   return shown;
 }
 
-Diagnostics::Diagnostics(Output& output)
-    : output_(output), messages_follow_output_(SameTerminal(STDOUT_FILENO, STDERR_FILENO)) {}
+std::string Why(ambrelon::Unreadable why) {
+  using ambrelon::Unreadable;
+  switch (why) {
+    case Unreadable::kZone:
+      return " (it has a zone: see --zone)";
+    case Unreadable::kCompact:
+      return " (compact digits: see --compact)";
+    case Unreadable::kHourOver12WithAm:
+      return " (an hour over 12 with am)";
+    case Unreadable::kHourOver12WithPm:
+      return " (an hour over 12 with pm)";
+    case Unreadable::kNotATime:
+      break;
+  }
+  return {};
+}
+
+Diagnostics::Diagnostics(Output& output, bool profiling)
+    : output_(output), messages_follow_output_(SameTerminal(STDOUT_FILENO, STDERR_FILENO)), profiling_(profiling) {}
 
 void Diagnostics::Report(std::string_view message, Status status) {
   status_ = std::max(status_, status);
@@ -52,11 +69,13 @@ void Diagnostics::Report(std::string_view message, Status status) {
 }
 
 void Diagnostics::Unreadable(std::string_view message) {
+  if (profiling_) return;
   ++unreadable_;
   Report(message, kSomeUnreadable);
 }
 
 void Diagnostics::WithoutField(std::string_view message) {
+  if (profiling_) return;
   ++without_field_;
   Report(message, kSomeUnreadable);
 }

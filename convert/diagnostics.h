@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <ambrelon/time.h>
+
 #include "output.h"
 
 namespace ambrelon_convert {
@@ -24,9 +26,14 @@ enum Status : int {
 // non-ASCII bytes escaped, and cut after 80 bytes.
 std::string Shown(std::string_view text);
 
+// Why a time is unreadable, where saying so helps: " (it has a zone: see
+// --zone)"; empty otherwise.
+std::string Why(ambrelon::Unreadable why);
+
 class Diagnostics {
  public:
-  explicit Diagnostics(Output& output);
+  // When profiling, unreadable times and missing fields are no trouble.
+  explicit Diagnostics(Output& output, bool profiling = false);
 
   // A message "ambrelon-convert: MESSAGE", and the status at least this.
   void Report(std::string_view message, Status status);
@@ -42,6 +49,7 @@ class Diagnostics {
  private:
   Output& output_;
   const bool messages_follow_output_;
+  const bool profiling_;
   Status status_ = kAllWell;
   std::size_t times_ = 0;
   std::size_t unreadable_ = 0;

@@ -28,8 +28,8 @@ bool IsDesignatorAlone(std::string_view text) {
 
 }  // namespace
 
-FieldConverter::FieldConverter(const Settings& settings, Output& output, Diagnostics& diagnostics)
-    : settings_(settings), output_(output), diagnostics_(diagnostics) {}
+FieldConverter::FieldConverter(const Settings& settings, Output& output, Diagnostics& diagnostics, Profile* profile)
+    : settings_(settings), profile_(profile), output_(output), diagnostics_(diagnostics) {}
 
 void FieldConverter::Select(std::size_t number) {
   if (selected_.size() <= number) selected_.resize(number + 1, 0);
@@ -161,11 +161,16 @@ void FieldConverter::ConvertField(const Field& field, std::string_view content, 
   // ("8:00 pm" split at blanks) in CSV, as it then must be.
   char quoted[TimeText::kCapacity + 2];
   char* const text = quoted + 1;
+  if (profile_ != nullptr) {
+    profile_->Add(content, line);
+    return;
+  }
   const auto converted = ConvertTimeTo(text, TimeText::kCapacity, content, settings_.format, read_options_);
   std::string_view result(text, converted.size);
   if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
   if (converted.status == ConvertStatus::kUnreadable) {
-    diagnostics_.Unreadable(Where(line) + "field " + std::to_string(number) + ": unreadable time " + Shown(content));
+    diagnostics_.Unreadable(Where(line) + "field " + std::to_string(number) + ": unreadable time " + Shown(content) +
+                            Why(converted.why));
     if (settings_.keep) {
       output_.Append(raw);
       return;

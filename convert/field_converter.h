@@ -13,6 +13,7 @@
 #include "diagnostics.h"
 #include "options.h"
 #include "output.h"
+#include "profile.h"
 #include "record_reader.h"
 #include "records.h"
 
@@ -20,7 +21,7 @@ namespace ambrelon_convert {
 
 class FieldConverter final : public RecordHandler {
  public:
-  FieldConverter(const Settings& settings, Output& output, Diagnostics& diagnostics);
+  FieldConverter(const Settings& settings, Output& output, Diagnostics& diagnostics, Profile* profile = nullptr);
 
   void StartFile(std::string name);
 
@@ -40,6 +41,7 @@ class FieldConverter final : public RecordHandler {
 
   const Settings& settings_;
   const ambrelon::ReadOptions read_options_ = settings_.ReadOptions();
+  Profile* const profile_;  // when set, times are profiled, not converted
   Output& output_;
   Diagnostics& diagnostics_;
   std::string name_;

@@ -9,6 +9,10 @@ using ambrelon::ConvertTimeTo;
 using ambrelon::TimeText;
 
 void LineConverter::WholeRecord(const Record& line) {
+  if (profile_ != nullptr) {
+    profile_->Add(line.text, line.line);
+    return;
+  }
   // The time is written in place, followed by the line's own end.
   char* const out = output_.Reserve(TimeText::kCapacity + 2);
   const auto converted = ConvertTimeTo(out, TimeText::kCapacity, line.text, settings_.format, read_options_);
@@ -16,7 +20,8 @@ void LineConverter::WholeRecord(const Record& line) {
   if (converted.status == ConvertStatus::kMissing) return;
   diagnostics_.Converted();
   if (converted.status == ConvertStatus::kUnreadable) {
-    diagnostics_.Unreadable(name_ + ":" + std::to_string(line.line) + ": unreadable time " + Shown(line.text));
+    diagnostics_.Unreadable(name_ + ":" + std::to_string(line.line) + ": unreadable time " + Shown(line.text) +
+                            Why(converted.why));
   }
 }
 

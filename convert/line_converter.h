@@ -11,14 +11,15 @@
 #include "diagnostics.h"
 #include "options.h"
 #include "output.h"
+#include "profile.h"
 #include "record_reader.h"
 
 namespace ambrelon_convert {
 
 class LineConverter final : public RecordHandler {
  public:
-  LineConverter(const Settings& settings, Output& output, Diagnostics& diagnostics)
-      : settings_(settings), output_(output), diagnostics_(diagnostics) {}
+  LineConverter(const Settings& settings, Output& output, Diagnostics& diagnostics, Profile* profile = nullptr)
+      : settings_(settings), profile_(profile), output_(output), diagnostics_(diagnostics) {}
 
   void StartFile(std::string name) { name_ = std::move(name); }
 
@@ -31,6 +32,7 @@ class LineConverter final : public RecordHandler {
  private:
   const Settings& settings_;
   const ambrelon::ReadOptions read_options_ = settings_.ReadOptions();
+  Profile* const profile_;  // when set, times are profiled, not converted
   Output& output_;
   Diagnostics& diagnostics_;
   std::string name_;

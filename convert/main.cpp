@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "diagnostics.h"
 #include "field_converter.h"
 #include "line_converter.h"
 #include "options.h"
 #include "output.h"
+#include "profile.h"
 #include "record_reader.h"
 
 using namespace ambrelon_convert;
@@ -44,15 +46,25 @@ int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv);
   if (line.exit_now) return line.status;
 
-  Output output;
-  Diagnostics diagnostics(output);
-  if (line.settings.fields.empty()) {
-    LineConverter converter(line.settings, output, diagnostics);
+  const Settings& settings = line.settings;
+  // A profile reads everything and writes only its table at the end.
+  Output output(settings.profile);
+  Diagnostics diagnostics(output, settings.profile);
+  std::optional<Profile> profile;
+  if (settings.profile) profile.emplace(settings.ReadOptions());
+  Profile* const profiling = profile ? &*profile : nullptr;
+  if (settings.fields.empty()) {
+    LineConverter converter(settings, output, diagnostics, profiling);
     ConvertFiles(line, RecordSyntax{'\n', false}, converter, diagnostics);
   } else {
-    FieldConverter converter(line.settings, output, diagnostics);
-    ConvertFiles(line, line.settings.syntax, converter, diagnostics);
+    FieldConverter converter(settings, output, diagnostics, profiling);
+    ConvertFiles(line, settings.syntax, converter, diagnostics);
   }
   output.Close();
+  if (profile) {
+    Output table;
+    profile->Print(table);
+    table.Close();
+  }
   return diagnostics.Finish();
 }

@@ -30,6 +30,14 @@ constexpr std::string_view kUsage =
     "      --reading=WHICH    safe (the default) or program: read times by the\n"
     "                           Ambrelon program's own rule (see below)\n"
     "      --exact            the same as --reading=program\n"
+    "      --fraction=N       write N digits (0 to 9) of a second's fraction after\n"
+    "                           the seconds, cut, never rounded (default 0)\n"
+    "      --zone=WHAT        a time with a zone (Z, +02, -05:30, UTC, EST...) is\n"
+    "                           unreadable (refuse, the default), or converted\n"
+    "                           with its zone after it (keep) or without (drop)\n"
+    "      --compact          read digits alone as a time: 0830, 830p, 083000\n"
+    "      --profile          convert nothing: print the forms the times are\n"
+    "                           written in, with counts, shares and first lines\n"
     "  -k, --field=LIST       convert only these fields of each record, numbered\n"
     "                           from 1 (2 or 2,5) or, with --header, named (Start)\n"
     "      --name=NAME        with --header, convert the field named NAME, taken\n"
@@ -67,8 +75,12 @@ constexpr std::string_view kUsage =
     "                 20:00:00            unreadable\n"
     "  13:05 am       unreadable          13:05:00\n"
     "\n"
-    "The safe reading also takes noon and midnight, and refuses a time with no\n"
-    "digit before its first separator (PM, :30).\n"
+    "The safe reading also takes noon and midnight, fractions of a second\n"
+    "(08:15:30.5, 08:15:30,25), 24:00 as the end of the day and ISO 8601's T\n"
+    "(T08:30, T0830). It refuses a time with no digit before its first\n"
+    "separator (PM, :30), an hour over 12 with am or pm, a zone unless\n"
+    "--zone says otherwise, and digits alone unless --compact is given (2000\n"
+    "may be a year).\n"
     "\n"
     "A line or field without a readable time is emptied, so that output stays\n"
     "aligned with input, and named in a message on standard error, as is a\n"
@@ -81,13 +93,18 @@ constexpr std::string_view kUsage =
     "not name a chosen field, output could not be written or the command line\n"
     "was wrong.\n";
 
-enum LongOnly { kExactOption = 256, kReadingOption, kNameOption, kCsvOption, kHeaderOption, kKeepOption, kHelpOption, kVersionOption };
+enum LongOnly { kExactOption = 256, kReadingOption, kFractionOption, kZoneOption, kCompactOption, kProfileOption,
+                kNameOption, kCsvOption, kHeaderOption, kKeepOption, kHelpOption, kVersionOption };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
     {"separator", required_argument, nullptr, 's'},
     {"reading", required_argument, nullptr, kReadingOption},
     {"exact", no_argument, nullptr, kExactOption},
+    {"fraction", required_argument, nullptr, kFractionOption},
+    {"zone", required_argument, nullptr, kZoneOption},
+    {"compact", no_argument, nullptr, kCompactOption},
+    {"profile", no_argument, nullptr, kProfileOption},
     {"field", required_argument, nullptr, 'k'},
     {"name", required_argument, nullptr, kNameOption},
     {"delimiter", required_argument, nullptr, 'd'},
@@ -144,6 +161,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   bool delimiter_given = false;
   bool field_options = false;  // options that mean something only with fields
   bool names = false;
+  int fraction = 0;
   opterr = 0;
   for (int option; (option = getopt_long(argc, argv, ":f:s:k:d:", kOptions, nullptr)) != -1;) {
     switch (option) {
@@ -172,6 +190,29 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         if (const std::string error = ParseFieldList(optarg, settings.fields); !error.empty()) {
           return UsageError(error);
         }
+        break;
+      case kFractionOption:
+        if (std::strlen(optarg) != 1 || optarg[0] < '0' || optarg[0] > '9') {
+          return UsageError("--fraction takes 0 to 9 digits, not " + Shown(optarg));
+        }
+        fraction = optarg[0] - '0';
+        break;
+      case kZoneOption:
+        if (std::strcmp(optarg, "refuse") == 0) {
+          settings.zones = ambrelon::ZonePolicy::kRefuse;
+        } else if (std::strcmp(optarg, "keep") == 0) {
+          settings.zones = ambrelon::ZonePolicy::kKeep;
+        } else if (std::strcmp(optarg, "drop") == 0) {
+          settings.zones = ambrelon::ZonePolicy::kDrop;
+        } else {
+          return UsageError("--zone takes refuse, keep or drop, not " + Shown(optarg));
+        }
+        break;
+      case kCompactOption:
+        settings.compact = true;
+        break;
+      case kProfileOption:
+        settings.profile = true;
         break;
       case kNameOption:
         settings.fields.push_back(FieldChoice{optarg, 0});
@@ -222,6 +263,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     return UsageError("format " + Shown(answer) + " writes no field; use 1, 2, 3, 5, 6 or 7, with M for 24-hour");
   }
   settings.format = *format;
+  settings.format.fraction = fraction;
   for (int i = optind; i < argc; ++i) line.files.push_back(argv[i]);
   if (line.files.empty()) line.files.push_back("-");
   return line;

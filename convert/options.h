@@ -24,7 +24,16 @@ struct Settings {
   ambrelon::Reading reading = ambrelon::Reading::kSafe;
   std::string separator = ":";
 
-  ambrelon::ReadOptions ReadOptions() const { return {reading, separator}; }
+  ambrelon::ZonePolicy zones = ambrelon::ZonePolicy::kRefuse;
+  bool compact = false;
+  bool profile = false;  // print the forms found instead of converting
+
+  ambrelon::ReadOptions ReadOptions() const {
+    ambrelon::ReadOptions options(reading, separator);
+    options.zones = zones;
+    options.compact = compact;
+    return options;
+  }
   std::vector<FieldChoice> fields;  // none in line mode
   RecordSyntax syntax;
   bool header = false;

@@ -41,11 +41,12 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
-Output::Output() : buffer_(new char[kSize]) {}
+Output::Output(bool discard) : buffer_(new char[kSize]), discard_(discard) {}
 
 void Output::Append(std::string_view text) {
   if (size_ + text.size() > kSize) Flush();
   if (text.size() > kSize) {
+    if (discard_) return;
     if (!WriteAll(STDOUT_FILENO, text)) WriteFailed(errno);
     return;
   }
@@ -56,11 +57,12 @@ void Output::Append(std::string_view text) {
 void Output::Flush() {
   const std::string_view pending(buffer_.get(), size_);
   size_ = 0;
-  if (!WriteAll(STDOUT_FILENO, pending)) WriteFailed(errno);
+  if (!discard_ && !WriteAll(STDOUT_FILENO, pending)) WriteFailed(errno);
 }
 
 void Output::Close() {
   Flush();
+  if (discard_) return;
   if (close(STDOUT_FILENO) != 0 && errno != EBADF) WriteFailed(errno);
 }
 

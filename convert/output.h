@@ -16,7 +16,9 @@ namespace ambrelon_convert {
 
 class Output {
  public:
-  Output();
+  // With discard, what is written goes nowhere: for a run that only
+  // looks at its input.
+  explicit Output(bool discard = false);
 
   void Append(std::string_view text);
 
@@ -35,6 +37,7 @@ class Output {
   static constexpr std::size_t kSize = std::size_t(1) << 18;
   std::unique_ptr<char[]> buffer_;
   std::size_t size_ = 0;
+  bool discard_;
 };
 
 // Writes all of text to fd; false with errno set when a write fails.

@@ -67,10 +67,16 @@ TimeReading WithDesignator(int hour, int minute, int second, int nanosecond, boo
   return Resolve(hour, minute, second, nanosecond, Designator::kNone, Reading::kSafe);
 }
 
-// A separator of more than one character: fields and designator only.
+// A separator of more than one character: fields and designator only;
+// digits alone are refused as they are with one character.
 TimeReading ReadWithLongSeparator(std::string_view text, std::string_view separator) {
   const std::size_t designator_at = SafeDesignatorStart(text, separator);
-  const Fields fields = ReadFields(text.substr(0, designator_at), separator);
+  const std::string_view numeric = text.substr(0, designator_at);
+  if (numeric.find(separator) == std::string_view::npos && numeric.size() > 2 &&
+      numeric.find_first_not_of("0123456789") == std::string_view::npos) {
+    return {std::nullopt, false, Unreadable::kCompact};
+  }
+  const Fields fields = ReadFields(numeric, separator);
   const SafeDesignator designator =
       designator_at == kNone ? SafeDesignator::kNone : ReadSafeDesignator(WithoutBlanks(text.substr(designator_at)));
   if (!fields.valid && designator_at != 0) return {};

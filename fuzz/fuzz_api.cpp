@@ -80,8 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(exact == TimeOfDay::FromFields(hour24, minute, second));
   }
 
-  for (Reading reading : {Reading::kProgram, Reading::kSafe}) {
-    FUZZ_CHECK(ParseTime(input, {reading, ":"}) == ParseTime(Doubled(input), {reading, "::"}));
+  // A longer separator finds the same fields by the general path; the
+  // safe reading takes fractions, zones and the like with one character.
+  FUZZ_CHECK(ParseTime(input, {Reading::kProgram, ":"}) == ParseTime(Doubled(input), {Reading::kProgram, "::"}));
+  if (const std::optional<TimeOfDay> doubled = ParseTime(Doubled(input), {Reading::kSafe, "::"})) {
+    FUZZ_CHECK(doubled == ParseTime(input, {Reading::kSafe, ":"}));
   }
 
   // The typed conversion writes what the program's renderers write.
@@ -102,18 +105,59 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The safe reading accepts nothing the program's rejects but what its
   // rules allow, and reads the same time but for a bare 12, which it
-  // takes for noon where the program takes midnight.
+  // takes for noon where the program takes midnight. Fractions, "T" and
+  // 24:00 are the safe reading's own.
   const std::optional<TimeOfDay> safe = ParseTime(input, Reading::kSafe);
-  if (safe) {
-    const std::optional<TimeOfDay> allowed = ParseTime(Normalized(input), Reading::kProgram);
+  const std::string normal = Normalized(input);
+  if (safe && !safe->IsEndOfDay() && normal.find_first_of("Tt.,") == std::string::npos) {
+    const std::optional<TimeOfDay> allowed = ParseTime(normal, Reading::kProgram);
     FUZZ_CHECK(allowed.has_value());
     const bool bare_twelve = safe->hour() == 12 && allowed->hour() == 0 && safe->minute() == allowed->minute() &&
                              safe->second() == allowed->second();
     FUZZ_CHECK(safe == allowed || bare_twelve);
+  }
+  if (safe) {
     // The safe reading never renders a time as written.
     FUZZ_CHECK(FormatTime(*safe, {Clock::k12Hour, Fields::kHour, false}).view().substr(0, 2) != "00");
   }
-  if (Normalized(input).empty()) {
+  // Every time the safe reading gives, zone kept, reads back from its
+  // rendering with all fields and nine fraction digits, on either clock.
+  ReadOptions keep;
+  keep.zones = ZonePolicy::kKeep;
+  keep.compact = true;
+  if (const std::optional<TimeOfDay> kept = ParseTime(input, keep)) {
+    for (Clock clock : {Clock::k24Hour, Clock::k12Hour}) {
+      const TimeText text = FormatTime(*kept, {clock, Fields::kHourMinuteSecond, false, 9});
+      const std::optional<TimeOfDay> again = ParseTime(text.view(), keep);
+      // The end of the day is written 12 am on the 12-hour clock.
+      if (kept->IsEndOfDay() && clock == Clock::k12Hour) {
+        FUZZ_CHECK(again && again->hour() == 0);
+      } else {
+        FUZZ_CHECK(again == kept);
+      }
+    }
+  }
+  // And so does any time built from the input's bytes.
+  if (size >= 10) {
+    const auto byte = [&](std::size_t i) { return int(data[i]); };
+    const int nanosecond = (byte(3) << 16 | byte(4) << 8 | byte(5)) * 59 % 1000000000;
+    std::optional<TimeOfDay> built = TimeOfDay::FromFields(byte(0) % 25, byte(1) % 60, byte(2) % 60, nanosecond);
+    if (built) {
+      static const char* const kNames[] = {"UTC", "est", "Cest", "AKDT", "nzst"};
+      std::optional<Zone> zone;
+      switch (byte(6) % 4) {
+        case 0: zone = Zone::Utc(); break;
+        case 1: zone = Zone::FromOffset(std::chrono::minutes((byte(7) << 8 | byte(8)) % 2161 - 1080)); break;
+        case 2: zone = Zone::FromAbbreviation(kNames[byte(7) % 5]); break;
+        default: break;
+      }
+      built = built->WithZone(zone);
+      const TimeText text = FormatTime(*built, {Clock::k24Hour, Fields::kHourMinuteSecond, false, 9});
+      FUZZ_CHECK(ParseTime(text.view(), keep) == built);
+      FUZZ_CHECK(TimeOfDay::FromDuration(built->ToDuration()) == built->WithZone(std::nullopt));
+    }
+  }
+  if (normal.empty()) {
     FUZZ_CHECK(!safe && ConvertTime(input, TimeFormat{}).status == ConvertStatus::kMissing);
   }
   return 0;

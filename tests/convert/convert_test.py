@@ -369,6 +369,81 @@ class RealExports(unittest.TestCase):
         self.assertIn(b"(standard input):2104: field 2: unreadable time", done.stderr)
 
 
+# What real data holds, by the safe reading, -f 3M unless the options say
+# otherwise: (options, input line, output line, message or None).
+REAL_DATA = [
+    ([], "08:15:30.5", "08:15:30", None),
+    (["--fraction", "3"], "08:15:30,25", "08:15:30.250", None),
+    (["--fraction", "3", "-f", "7"], "11:59:59.999 PM", "11:59:59.999 pm", None),
+    (["--fraction", "9"], "T08:15:30.123456789", "08:15:30.123456789", None),
+    (["--fraction", "3"], "23:59:59.9996", "23:59:59.999", None),
+    ([], "08:15.5", "", 'unreadable time "08:15.5"\n'),
+    ([], "08:15:30.", "", 'unreadable time "08:15:30."\n'),
+    ([], "24:00", "24:00:00", None),
+    (["-f", "1m"], "24:00:00.000", "24", None),
+    (["-f", "3"], "24:00", "12:00:00 am", None),
+    ([], "24:01", "", 'unreadable time "24:01"\n'),
+    ([], "23:59:60", "", 'unreadable time "23:59:60"\n'),
+    ([], "T0830", "08:30:00", None),
+    ([], "t08:30:00", "08:30:00", None),
+    ([], "20:00Z", "", 'unreadable time "20:00Z" (it has a zone: see --zone)\n'),
+    (["--zone", "keep"], "20:00Z", "20:00:00Z", None),
+    (["--zone", "keep"], "20:00:00+02", "20:00:00+02:00", None),
+    (["--zone", "keep", "-f", "6"], "8:00 pm -0530", "8:00 pm -05:30", None),
+    (["--zone", "keep"], "20:00 utc", "20:00:00 UTC", None),
+    (["--zone", "drop"], "8:00 pm EST", "20:00:00", None),
+    (["--zone", "keep"], "20:00 XYZ", "", 'unreadable time "20:00 XYZ"\n'),
+    ([], "0830", "", 'unreadable time "0830" (compact digits: see --compact)\n'),
+    (["--compact"], "0830", "08:30:00", None),
+    (["--compact"], "2000", "20:00:00", None),
+    (["--compact"], "830p", "20:30:00", None),
+    (["--compact"], "0830 pm", "20:30:00", None),
+    ([], "13:05 am", "", 'unreadable time "13:05 am" (an hour over 12 with am)\n'),
+    ([], "20:00 a.m.", "", 'unreadable time "20:00 a.m." (an hour over 12 with am)\n'),
+    (["--exact"], "13:05 am", "13:05:00", None),
+    (["--reading=program"], "08:15:30.5", "", 'unreadable time "08:15:30.5"\n'),
+]
+
+
+class RealData(unittest.TestCase):
+    def test_real_data_table(self):
+        for options, given, expected, message in REAL_DATA:
+            with self.subTest(options=options, given=given):
+                done = run(options, given.encode() + b"\n")
+                self.assertEqual(done.stdout.decode(), expected + "\n")
+                if message is None:
+                    self.assertEqual((done.stderr, done.returncode), (b"", 0))
+                else:
+                    self.assertIn(message, done.stderr.decode())
+                    self.assertEqual(done.returncode, 1)
+
+    def test_profile(self):
+        lines = b"8:00 pm\n9:15 pm\n20:00:00\n\n08:15:30.123\n20:00Z\nsoon\nT0830\n12 noon\n10:00 pm\n"
+        done = run(["--profile"], lines)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr, b"")
+        rows = [re.split(r"\s{2,}", line.strip()) for line in done.stdout.decode().splitlines()]
+        self.assertEqual(rows[0], ["form", "count", "share", "first line"])
+        self.assertEqual(rows[1:], [
+            ["H:MM pm", "2", "20.0%", "1"], ["HH:MM:SS", "1", "10.0%", "3"],
+            ["blank", "1", "10.0%", "4"], ["HH:MM:SS.fff", "1", "10.0%", "5"],
+            ["unreadable: zone", "1", "10.0%", "6"], ["unreadable", "1", "10.0%", "7"],
+            ["THHMM", "1", "10.0%", "8"], ["HH noon", "1", "10.0%", "9"], ["HH:MM pm", "1", "10.0%", "10"],
+        ])
+        # Options shape the reading; fields come from -k.
+        done = run(["--profile", "--zone", "keep", "--csv", "-k", "2"], b"a,20:00Z\nb,8 pm\nc\n")
+        self.assertEqual(done.returncode, 0)
+        self.assertIn(b"HH:MMZ", done.stdout)
+        self.assertIn(b"H pm", done.stdout)
+
+    def test_bad_new_options(self):
+        for args in (["--fraction", "10"], ["--fraction", "x"], ["--zone", "maybe"], ["--zone"]):
+            with self.subTest(args=args):
+                done = run(args)
+                self.assertEqual((done.stdout, done.returncode), (b"", 2))
+                self.assertIn(b"Try 'ambrelon-convert --help'", done.stderr)
+
+
 def random_time_text(rng):
     """Times in the forms people write, and junk that is nearly a time."""
     h, m, s = rng.randrange(30), rng.randrange(70), rng.randrange(70)

@@ -1,0 +1,45 @@
+// A column's shape at a glance: the forms its times are written in, with
+// their counts, shares and first lines.
+//
+//   Profile profile(options);
+//   profile.Add("8:00 pm", 1);
+//   profile.Add("12:30", 2);
+//   profile.Print(output);  // H:MM pm  1  50.0%  1 ...
+#pragma once
+
+#include <ambrelon/time.h>
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "output.h"
+
+namespace ambrelon_convert {
+
+// The form of a time text as a pattern: digits by their role (H, M, S, f
+// for a fraction), every other character as written: "8:00 pm" is
+// "H:MM pm", "T083000Z" is "THHMMSSZ". A blank text is "blank", one that
+// is no time "unreadable", with the reason when there is one.
+std::string FormOf(std::string_view text, const ambrelon::ReadOptions& options);
+
+class Profile {
+ public:
+  explicit Profile(const ambrelon::ReadOptions& options) : options_(options) {}
+
+  void Add(std::string_view text, std::size_t line);
+  void Print(Output& output) const;
+
+ private:
+  struct Seen {
+    std::size_t count = 0;
+    std::size_t first_line = 0;
+    std::size_t order = 0;
+  };
+  ambrelon::ReadOptions options_;
+  std::map<std::string, Seen, std::less<>> forms_;
+  std::size_t total_ = 0;
+};
+
+}  // namespace ambrelon_convert
