@@ -15,10 +15,9 @@ constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kSampleTimes[] = {"00:00:00", "8:00 pm", "8:56 am", "12 pm", "3p"};
 
 std::string FormatPrompt() {
-  return TextConcat("1 = HH", kLineBreak, "2 = HH:MM", kLineBreak, "3 = HH:MM:SS", kLineBreak,
-                    "5 = H", kLineBreak, "6 = H:MM", kLineBreak, "7 = H:MM:SS", kLineBreak,
-                    "Add M to display military, otherwise standard", kLineBreak, kLineBreak,
-                    "Format? ");
+  return TextConcat("1 = HH", kLineBreak, "2 = HH:MM", kLineBreak, "3 = HH:MM:SS", kLineBreak, "5 = H", kLineBreak,
+                    "6 = H:MM", kLineBreak, "7 = H:MM:SS", kLineBreak, "Add M to display military, otherwise standard",
+                    kLineBreak, kLineBreak, "Format? ");
 }
 
 }  // namespace

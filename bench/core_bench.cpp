@@ -67,8 +67,8 @@ void BM_StrptimeStrftime(benchmark::State& state) {
 
 // Numbers that need the extended arithmetic: fractions, long mantissas,
 // large and small exponents.
-constexpr const char* kNumbers[] = {"2.5", "3.7", "0.005", "2.5000000000000001", "1e300", "6.02e23",
-                                    "123456789012345678999", "1e-4000"};
+constexpr const char* kNumbers[] = {
+    "2.5", "3.7", "0.005", "2.5000000000000001", "1e300", "6.02e23", "123456789012345678999", "1e-4000"};
 
 template <long double (*Read)(std::string_view, std::int32_t)>
 void ReadNumbers(benchmark::State& state) {

@@ -87,8 +87,7 @@ void FieldConverter::LongRecordEnd(const Record& end) {
   if (skip_file_) return;
   output_.Append(end.end);
   diagnostics_.Converted();
-  diagnostics_.Unreadable(Where(end.line) + "longer than " + std::to_string(kMaxRecord) +
-                          " bytes; copied as it came");
+  diagnostics_.Unreadable(Where(end.line) + "longer than " + std::to_string(kMaxRecord) + " bytes; copied as it came");
 }
 
 // Names are matched as given, case and all, with the blanks around an
@@ -176,8 +175,7 @@ void FieldConverter::ConvertField(const Field& field, std::string_view content, 
       return;
     }
   }
-  if (field.quoted ||
-      (settings_.syntax.csv && result.find(settings_.syntax.delimiter) != std::string_view::npos)) {
+  if (field.quoted || (settings_.syntax.csv && result.find(settings_.syntax.delimiter) != std::string_view::npos)) {
     *converted.out = '"';
     quoted[0] = '"';
     result = std::string_view(quoted, result.size() + 2);

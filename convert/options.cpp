@@ -93,8 +93,20 @@ constexpr std::string_view kUsage =
     "not name a chosen field, output could not be written or the command line\n"
     "was wrong.\n";
 
-enum LongOnly { kExactOption = 256, kReadingOption, kFractionOption, kZoneOption, kCompactOption, kProfileOption,
-                kNameOption, kCsvOption, kHeaderOption, kKeepOption, kHelpOption, kVersionOption };
+enum LongOnly {
+  kExactOption = 256,
+  kReadingOption,
+  kFractionOption,
+  kZoneOption,
+  kCompactOption,
+  kProfileOption,
+  kNameOption,
+  kCsvOption,
+  kHeaderOption,
+  kKeepOption,
+  kHelpOption,
+  kVersionOption
+};
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -146,7 +158,8 @@ std::string ParseFieldList(std::string_view list, std::vector<FieldChoice>& fiel
     if (item.empty() || (number && (item.size() > 6 || item.find_first_not_of('0') == std::string_view::npos))) {
       return "invalid field " + Shown(item) + " in " + Shown(list) + "; fields are numbered from 1";
     }
-    fields.push_back(number ? FieldChoice{{}, std::size_t(std::stoul(std::string(item)))} : FieldChoice{std::string(item), 0});
+    fields.push_back(number ? FieldChoice{{}, std::size_t(std::stoul(std::string(item)))}
+                            : FieldChoice{std::string(item), 0});
     start = comma + 1;
   }
   return {};

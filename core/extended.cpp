@@ -109,8 +109,9 @@ long double Extended::ToLongDouble() const {
   std::memcpy(&value, bytes, 10);
   return value;
 #else
-  static_assert(std::numeric_limits<long double>::digits >= 64 && std::numeric_limits<long double>::max_exponent >= 16384,
-                "long double must hold every extended value");
+  static_assert(
+      std::numeric_limits<long double>::digits >= 64 && std::numeric_limits<long double>::max_exponent >= 16384,
+      "long double must hold every extended value");
   const int power = (biased_exponent_ == 0 ? 1 : biased_exponent_) - kUnitOffset;
   const long double magnitude = std::ldexp(static_cast<long double>(significand_), power);
   return negative_ ? -magnitude : magnitude;

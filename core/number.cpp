@@ -165,10 +165,24 @@ long double ReadRadix(std::string_view text) {
   int shift = 3;
   if (i < text.size()) {
     switch (text[i]) {
-      case 'B': case 'b': shift = 1; ++i; break;
-      case 'H': case 'h': shift = 4; ++i; break;
-      case 'O': case 'o': case 'Q': case 'q': ++i; break;
-      default: break;
+      case 'B':
+      case 'b':
+        shift = 1;
+        ++i;
+        break;
+      case 'H':
+      case 'h':
+        shift = 4;
+        ++i;
+        break;
+      case 'O':
+      case 'o':
+      case 'Q':
+      case 'q':
+        ++i;
+        break;
+      default:
+        break;
     }
   }
   const int radix = 1 << shift;

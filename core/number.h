@@ -15,12 +15,10 @@
 namespace ambrelon::detail {
 
 #if defined(__i386__) || defined(__x86_64__)
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
+static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384,
               "long double must be the 80-bit x87 extended format");
 #else
-static_assert(std::numeric_limits<long double>::digits >= 64 &&
-                  std::numeric_limits<long double>::max_exponent >= 16384,
+static_assert(std::numeric_limits<long double>::digits >= 64 && std::numeric_limits<long double>::max_exponent >= 16384,
               "long double must hold every extended value");
 #endif
 

@@ -26,9 +26,12 @@ Designator ExactDesignator(std::string_view tail) {
   while (!tail.empty() && tail.back() == ' ') tail.remove_suffix(1);
   if (tail.empty() || tail.size() > 2 || (tail.size() == 2 && Upper(tail[1]) != 'M')) return Designator::kNone;
   switch (Upper(tail[0])) {
-    case 'A': return Designator::kAm;
-    case 'P': return Designator::kPm;
-    default: return Designator::kNone;
+    case 'A':
+      return Designator::kAm;
+    case 'P':
+      return Designator::kPm;
+    default:
+      return Designator::kNone;
   }
 }
 
@@ -52,7 +55,8 @@ ExactReading ReadTimeExact(std::string_view text, std::string_view separator) no
   // The designator is found before the numeric part is checked, so a
   // separator may also be cut off with it.
   const std::size_t designator_at = ExactDesignatorStart(text);
-  const Designator designator = designator_at == kNone ? Designator::kNone : ExactDesignator(text.substr(designator_at));
+  const Designator designator =
+      designator_at == kNone ? Designator::kNone : ExactDesignator(text.substr(designator_at));
   return reading(ReadFields(text.substr(0, designator_at), separator), designator, designator_at);
 }
 

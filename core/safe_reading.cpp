@@ -166,8 +166,8 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noex
   }
   if (at_start && designator == SafeDesignator::kNone) return {};
 
-  TimeReading reading = WithDesignator(hour, minute, second, nanosecond, scan.fields.hour_has_digit || compact,
-                                       at_start, designator);
+  TimeReading reading =
+      WithDesignator(hour, minute, second, nanosecond, scan.fields.hour_has_digit || compact, at_start, designator);
   if (!reading.time) return reading;
   if (compact && !iso && !options.compact) return {std::nullopt, false, Unreadable::kCompact};
   if (zone) {

@@ -24,10 +24,10 @@ struct Fields {
 bool IsPlainSeparator(std::string_view separator);
 
 struct Scan {
-  Fields fields;             // valid unless a fourth field began
-  std::size_t stop;          // the first character that is neither digit nor separator
-  int count;                 // fields begun, 1 to 3
-  std::size_t last_digits;   // digits in the last field begun
+  Fields fields;            // valid unless a fourth field began
+  std::size_t stop;         // the first character that is neither digit nor separator
+  int count;                // fields begun, 1 to 3
+  std::size_t last_digits;  // digits in the last field begun
 };
 
 // Reads digits and separators (separator is empty or one character) from

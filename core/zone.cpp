@@ -15,10 +15,10 @@ struct Abbreviation {
 // Common abbreviations whose meaning few would dispute; CST is North
 // American Central time.
 constexpr Abbreviation kAbbreviations[] = {
-    {"UTC", 0},     {"GMT", 0},     {"WET", 0},     {"WEST", 60},   {"CET", 60},    {"CEST", 120},  {"EET", 120},
-    {"EEST", 180},  {"MSK", 180},   {"JST", 540},   {"KST", 540},   {"AEST", 600},  {"AEDT", 660},  {"NZST", 720},
-    {"NZDT", 780},  {"HST", -600},  {"AKST", -540}, {"AKDT", -480}, {"PST", -480},  {"PDT", -420},  {"MST", -420},
-    {"MDT", -360},  {"CST", -360},  {"CDT", -300},  {"EST", -300},  {"EDT", -240},
+    {"UTC", 0},    {"GMT", 0},    {"WET", 0},     {"WEST", 60},   {"CET", 60},   {"CEST", 120}, {"EET", 120},
+    {"EEST", 180}, {"MSK", 180},  {"JST", 540},   {"KST", 540},   {"AEST", 600}, {"AEDT", 660}, {"NZST", 720},
+    {"NZDT", 780}, {"HST", -600}, {"AKST", -540}, {"AKDT", -480}, {"PST", -480}, {"PDT", -420}, {"MST", -420},
+    {"MDT", -360}, {"CST", -360}, {"CDT", -300},  {"EST", -300},  {"EDT", -240},
 };
 
 }  // namespace

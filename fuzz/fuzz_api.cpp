@@ -63,7 +63,6 @@ std::string Doubled(std::string_view text) {
   return doubled;
 }
 
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -146,10 +145,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       static const char* const kNames[] = {"UTC", "est", "Cest", "AKDT", "nzst"};
       std::optional<Zone> zone;
       switch (byte(6) % 4) {
-        case 0: zone = Zone::Utc(); break;
-        case 1: zone = Zone::FromOffset(std::chrono::minutes((byte(7) << 8 | byte(8)) % 2161 - 1080)); break;
-        case 2: zone = Zone::FromAbbreviation(kNames[byte(7) % 5]); break;
-        default: break;
+        case 0:
+          zone = Zone::Utc();
+          break;
+        case 1:
+          zone = Zone::FromOffset(std::chrono::minutes((byte(7) << 8 | byte(8)) % 2161 - 1080));
+          break;
+        case 2:
+          zone = Zone::FromAbbreviation(kNames[byte(7) % 5]);
+          break;
+        default:
+          break;
       }
       built = built->WithZone(zone);
       const TimeText text = FormatTime(*built, {Clock::k24Hour, Fields::kHourMinuteSecond, false, 9});

@@ -15,12 +15,10 @@
 namespace ambrelon::program {
 
 // "20:00:00" for 8:00 pm and code 3; the empty text for an unreadable time.
-std::string FormatMilitary(std::string& time_text, std::int32_t format_code,
-                           OptionalText separator = std::nullopt);
+std::string FormatMilitary(std::string& time_text, std::int32_t format_code, OptionalText separator = std::nullopt);
 
 // "08:00:00 pm" for 8:00 pm and code 3; the designator is always written,
 // even when the code writes no field. The empty text for an unreadable time.
-std::string FormatStandard(std::string& time_text, std::int32_t format_code,
-                           OptionalText separator = std::nullopt);
+std::string FormatStandard(std::string& time_text, std::int32_t format_code, OptionalText separator = std::nullopt);
 
 }  // namespace ambrelon::program

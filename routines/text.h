@@ -36,9 +36,7 @@ class TextList {
 
   // Indexes outside the bounds are a caller's bug; they are not checked.
   std::string& operator[](std::int32_t i) { return items_[std::size_t(std::int64_t(i) - lower_)]; }
-  const std::string& operator[](std::int32_t i) const {
-    return items_[std::size_t(std::int64_t(i) - lower_)];
-  }
+  const std::string& operator[](std::int32_t i) const { return items_[std::size_t(std::int64_t(i) - lower_)]; }
 
  private:
   std::int32_t lower_;
@@ -70,8 +68,7 @@ std::string TextRemoveAny(std::string_view text, std::string_view set);
 std::int32_t TextLength(std::string_view text);
 
 template <class... Pieces>
-  requires(sizeof...(Pieces) >= 2)
-std::string TextConcat(const Pieces&... pieces) {
+requires(sizeof...(Pieces) >= 2) std::string TextConcat(const Pieces&... pieces) {
   const std::string_view views[] = {std::string_view(pieces)...};
   std::size_t total = 0;
   for (std::string_view v : views) total += v.size();
@@ -89,8 +86,6 @@ std::int32_t FieldCount(std::string_view text, std::string_view delimiter);
 // beyond the list are dropped, elements beyond the last field become empty.
 void SplitFields(std::string_view text, TextList& list, std::string_view delimiter);
 
-inline Truth ArgumentOmitted(const OptionalText& parameter) {
-  return parameter.has_value() ? kFalse : kTrue;
-}
+inline Truth ArgumentOmitted(const OptionalText& parameter) { return parameter.has_value() ? kFalse : kTrue; }
 
 }  // namespace ambrelon::program

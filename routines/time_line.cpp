@@ -9,8 +9,8 @@ std::int32_t gMilitaryMode = 0;
 std::int32_t gFormatCode = 0;
 
 std::string FormatTimeLine(std::string& time_text) {
-  const std::string rendered = gMilitaryMode != 0 ? FormatMilitary(time_text, gFormatCode, ":")
-                                                  : FormatStandard(time_text, gFormatCode, ":");
+  const std::string rendered =
+      gMilitaryMode != 0 ? FormatMilitary(time_text, gFormatCode, ":") : FormatStandard(time_text, gFormatCode, ":");
   if (TextEquals(rendered, "") != kFalse) return {};
   return TextConcat("\r\n", rendered);
 }

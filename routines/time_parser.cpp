@@ -4,8 +4,8 @@
 
 namespace ambrelon::program {
 
-Truth ParseTimeText(std::string& time_text, std::string_view separator, std::int32_t& hour,
-                    std::int32_t& minute, std::int32_t& second, std::int32_t& afternoon_offset) {
+Truth ParseTimeText(std::string& time_text, std::string_view separator, std::int32_t& hour, std::int32_t& minute,
+                    std::int32_t& second, std::int32_t& afternoon_offset) {
   const detail::ExactReading reading = ReadTimeText(time_text, separator);
   if (!reading.time) return kFalse;
   hour = reading.hour_as_written;

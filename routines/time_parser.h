@@ -19,8 +19,8 @@ namespace ambrelon::program {
 //
 // time_text is left uppercased and without its designator ("8:56 am"
 // becomes "8:56").
-Truth ParseTimeText(std::string& time_text, std::string_view separator, std::int32_t& hour,
-                    std::int32_t& minute, std::int32_t& second, std::int32_t& afternoon_offset);
+Truth ParseTimeText(std::string& time_text, std::string_view separator, std::int32_t& hour, std::int32_t& minute,
+                    std::int32_t& second, std::int32_t& afternoon_offset);
 
 // The same reading with the time as a value, leaving time_text as
 // ParseTimeText does.

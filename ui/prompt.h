@@ -25,13 +25,11 @@ inline constexpr std::uint32_t kPlainMessageStyle = 0x12000;
 // Asks for one line of text. x and y place the top-left corner in pixels;
 // a negative value in either leaves the prompt centred. Returns the answer
 // (at most kMaxAnswerLength characters), or the empty text after Cancel.
-std::string PromptForText(std::string_view prompt, std::string_view title = {},
-                          std::string_view default_text = {}, std::int16_t x = -1,
-                          std::int16_t y = -1);
+std::string PromptForText(std::string_view prompt, std::string_view title = {}, std::string_view default_text = {},
+                          std::int16_t x = -1, std::int16_t y = -1);
 
 // Shows message until the user dismisses it; returns the identifier of the
 // button that closed it (IDOK, 1), or 0 when it could not be shown.
-std::int32_t ShowMessage(std::string_view message, std::uint32_t style,
-                         std::string_view caption = {});
+std::int32_t ShowMessage(std::string_view message, std::uint32_t style, std::string_view caption = {});
 
 }  // namespace ambrelon::program

@@ -267,8 +267,8 @@ std::string EditAnswer(std::string_view default_text, bool utf8) {
 
 }  // namespace
 
-std::string PromptForText(std::string_view prompt, std::string_view title, std::string_view default_text,
-                          std::int16_t, std::int16_t) {
+std::string PromptForText(std::string_view prompt, std::string_view title, std::string_view default_text, std::int16_t,
+                          std::int16_t) {
   const bool utf8 = Utf8Terminal();
   std::string heading(DialogTitle(title, utf8));
   heading += '\n';

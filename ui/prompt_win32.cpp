@@ -65,8 +65,7 @@ std::wstring ToWide(std::string_view text) {
 std::string FromWide(std::wstring_view wide) {
   if (wide.empty()) return {};
   const UINT code_page = ConversionCodePage();
-  const int length =
-      WideCharToMultiByte(code_page, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+  const int length = WideCharToMultiByte(code_page, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
   if (length <= 0) return {};
   std::string text(std::size_t(length), '\0');
   if (WideCharToMultiByte(code_page, 0, wide.data(), int(wide.size()), text.data(), length, nullptr, nullptr) !=
@@ -96,8 +95,7 @@ class DialogTemplate {
     AppendText(title);
   }
 
-  void AddItem(DWORD style, short x, short y, short cx, short cy, WORD id, WORD class_atom,
-               std::wstring_view text) {
+  void AddItem(DWORD style, short x, short y, short cx, short cy, WORD id, WORD class_atom, std::wstring_view text) {
     if (words_.size() % 2 != 0) words_.push_back(0);
     AppendLong(style);
     AppendLong(0);  // extended style
@@ -179,17 +177,16 @@ std::string PromptForText(std::string_view prompt, std::string_view title, std::
   if (caption.empty()) caption = default_caption;
 
   DialogTemplate form(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_CENTER | DS_MODALFRAME, 4, 65, 65, 150, 100, caption);
-  form.AddItem(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 4, 82, 140, 12, kAnswerId,
-               kEditAtom, Inserted(wide_default, kMaxInsertedLength));
+  form.AddItem(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 4, 82, 140, 12, kAnswerId, kEditAtom,
+               Inserted(wide_default, kMaxInsertedLength));
   form.AddItem(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 104, 5, 40, 10, IDOK, kButtonAtom, L"OK");
-  form.AddItem(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 104, 19, 40, 10, IDCANCEL, kButtonAtom,
-               L"Cancel");
+  form.AddItem(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 104, 19, 40, 10, IDCANCEL, kButtonAtom, L"Cancel");
   form.AddItem(WS_CHILD | WS_VISIBLE | SS_LEFT, 5, 5, 95, 72, kPromptId, kStaticAtom,
                Inserted(wide_prompt, kMaxInsertedLength));
 
   PositionRecord position{x, y};
-  const INT_PTR result = DialogBoxIndirectParamA(gModuleInstance, form.Get(), nullptr, PromptProc,
-                                                 reinterpret_cast<LPARAM>(&position));
+  const INT_PTR result =
+      DialogBoxIndirectParamA(gModuleInstance, form.Get(), nullptr, PromptProc, reinterpret_cast<LPARAM>(&position));
   // -1 means the dialog could not be created: no answer, as after Cancel.
   if (result == 0 || result == -1) return {};
   const std::unique_ptr<std::wstring> answer(reinterpret_cast<std::wstring*>(result));

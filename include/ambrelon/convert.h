@@ -24,7 +24,7 @@ enum class ConvertStatus : unsigned char {
 
 struct Conversion {
   ConvertStatus status = ConvertStatus::kUnreadable;
-  TimeText text;                          // empty unless converted
+  TimeText text;                           // empty unless converted
   Unreadable why = Unreadable::kNotATime;  // for kUnreadable
 
   constexpr explicit operator bool() const noexcept { return status == ConvertStatus::kConverted; }

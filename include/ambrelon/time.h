@@ -224,8 +224,8 @@ enum class Unreadable : unsigned char {
 
 struct TimeReading {
   std::optional<TimeOfDay> time;
-  bool blank = false;                            // the text held nothing but blanks
-  Unreadable why = Unreadable::kNotATime;        // when there is neither time nor blank
+  bool blank = false;                      // the text held nothing but blanks
+  Unreadable why = Unreadable::kNotATime;  // when there is neither time nor blank
 };
 
 // One to three numeric fields split by the separator, optionally followed

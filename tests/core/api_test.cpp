@@ -72,16 +72,15 @@ TEST(ParseTime, ProgramReadingIsTheProgramsParser) {
     std::optional<TimeOfDay> time;
   };
   const Case cases[] = {
-      {"00:00:00", T(0)}, {"8:00 pm", T(20)},   {"0:15 am", T(0, 15)},     {"3p", T(15)},
-      {"", T(0)},         {"8 XYZ", T(8)},      {" 8:00 pm", T(0)},        {"12:30", T(0, 30)},
-      {"13:05 pm", {}},   {"8.30", {}},         {"1:2:3:4", {}},           {"8\0:00"s, {}},
+      {"00:00:00", T(0)}, {"8:00 pm", T(20)},  {"0:15 am", T(0, 15)}, {"3p", T(15)}, {"", T(0)},      {"8 XYZ", T(8)},
+      {" 8:00 pm", T(0)}, {"12:30", T(0, 30)}, {"13:05 pm", {}},      {"8.30", {}},  {"1:2:3:4", {}}, {"8\0:00"s, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseTime(c.text, Reading::kProgram), c.time) << '"' << c.text << '"';
 
   // Every hour and minute in the common forms, and some odd texts, read
   // as the program's routine reads them.
-  std::vector<std::string> texts = {"8:00\tpm", "0000000008:30", "99999999999", "8::", ":5", "a", "pa",
-                                    "8 a.m.", "&H8", "1e1", "12 AM", "8:00 pmx", "8:00PM", "0 pm"};
+  std::vector<std::string> texts = {"8:00\tpm", "0000000008:30", "99999999999", "8::",   ":5",       "a",      "pa",
+                                    "8 a.m.",   "&H8",           "1e1",         "12 AM", "8:00 pmx", "8:00PM", "0 pm"};
   for (int hour = 0; hour < 24; ++hour) {
     for (int minute = 0; minute < 60; ++minute) {
       const std::string hm = std::to_string(hour) + ":" + std::to_string(minute);
@@ -232,13 +231,18 @@ TEST(ParseTime, SafeReadingOfRealDataForms) {
   EXPECT_EQ(ParseTime("8:00 pm EST", keep)->zone()->Offset(), std::chrono::minutes(-300));
   EXPECT_EQ(ParseTime("8:00 pm EST", drop), T(20));
   EXPECT_NE(ParseTime("20:00Z", keep), ParseTime("20:00"));
-  for (auto [text, time] : {std::pair{"0830", T(8, 30)}, {"083000", T(8, 30)}, {"2000", T(20)}, {"830p", T(20, 30)},
-                            {"0830 pm", T(20, 30)}, {"083000.25", N(8, 30, 0, 250000000)}}) {
+  for (auto [text, time] : {std::pair{"0830", T(8, 30)},
+                            {"083000", T(8, 30)},
+                            {"2000", T(20)},
+                            {"830p", T(20, 30)},
+                            {"0830 pm", T(20, 30)},
+                            {"083000.25", N(8, 30, 0, 250000000)}}) {
     EXPECT_EQ(ParseTime(text, compact), time) << text;
   }
   EXPECT_EQ(ParseTime("0830.5", compact), std::nullopt);
   // The program's own reading reads none of the new forms.
-  for (const char* text : {"08:15:30.5", "24:00", "T08:30"}) EXPECT_EQ(ParseTime(text, Reading::kProgram), std::nullopt);
+  for (const char* text : {"08:15:30.5", "24:00", "T08:30"})
+    EXPECT_EQ(ParseTime(text, Reading::kProgram), std::nullopt);
 }
 
 TEST(FormatTime, FractionsAndZones) {
@@ -256,7 +260,8 @@ TEST(FormatTime, FractionsAndZones) {
   EXPECT_EQ(FormatTime(*ParseTime("20:00 -05:30", keep), hm12).view(), "8:00 pm -05:30");
   EXPECT_EQ(FormatTime(*ParseTime("8:00 pm est", keep), TimeFormat{}).view(), "20:00:00 EST");
   EXPECT_EQ(FormatTime(*ParseTime("12:59:59.999999999 pm +05:30", keep),
-                       {Clock::k12Hour, Fields::kHourMinuteSecond, false, 9}).view(),
+                       {Clock::k12Hour, Fields::kHourMinuteSecond, false, 9})
+                .view(),
             "12:59:59.999999999 pm +05:30");
   EXPECT_EQ(FormatTime(T(24), {Clock::k12Hour, Fields::kHourMinute, false}).view(), "12:00 am");
   EXPECT_EQ(FormatTime(T(24), {Clock::k24Hour, Fields::kHour, false}).view(), "24");
@@ -272,13 +277,27 @@ TEST(TimeFormat, FromCodesAndAnswers) {
     std::optional<TimeFormat> format;
   };
   const Case cases[] = {
-      {"3", {{k12, hms, false}}},  {"3M", {{k24, hms, false}}},  {"m3", {{k24, hms, false}}},
-      {"3 m", {{k24, hms, false}}}, {"mmm3", {{k24, hms, false}}}, {"7", {{k12, hms, true}}},
-      {"2m", {{k24, hm, false}}},  {"1", {{k12, h, false}}},     {"5M", {{k24, h, true}}},
-      {"6", {{k12, hm, true}}},    {"", {}},                     {"M", {}},
-      {"x", {}},                   {"2.5", {{k12, hm, false}}},  {"3.5", {}},
-      {"-1m", {}},                 {"8", {{k12, hms, false}}},   {"12M", {{k24, hms, true}}},
-      {"&H3", {{k12, hms, false}}}, {"  6m", {{k24, hm, true}}}, {"2.5000000000000001", {{k12, hms, false}}},
+      {"3", {{k12, hms, false}}},
+      {"3M", {{k24, hms, false}}},
+      {"m3", {{k24, hms, false}}},
+      {"3 m", {{k24, hms, false}}},
+      {"mmm3", {{k24, hms, false}}},
+      {"7", {{k12, hms, true}}},
+      {"2m", {{k24, hm, false}}},
+      {"1", {{k12, h, false}}},
+      {"5M", {{k24, h, true}}},
+      {"6", {{k12, hm, true}}},
+      {"", {}},
+      {"M", {}},
+      {"x", {}},
+      {"2.5", {{k12, hm, false}}},
+      {"3.5", {}},
+      {"-1m", {}},
+      {"8", {{k12, hms, false}}},
+      {"12M", {{k24, hms, true}}},
+      {"&H3", {{k12, hms, false}}},
+      {"  6m", {{k24, hm, true}}},
+      {"2.5000000000000001", {{k12, hms, false}}},
       {"99999999999", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatFromAnswer(c.answer), c.format) << '"' << c.answer << '"';

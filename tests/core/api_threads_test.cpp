@@ -16,9 +16,10 @@ namespace ambrelon {
 namespace {
 
 std::vector<std::string> Texts() {
-  std::vector<std::string> texts = {"", " 8:00 pm", "8:00 P.M.", "8 XYZ", "12:30", "3p", "0:15 am",
-                                    "13:05 pm", "8.30", "0000000008:30", "99999999999", "noon",
-                                    "8:00\u202Fpm", "1:2:3:4", "8::", "PM", "24:00"};
+  std::vector<std::string> texts = {
+      "",         " 8:00 pm", "8:00 P.M.",     "8 XYZ",       "12:30", "3p",           "0:15 am",
+      "13:05 pm", "8.30",     "0000000008:30", "99999999999", "noon",  "8:00\u202Fpm", "1:2:3:4",
+      "8::",      "PM",       "24:00"};
   for (int minute = 0; minute < 24 * 60; ++minute) {
     const int hour = minute / 60;
     const std::string mm = (minute % 60 < 10 ? ":0" : ":") + std::to_string(minute % 60);

@@ -93,7 +93,9 @@ TEST(TextToNumber, DecimalTable) {
       {"-1e99999999999999", -0x1p127L, INT32_MIN},
       {"1e-5000", 0, 0},
       {"1e-4933", 0, 0},
-      {"3\0"s "5", 3, 3},
+      {"3\0"s
+       "5",
+       3, 3},
       {"\xb3"s, 0, 0},
   };
   for (const NumberCase& c : cases) ExpectReads(c);

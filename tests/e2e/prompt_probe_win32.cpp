@@ -37,8 +37,8 @@ int wmain(int argc, wchar_t** argv) {
   SetUpThreadState(kAnsiCodePage);
   LoadControlWord(kProbeControlWord);
 
-  const std::string answer = PromptForText("Probe prompt", Ansi(argv[1]), Ansi(argv[2]),
-                                           std::int16_t(_wtoi(argv[3])), std::int16_t(_wtoi(argv[4])));
+  const std::string answer = PromptForText("Probe prompt", Ansi(argv[1]), Ansi(argv[2]), std::int16_t(_wtoi(argv[3])),
+                                           std::int16_t(_wtoi(argv[4])));
   const bool kept_after_prompt = ReadControlWord() == kProbeControlWord;
   ShowMessage("[" + answer + "]", kPlainMessageStyle, Ansi(argv[5]));
   const bool kept_after_message = ReadControlWord() == kProbeControlWord;

@@ -171,13 +171,13 @@ void CheckDialogLayout(const Program& program, HWND dialog) {
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
     const RECT expected = {MulDiv(item.units.left, base_x, 4), MulDiv(item.units.top, base_y, 8),
                            MulDiv(item.units.right, base_x, 4), MulDiv(item.units.bottom, base_y, 8)};
-    const bool same = actual.left == expected.left && actual.top == expected.top &&
-                      actual.right == expected.right && actual.bottom == expected.bottom;
+    const bool same = actual.left == expected.left && actual.top == expected.top && actual.right == expected.right &&
+                      actual.bottom == expected.bottom;
     Check(same, name + " rectangle",
-          "got " + std::to_string(actual.left) + "," + std::to_string(actual.top) + "," +
-              std::to_string(actual.right) + "," + std::to_string(actual.bottom) + " expected " +
-              std::to_string(expected.left) + "," + std::to_string(expected.top) + "," +
-              std::to_string(expected.right) + "," + std::to_string(expected.bottom));
+          "got " + std::to_string(actual.left) + "," + std::to_string(actual.top) + "," + std::to_string(actual.right) +
+              "," + std::to_string(actual.bottom) + " expected " + std::to_string(expected.left) + "," +
+              std::to_string(expected.top) + "," + std::to_string(expected.right) + "," +
+              std::to_string(expected.bottom));
   }
 
   HWND edit = GetDlgItem(dialog, 101);
@@ -226,11 +226,21 @@ void RunScenario(const std::wstring& exe, const Scenario& scenario, bool check_l
   Type(edit, scenario.typed);
   Settle(program);
   switch (scenario.ending) {
-    case Ending::kEnter: PressKey(edit, VK_RETURN); break;
-    case Ending::kOkButton: PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0); break;
-    case Ending::kCancelButton: PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0); break;
-    case Ending::kEscape: PressKey(edit, VK_ESCAPE); break;
-    case Ending::kCloseBox: PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    case Ending::kEnter:
+      PressKey(edit, VK_RETURN);
+      break;
+    case Ending::kOkButton:
+      PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+      break;
+    case Ending::kCancelButton:
+      PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+      break;
+    case Ending::kEscape:
+      PressKey(edit, VK_ESCAPE);
+      break;
+    case Ending::kCloseBox:
+      PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
   }
 
   HWND box = program.FindDialog(dialog, 20000);
@@ -252,8 +262,8 @@ void RunRefusal(const std::wstring& exe) {
   const std::wstring folder = exe.substr(0, exe.find_last_of(L"\\/") + 1);
   const std::wstring copy = folder + L"ambrelon-win98.exe";
   CopyFileW(exe.c_str(), copy.c_str(), FALSE);
-  RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\ambrelon-win98.exe", L"Version", REG_SZ,
-                  L"win98", sizeof L"win98");
+  RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\ambrelon-win98.exe", L"Version", REG_SZ, L"win98",
+                  sizeof L"win98");
 
   {
     Program program(copy, L"");
@@ -370,23 +380,22 @@ int wmain(int argc, wchar_t** argv) {
   RunRefusal(exe);
 
   const std::wstring title61 = std::wstring(60, L'T') + L'U';
-  RunProbe(probe,
-           {"default text kept", L"Clock 08:15 -1 -1 Probe", L"Clock", L"08:15", L"", L"[08:15]", L"Probe"},
+  RunProbe(probe, {"default text kept", L"Clock 08:15 -1 -1 Probe", L"Clock", L"08:15", L"", L"[08:15]", L"Probe"},
            Place::kCentred);
   RunProbe(probe,
-           {"first key replaces the default", L"\"\" 08:15 0 0 \"\"", L"Ambrelon", L"08:15", L"7", L"[7]",
-            L"Ambrelon"},
+           {"first key replaces the default", L"\"\" 08:15 0 0 \"\"", L"Ambrelon", L"08:15", L"7", L"[7]", L"Ambrelon"},
            Place::kOrigin);
   RunProbe(probe,
-           {"title cut to 60 characters", title61 + L" \"\" 10 -1 \"\"", std::wstring(60, L'T'), L"", L"ok",
-            L"[ok]", L"Ambrelon"},
+           {"title cut to 60 characters", title61 + L" \"\" 10 -1 \"\"", std::wstring(60, L'T'), L"", L"ok", L"[ok]",
+            L"Ambrelon"},
            Place::kCentred);
   // A character the ANSI code page lacks, and has no near equivalent for
   // (Greek capital omega would come back as O), comes back as its default
   // character.
-  RunProbe(probe, {"character outside the code page", L"\"\" \"\" -1 -1 \"\"", L"Ambrelon", L"", L"\u4e2d",
-                   L"[?]", L"Ambrelon"},
-           Place::kCentred);
+  RunProbe(
+      probe,
+      {"character outside the code page", L"\"\" \"\" -1 -1 \"\"", L"Ambrelon", L"", L"\u4e2d", L"[?]", L"Ambrelon"},
+      Place::kCentred);
 
   std::printf("%d passed, %d failed\n", gPassed, gFailed);
   return gFailed == 0 ? 0 : 1;

@@ -73,7 +73,8 @@ TEST(ClockRenderers, FieldsAreFormatNumberOfEachValue) {
   for (std::int32_t hour = 0; hour < 24; ++hour) {
     for (std::int32_t minute = 0; minute < 60; ++minute) {
       const std::int32_t second = (hour * 7 + minute) % 60;
-      const std::string text = TextConcat(std::to_string(hour), ":", std::to_string(minute), ":", std::to_string(second));
+      const std::string text =
+          TextConcat(std::to_string(hour), ":", std::to_string(minute), ":", std::to_string(second));
       const std::string minutes_seconds = TextConcat(":", FormatNumber(minute, "00"), ":", FormatNumber(second, "00"));
       const std::int32_t military_hour = hour == 12 ? 0 : hour;
       std::string for_military = text, for_short = text, for_standard = text;
@@ -92,12 +93,8 @@ struct LineCase {
 
 TEST(FormatTimeLine, FollowsTheSettings) {
   const LineCase cases[] = {
-      {-1, 2, "8:00 pm", "\r\n20:00"},
-      {-1, 3, "25:00", ""},
-      {0, 3, "25:00", ""},
-      {0, 0, "8:56 am", "\r\n am"},
-      {-1, 0, "8:56 am", ""},
-      {0, 7, "3p", "\r\n3:00:00 pm"},
+      {-1, 2, "8:00 pm", "\r\n20:00"}, {-1, 3, "25:00", ""},   {0, 3, "25:00", ""},
+      {0, 0, "8:56 am", "\r\n am"},    {-1, 0, "8:56 am", ""}, {0, 7, "3p", "\r\n3:00:00 pm"},
       {1, 7, "3p", "\r\n15:00:00"},
   };
   for (const LineCase& c : cases) {

@@ -24,11 +24,9 @@ struct FindCase {
 
 TEST(TextFind, Table) {
   const FindCase cases[] = {
-      {"8:00 PM", " ", 1, 5},   {"3P", "A", 1, 0},      {"3P", "P", 1, 2},
-      {"3p", "P", 1, 0},        {"abcabc", "bc", 1, 2}, {"abcabc", "bc", 3, 5},
-      {"abcabc", "bc", 6, 0},   {"abc", "abcd", 1, 0},  {"", "M", 1, 0},
-      {"abc", "a", 0, 0},       {"abc", "c", 4, 0},     {"abc", "a", -1, 0},
-      {"a\0b"s, "b", 1, 3},     {"ab", "", 1, 0},
+      {"8:00 PM", " ", 1, 5}, {"3P", "A", 1, 0},      {"3P", "P", 1, 2},     {"3p", "P", 1, 0}, {"abcabc", "bc", 1, 2},
+      {"abcabc", "bc", 3, 5}, {"abcabc", "bc", 6, 0}, {"abc", "abcd", 1, 0}, {"", "M", 1, 0},   {"abc", "a", 0, 0},
+      {"abc", "c", 4, 0},     {"abc", "a", -1, 0},    {"a\0b"s, "b", 1, 3},  {"ab", "", 1, 0},
   };
   for (const FindCase& c : cases) {
     EXPECT_EQ(TextFind(c.start, c.text, c.pattern), c.expected)
@@ -67,12 +65,8 @@ TEST(TextTrim, RemovesBlanksOnly) {
   const struct {
     std::string text, left, both;
   } cases[] = {
-      {"  PM  ", "PM  ", "PM"},
-      {"   ", "", ""},
-      {"\tPM\t", "\tPM\t", "\tPM\t"},
-      {"P M", "P M", "P M"},
-      {"", "", ""},
-      {" \0 "s, "\0 "s, "\0"s},
+      {"  PM  ", "PM  ", "PM"}, {"   ", "", ""}, {"\tPM\t", "\tPM\t", "\tPM\t"},
+      {"P M", "P M", "P M"},    {"", "", ""},    {" \0 "s, "\0 "s, "\0"s},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TextTrimLeft(c.text), c.left) << '"' << c.text << '"';
@@ -121,9 +115,8 @@ TEST(FieldCount, Table) {
     std::string text, delimiter;
     std::int32_t expected;
   } cases[] = {
-      {"", ":", 1},      {"8", ":", 1},       {"8:00", ":", 2},    {"8:00:00", ":", 3},
-      {":8", ":", 2},    {"8:", ":", 2},      {"8::0", ":", 3},    {"::", ":", 3},
-      {"1:2:3:4", ":", 4}, {"a:::b", "::", 2}, {"a::::b", "::", 3}, {"8:00", "", 1},
+      {"", ":", 1},     {"8", ":", 1},  {"8:00", ":", 2},    {"8:00:00", ":", 3}, {":8", ":", 2},      {"8:", ":", 2},
+      {"8::0", ":", 3}, {"::", ":", 3}, {"1:2:3:4", ":", 4}, {"a:::b", "::", 2},  {"a::::b", "::", 3}, {"8:00", "", 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FieldCount(c.text, c.delimiter), c.expected) << '"' << c.text << "\" at \"" << c.delimiter << '"';
@@ -134,10 +127,8 @@ TEST(SplitFields, FillsFixedListAndAgreesWithFieldCount) {
   const struct {
     std::string text, e0, e1, e2;
   } cases[] = {
-      {"8:00", "8", "00", ""},        {"8", "8", "", ""},
-      {"", "", "", ""},               {"8:56:07", "8", "56", "07"},
-      {"8::", "8", "", ""},           {":5", "", "5", ""},
-      {"1:2:3:4", "1", "2", "3"},     {" 8 : 00 ", " 8 ", " 00 ", ""},
+      {"8:00", "8", "00", ""}, {"8", "8", "", ""},  {"", "", "", ""},           {"8:56:07", "8", "56", "07"},
+      {"8::", "8", "", ""},    {":5", "", "5", ""}, {"1:2:3:4", "1", "2", "3"}, {" 8 : 00 ", " 8 ", " 00 ", ""},
   };
   for (const auto& c : cases) {
     TextList list(0, 2);
