@@ -7,7 +7,7 @@
 //   profile.Print(output);  // H:MM pm  1  50.0%  1 ...
 #pragma once
 
-#include <ambrelon/time.h>
+#include <ambrelon/form.h>
 
 #include <cstddef>
 #include <map>
@@ -17,12 +17,6 @@
 #include "output.h"
 
 namespace ambrelon_convert {
-
-// The form of a time text as a pattern: digits by their role (H, M, S, f
-// for a fraction), every other character as written: "8:00 pm" is
-// "H:MM pm", "T083000Z" is "THHMMSSZ". A blank text is "blank", one that
-// is no time "unreadable", with the reason when there is one.
-std::string FormOf(std::string_view text, const ambrelon::ReadOptions& options);
 
 class Profile {
  public:

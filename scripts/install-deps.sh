@@ -9,6 +9,8 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine64 xvfb bc lintian dpkg-dev
   g++-aarch64-linux-gnu qemu-user
+  python3-dev pybind11-dev python3-numpy python3-pandas python3-dask python3-distributed
+  python3-pytest python3-hypothesis
 )
 
 missing=()

@@ -27,7 +27,7 @@ check_contents "$program" ./usr/bin/ambrelon ./usr/bin/ambrelon-convert \
   ./usr/share/man/man1/ambrelon.1.gz ./usr/share/man/man1/ambrelon-convert.1.gz \
   ./usr/share/doc/ambrelon/copyright ./usr/share/doc/ambrelon/changelog.gz
 check_contents "$dev" ./usr/include/ambrelon/time.h ./usr/include/ambrelon/format.h \
-  ./usr/include/ambrelon/convert.h ./usr/include/ambrelon/answer.h ./usr/include/ambrelon/version.h \
+  ./usr/include/ambrelon/convert.h ./usr/include/ambrelon/answer.h ./usr/include/ambrelon/version.h ./usr/include/ambrelon/form.h \
   ./usr/lib/libambrelon_core.a ./usr/lib/cmake/Ambrelon/AmbrelonConfig.cmake \
   ./usr/share/doc/libambrelon-dev/copyright ./usr/share/doc/libambrelon-dev/changelog.gz
 if dpkg-deb -c "$program" | grep -q '/usr/include/'; then echo "headers in the program package"; exit 1; fi

@@ -1,0 +1,78 @@
+#include <ambrelon/form.h>
+
+#include <algorithm>
+
+namespace ambrelon {
+namespace {
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view UnreadableForm(Unreadable why) {
+  switch (why) {
+    case Unreadable::kZone:
+      return "unreadable: zone";
+    case Unreadable::kCompact:
+      return "unreadable: digits alone";
+    case Unreadable::kHourOver12WithAm:
+      return "unreadable: hour over 12 with am";
+    case Unreadable::kHourOver12WithPm:
+      return "unreadable: hour over 12 with pm";
+    case Unreadable::kNotATime:
+      break;
+  }
+  return "unreadable";
+}
+
+std::string_view TrimAsciiBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+std::string TimeForm(std::string_view text, const ReadOptions& options) {
+  const TimeReading reading = ReadTime(text, options);
+  if (reading.blank) return "blank";
+  if (!reading.time) return std::string(UnreadableForm(reading.why));
+
+  text = TrimAsciiBlanks(text);
+  const char separator = options.separator.size() == 1 ? options.separator[0] : ':';
+  std::string form;
+  int field = 0;          // of the time: 0 hour, 1 minute, 2 second
+  bool fraction = false;  // the next digits are a fraction's
+  bool zone = false;      // past the sign of an offset
+  int zone_digits = 0;
+  bool after_digits = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (!IsDigit(c)) {
+      if (zone && c == ':') zone_digits = 2;
+      if (!zone && (c == '+' || c == '-') && !form.empty()) zone = true;
+      if (!zone && c == separator) ++field;
+      fraction = !zone && (c == '.' || c == ',') && field >= 2 && after_digits;
+      after_digits = false;
+      form.push_back(c);
+      ++i;
+      continue;
+    }
+    after_digits = true;
+    std::size_t run = 0;
+    while (i + run < text.size() && IsDigit(text[i + run])) ++run;
+    if (zone) {
+      for (std::size_t k = 0; k < run; ++k, ++zone_digits) form.push_back(zone_digits < 2 ? 'H' : 'M');
+    } else if (fraction) {
+      form.append(run, 'f');
+    } else if (field == 0 && run > 2 && (i + run == text.size() || text[i + run] != separator)) {
+      // Digits alone: HMM, HHMM or HHMMSS.
+      form.append(run == 3 ? "HMM" : run == 4 ? "HHMM" : "HHMMSS");
+      field = 2;
+    } else {
+      form.append(run, "HMS"[std::min(field, 2)]);
+    }
+    i += run;
+  }
+  return form;
+}
+
+}  // namespace ambrelon

@@ -1,0 +1,23 @@
+// The form a time is written in, as a pattern: for a column's profile
+// before it is converted.
+//
+//   #include <ambrelon/form.h>
+//   ambrelon::TimeForm("8:00 pm")         // "H:MM pm"
+//   ambrelon::TimeForm("08:15:30.123")    // "HH:MM:SS.fff"
+//   ambrelon::TimeForm("20:00Z")          // "unreadable: zone"
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ambrelon/time.h"
+
+namespace ambrelon {
+
+// Digits by their role (H, M, S, f for a fraction's), every other character
+// as written: "T083000Z" is "THHMMSSZ" when zones are kept. A blank text is
+// "blank"; one that is no time "unreadable", followed by the reason where
+// there is one (": zone", ": digits alone", ": hour over 12 with am").
+std::string TimeForm(std::string_view text, const ReadOptions& options = {});
+
+}  // namespace ambrelon
