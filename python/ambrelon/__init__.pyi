@@ -1,0 +1,62 @@
+import datetime
+from typing import Any, Literal, Optional, Sequence, TypeVar, Union
+
+import numpy as np
+import numpy.typing as npt
+import pandas as pd
+
+__version__: str
+
+Errors = Literal["coerce", "raise", "ignore"]
+Reading = Literal["safe", "program"]
+ZonePolicy = Optional[Literal["keep", "drop"]]
+Values = TypeVar("Values", list, tuple, np.ndarray, pd.Series)
+
+def convert(
+    value: Any,
+    format: str = "3M",
+    *,
+    reading: Reading = "safe",
+    separator: str = ":",
+    zone: ZonePolicy = None,
+    compact: bool = False,
+    fraction: int = 0,
+    errors: Errors = "coerce",
+) -> Any: ...
+def convert_many(
+    values: Values,
+    format: str = "3M",
+    *,
+    reading: Reading = "safe",
+    separator: str = ":",
+    zone: ZonePolicy = None,
+    compact: bool = False,
+    fraction: int = 0,
+    errors: Errors = "coerce",
+) -> Values: ...
+def parse_time(
+    value: Any,
+    *,
+    reading: Reading = "safe",
+    separator: str = ":",
+    zone: ZonePolicy = None,
+    compact: bool = False,
+    errors: Errors = "coerce",
+) -> Optional[datetime.time]: ...
+def to_timedelta(
+    values: Union[Sequence[Any], np.ndarray, pd.Series],
+    *,
+    reading: Reading = "safe",
+    separator: str = ":",
+    zone: ZonePolicy = None,
+    compact: bool = False,
+    errors: Literal["coerce", "raise"] = "coerce",
+) -> npt.NDArray[np.timedelta64]: ...
+def profile(
+    values: Union[Sequence[Any], np.ndarray, pd.Series],
+    *,
+    reading: Reading = "safe",
+    separator: str = ":",
+    zone: ZonePolicy = None,
+    compact: bool = False,
+) -> pd.DataFrame: ...

@@ -1,0 +1,171 @@
+"""The Python package through its public functions, pandas and Dask.
+
+    AMBRELON_CONVERT=build/native/ambrelon-convert PYTHONPATH=build/native/python \
+        /usr/bin/python3 -m pytest tests/python
+"""
+
+import datetime
+import math
+import os
+import subprocess
+
+import numpy as np
+import pandas as pd
+import pytest
+from hypothesis import given, settings, strategies as st
+
+import ambrelon
+
+CONVERT = os.environ.get("AMBRELON_CONVERT")
+
+# (value, options, converted under errors="coerce")
+CASES = [
+    ("8:00 pm", {}, "20:00:00"),
+    ("8:00 pm", {"format": "7"}, "8:00:00 pm"),
+    ("  3p ", {"format": "5M"}, "15"),
+    ("08:15:30.5", {"fraction": 3}, "08:15:30.500"),
+    ("24:00", {}, "24:00:00"),
+    ("20:00Z", {}, None),
+    ("20:00Z", {"zone": "keep"}, "20:00:00Z"),
+    ("8:00 pm EST", {"zone": "drop"}, "20:00:00"),
+    ("0830", {}, None),
+    ("0830", {"compact": True}, "08:30:00"),
+    ("8.30", {"separator": "."}, "08:30:00"),
+    ("12:30", {}, "12:30:00"),
+    ("12:30", {"reading": "program"}, "00:30:00"),
+    ("8 XYZ", {}, None),
+    ("13:05 am", {}, None),
+    ("", {}, None),
+    ("   ", {}, None),
+    (None, {}, None),
+    (math.nan, {}, None),
+    (pd.NA, {}, None),
+    (pd.NaT, {}, None),
+    (7, {}, None),
+    (7.5, {}, None),
+    (b"8:00 pm", {}, None),
+    (object(), {}, None),
+    ("\ud800", {}, None),
+]
+
+
+@pytest.mark.parametrize("value,options,expected", CASES)
+def test_convert_table(value, options, expected):
+    assert ambrelon.convert(value, **options) == expected
+
+
+def test_errors_raise_and_ignore():
+    with pytest.raises(ValueError, match="unreadable time '8 XYZ'"):
+        ambrelon.convert("8 XYZ", errors="raise")
+    with pytest.raises(ValueError, match="zone"):
+        ambrelon.convert("20:00Z", errors="raise")
+    with pytest.raises(TypeError, match="element 2 is no text"):
+        ambrelon.convert_many(["8 pm", None, 5], errors="raise")
+    assert ambrelon.convert("8 XYZ", errors="ignore") == "8 XYZ"
+    thing = object()
+    assert ambrelon.convert_many(["8 pm", thing, "soon", None], errors="ignore") == ["20:00:00", thing, "soon", None]
+    assert ambrelon.convert(None, errors="raise") is None  # missing is no error
+    for bad in ({"errors": "loud"}, {"format": "M"}, {"format": "0"}, {"reading": "exactish"}, {"zone": "both"},
+                {"fraction": 10}, {"separator": ""}):
+        with pytest.raises(ValueError):
+            ambrelon.convert("8 pm", **bad)
+
+
+def test_same_kind_back():
+    texts = ["8:00 pm", "soon", None]
+    assert ambrelon.convert_many(texts) == ["20:00:00", None, None]
+    assert ambrelon.convert_many(tuple(texts)) == ("20:00:00", None, None)
+    array = ambrelon.convert_many(np.array(["8 pm", "9 am"]))
+    assert isinstance(array, np.ndarray) and array.dtype == object and list(array) == ["20:00:00", "09:00:00"]
+    series = pd.Series(texts, index=[10, 20, 30], name="start")
+    out = ambrelon.convert_many(series)
+    assert out.dtype == object and out.name == "start" and list(out.index) == [10, 20, 30]
+    assert out.tolist() == ["20:00:00", None, None]
+    with pytest.raises(TypeError):
+        ambrelon.convert_many("8 pm")
+    with pytest.raises(ValueError):
+        ambrelon.convert_many(np.array([["8 pm"]]))
+
+
+def test_parse_time_and_to_timedelta():
+    assert ambrelon.parse_time("8:56 pm") == datetime.time(20, 56)
+    assert ambrelon.parse_time("T08:15:30.1234567") == datetime.time(8, 15, 30, 123456)
+    est = ambrelon.parse_time("8:00 pm EST", zone="keep")
+    assert est.utcoffset() == datetime.timedelta(hours=-5) and est.tzname() == "EST"
+    assert ambrelon.parse_time("20:00Z", zone="keep").tzinfo == datetime.timezone.utc
+    assert ambrelon.parse_time("24:00") is None
+    with pytest.raises(ValueError, match="end of the day"):
+        ambrelon.parse_time("24:00", errors="raise")
+    assert ambrelon.parse_time("soon") is None
+
+    deltas = ambrelon.to_timedelta(["8:00 pm", "soon", None, "24:00", "00:00:00.000000001"])
+    assert deltas.dtype == np.dtype("timedelta64[ns]")
+    assert deltas[0] == np.timedelta64(20 * 3600, "s") and np.isnat(deltas[1]) and np.isnat(deltas[2])
+    assert deltas[3] == np.timedelta64(1, "D") and deltas[4] == np.timedelta64(1, "ns")
+    with pytest.raises(ValueError):
+        ambrelon.to_timedelta(["8 pm", "soon"], errors="raise")
+
+
+def test_accessor():
+    s = pd.Series(["8:00 pm", "9:15 pm", "20:00", None, "soon"], name="t")
+    assert s.ambrelon.convert("6").tolist() == ["8:00 pm", "9:15 pm", "8:00 pm", None, None]
+    assert s.ambrelon.to_time().tolist() == [datetime.time(20), datetime.time(21, 15), datetime.time(20), None, None]
+    deltas = s.ambrelon.to_timedelta()
+    assert deltas.name == "t" and deltas.sort_values().iloc[0] == pd.Timedelta(hours=20)
+    table = s.ambrelon.profile()
+    assert table.to_dict("records") == [
+        {"form": "H:MM pm", "count": 2, "share": 0.4, "first": 0},
+        {"form": "HH:MM", "count": 1, "share": 0.2, "first": 2},
+        {"form": "missing", "count": 1, "share": 0.2, "first": 3},
+        {"form": "unreadable", "count": 1, "share": 0.2, "first": 4},
+    ]
+
+
+def test_help_teaches_the_call():
+    assert "errors=" in ambrelon.convert.__doc__ and ">>> convert(" in ambrelon.convert.__doc__
+    package = os.path.dirname(ambrelon.__file__)
+    assert os.path.exists(os.path.join(package, "py.typed")) and os.path.exists(os.path.join(package, "__init__.pyi"))
+
+
+# Lines as the filter reads them: the same conversion, text for text.
+time_texts = st.one_of(
+    st.builds(lambda h, m, s: f"{h}:{m:02}:{s:02}", st.integers(0, 30), st.integers(0, 70), st.integers(0, 70)),
+    st.builds(lambda h, m, d: f"{h}:{m:02} {d}", st.integers(0, 14), st.integers(0, 60),
+              st.sampled_from(["am", "PM", "p.m.", "a", "Z", "UTC", "+05:30"])),
+    st.text(alphabet=" 0123456789:.,apmAPMTZ+-\u00a0", max_size=14),
+)
+
+
+@pytest.mark.skipif(CONVERT is None, reason="AMBRELON_CONVERT names the filter")
+@settings(max_examples=200, deadline=None)
+@given(lines=st.lists(time_texts, max_size=30), answer=st.sampled_from(["3M", "7", "1", "6m"]),
+       fraction=st.integers(0, 9), zone=st.sampled_from([None, "keep", "drop"]))
+def test_convert_many_is_the_filter(lines, answer, fraction, zone):
+    zone_options = [] if zone is None else ["--zone", zone]
+    done = subprocess.run([CONVERT, "-f", answer, "--fraction", str(fraction), *zone_options],
+                          input="".join(line + "\n" for line in lines).encode(), capture_output=True, timeout=60)
+    expected = done.stdout.decode().split("\n")[:-1]
+    got = ambrelon.convert_many(lines, answer, fraction=fraction, zone=zone)
+    assert [g if g is not None else "" for g in got] == expected
+
+
+def test_dask_cluster_equals_one_process(tmp_path):
+    dd = pytest.importorskip("dask.dataframe")
+    distributed = pytest.importorskip("distributed")
+    import ambrelon.dask
+
+    rows = [(i, ["8:00 pm", "3p", "soon", "08:15:30.5", "", "12 noon"][i % 6]) for i in range(3000)]
+    for part in range(3):
+        pd.DataFrame(rows[part * 1000:(part + 1) * 1000], columns=["n", "start"]).to_csv(
+            tmp_path / f"times-{part}.csv", index=False)
+    with distributed.LocalCluster(n_workers=2, processes=True, threads_per_worker=1, dashboard_address=None,
+                                  local_directory=str(tmp_path)) as cluster, distributed.Client(cluster):
+        frame = dd.read_csv(str(tmp_path / "times-*.csv"), dtype={"start": object}, keep_default_na=False)
+        assert frame.npartitions >= 3
+        frame["converted"] = ambrelon.dask.convert(frame["start"], "3M")
+        frame["since"] = ambrelon.dask.to_timedelta(frame["start"])
+        result = frame.compute()
+    single = pd.concat([pd.read_csv(tmp_path / f"times-{part}.csv", dtype={"start": object}, keep_default_na=False)
+                        for part in range(3)])
+    assert result["converted"].tolist() == ambrelon.convert_many(single["start"].tolist())
+    assert result["since"].tolist() == list(pd.Series(ambrelon.to_timedelta(single["start"])))
