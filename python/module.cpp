@@ -12,6 +12,7 @@
 #include <ambrelon/form.h>
 #include <ambrelon/version.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -77,46 +78,54 @@ TimeFormat FormatFrom(const std::string& answer, int fraction) {
   return with_fraction;
 }
 
-// The elements of a sequence as texts, read while the GIL is held: a str
-// is a text; None, NaN and the given missing values are missing; anything
-// else is no text. The views stay valid while the sequence lives.
-struct Elements {
-  py::object fast;  // holds the items
-  std::vector<std::string_view> texts;
-  std::vector<Kind> kinds;
-  PyObject** items = nullptr;
-};
+// Columns go through in blocks of this many elements, so that the buffers
+// stay small and warm, whatever the column's length.
+constexpr std::size_t kBlock = 4096;
 
-Elements ReadElements(py::handle values, py::tuple missing) {
-  Elements elements;
-  PyObject* fast = PySequence_Fast(values.ptr(), "values must be a sequence");
-  if (fast == nullptr) throw py::error_already_set();
-  elements.fast = py::reinterpret_steal<py::object>(fast);
-  const Py_ssize_t size = PySequence_Fast_GET_SIZE(fast);
-  elements.items = PySequence_Fast_ITEMS(fast);
-  elements.texts.resize(std::size_t(size));
-  elements.kinds.resize(std::size_t(size), Kind::kOther);
-  for (Py_ssize_t i = 0; i < size; ++i) {
-    PyObject* item = elements.items[i];
-    if (PyUnicode_Check(item)) {
-      Py_ssize_t length = 0;
-      const char* utf8 = PyUnicode_AsUTF8AndSize(item, &length);
-      if (utf8 == nullptr) {
-        PyErr_Clear();  // lone surrogates: a text, but no time
-        elements.kinds[std::size_t(i)] = Kind::kText;
-        continue;
-      }
-      elements.texts[std::size_t(i)] = std::string_view(utf8, std::size_t(length));
-      elements.kinds[std::size_t(i)] = Kind::kText;
-    } else if (item == Py_None || (PyFloat_Check(item) && std::isnan(PyFloat_AS_DOUBLE(item)))) {
-      elements.kinds[std::size_t(i)] = Kind::kMissing;
-    } else {
-      for (py::handle value : missing) {
-        if (item == value.ptr()) elements.kinds[std::size_t(i)] = Kind::kMissing;
+// The items of a sequence, held for the call: a one-dimensional object
+// array is read in place, anything else through a list.
+struct Items {
+  explicit Items(py::handle values) {
+    if (py::isinstance<py::array>(values)) {
+      py::array array = py::reinterpret_borrow<py::array>(values);
+      if (array.ndim() == 1 && array.dtype().kind() == 'O' && array.strides(0) == py::ssize_t(sizeof(PyObject*))) {
+        holder = array;
+        size = std::size_t(array.shape(0));
+        items = static_cast<PyObject**>(const_cast<void*>(array.data()));
+        return;
       }
     }
+    PyObject* fast = PySequence_Fast(values.ptr(), "values must be a sequence");
+    if (fast == nullptr) throw py::error_already_set();
+    holder = py::reinterpret_steal<py::object>(fast);
+    size = std::size_t(PySequence_Fast_GET_SIZE(fast));
+    items = PySequence_Fast_ITEMS(fast);
   }
-  return elements;
+  py::object holder;
+  std::size_t size;
+  PyObject** items;
+};
+
+// One element as a text, read while the GIL is held: a str is a text;
+// None, NaN and the given missing values are missing; anything else is no
+// text. The view stays valid while the element lives.
+Kind ReadElement(PyObject* item, py::handle missing, std::string_view& text) {
+  text = {};
+  if (PyUnicode_Check(item)) {
+    Py_ssize_t length = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(item, &length);
+    if (utf8 == nullptr) {
+      PyErr_Clear();  // lone surrogates: a text, but no time
+    } else {
+      text = std::string_view(utf8, std::size_t(length));
+    }
+    return Kind::kText;
+  }
+  if (item == Py_None || (PyFloat_Check(item) && std::isnan(PyFloat_AS_DOUBLE(item)))) return Kind::kMissing;
+  for (py::handle value : missing) {
+    if (item == value.ptr()) return Kind::kMissing;
+  }
+  return Kind::kOther;
 }
 
 std::string Reason(Unreadable why) {
@@ -144,55 +153,105 @@ std::string Reason(Unreadable why) {
   throw py::type_error("element " + std::to_string(index) + " is no text: " + std::string(py::str(py::repr(item))));
 }
 
-// Every element converted: a list of str, None, or under "ignore" the
-// element itself where it is no time.
-py::list Convert(py::handle values, const std::string& answer, const std::string& reading,
+// Rendered times as Python texts, the same text given again where it
+// came before: a column holds few distinct times, and a text made once
+// saves an allocation for each repeat.
+class TextCache {
+ public:
+  TextCache() : slots_(kSlots) {}
+  ~TextCache() {
+    for (Slot& slot : slots_) Py_XDECREF(slot.text);
+  }
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // A new reference to the text; null when Python has no memory for it.
+  PyObject* Get(const char* data, std::size_t size) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ std::uint8_t(data[i])) * 16777619u;
+    Slot& slot = slots_[hash % kSlots];
+    if (slot.text != nullptr && slot.size == size && std::equal(data, data + size, slot.data)) {
+      Py_INCREF(slot.text);
+      return slot.text;
+    }
+    // Rendered times are ASCII.
+    PyObject* text = PyUnicode_New(Py_ssize_t(size), 127);
+    if (text == nullptr) return nullptr;
+    std::copy_n(data, size, static_cast<char*>(PyUnicode_DATA(text)));
+    Py_XDECREF(slot.text);
+    slot.text = text;
+    slot.size = size;
+    std::copy_n(data, size, slot.data);
+    Py_INCREF(text);
+    return text;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 4096;
+  struct Slot {
+    PyObject* text = nullptr;
+    std::size_t size = 0;
+    char data[TimeText::kCapacity];
+  };
+  std::vector<Slot> slots_;
+};
+
+// Every element converted: an object array of str, None, or under
+// "ignore" the element itself where it is no time.
+py::array Convert(py::handle values, const std::string& answer, const std::string& reading,
                  const std::string& separator, const std::string& zone, bool compact, int fraction,
                  const std::string& errors_word, py::tuple missing) {
   const Errors errors = ErrorsFrom(errors_word);
   const TimeFormat format = FormatFrom(answer, fraction);
   const Options options(reading, separator, zone, compact);
-  const Elements elements = ReadElements(values, missing);
-  const std::size_t size = elements.kinds.size();
+  const Items items(values);
+  // NumPy fills a new object array with None.
+  py::array converted(py::dtype("O"), std::vector<py::ssize_t>{py::ssize_t(items.size)});
+  PyObject** const out = static_cast<PyObject**>(converted.mutable_data());
+  const auto store = [out](std::size_t i, PyObject* value) {
+    Py_XDECREF(out[i]);
+    out[i] = value;
+  };
+  TextCache cache;
 
   struct Result {
     ConvertStatus status;
     Unreadable why;
     std::uint8_t size;
   };
-  std::vector<Result> results(size);
-  std::vector<char> texts(size * TimeText::kCapacity);
-  {
-    py::gil_scoped_release unlocked;
-    for (std::size_t i = 0; i < size; ++i) {
-      if (elements.kinds[i] != Kind::kText) continue;
-      char* const out = texts.data() + i * TimeText::kCapacity;
-      const ConvertToResult r = ConvertTimeTo(out, TimeText::kCapacity, elements.texts[i], format, options.read);
-      results[i] = {r.status, r.why, std::uint8_t(r.out - out)};
+  Kind kinds[kBlock];
+  std::string_view texts[kBlock];
+  Result results[kBlock];
+  char rendered[kBlock][TimeText::kCapacity];
+  for (std::size_t block = 0; block < items.size; block += kBlock) {
+    const std::size_t count = std::min(kBlock, items.size - block);
+    for (std::size_t i = 0; i < count; ++i) kinds[i] = ReadElement(items.items[block + i], missing, texts[i]);
+    {
+      py::gil_scoped_release unlocked;
+      for (std::size_t i = 0; i < count; ++i) {
+        if (kinds[i] != Kind::kText) continue;
+        const ConvertToResult r = ConvertTimeTo(rendered[i], TimeText::kCapacity, texts[i], format, options.read);
+        results[i] = {r.status, r.why, std::uint8_t(r.out - rendered[i])};
+      }
     }
-  }
-
-  py::list converted(size);
-  for (std::size_t i = 0; i < size; ++i) {
-    PyObject* item = elements.items[i];
-    PyObject* value = Py_None;
-    if (elements.kinds[i] == Kind::kOther) {
-      if (errors == Errors::kRaise) RaiseNoText(item, i);
-      if (errors == Errors::kIgnore) value = item;
-    } else if (elements.kinds[i] == Kind::kText && results[i].status == ConvertStatus::kConverted) {
-      // Rendered times are ASCII.
-      PyObject* text = PyUnicode_New(results[i].size, 127);
-      if (text == nullptr) throw py::error_already_set();
-      std::copy_n(texts.data() + i * TimeText::kCapacity, results[i].size,
-                  static_cast<char*>(PyUnicode_DATA(text)));
-      PyList_SET_ITEM(converted.ptr(), Py_ssize_t(i), text);
-      continue;
-    } else if (elements.kinds[i] == Kind::kText && results[i].status == ConvertStatus::kUnreadable) {
-      if (errors == Errors::kRaise) RaiseUnreadable(item, i, results[i].why);
-      if (errors == Errors::kIgnore) value = item;
+    for (std::size_t i = 0; i < count; ++i) {
+      PyObject* item = items.items[block + i];
+      PyObject* value = Py_None;
+      if (kinds[i] == Kind::kOther) {
+        if (errors == Errors::kRaise) RaiseNoText(item, block + i);
+        if (errors == Errors::kIgnore) value = item;
+      } else if (kinds[i] == Kind::kText && results[i].status == ConvertStatus::kConverted) {
+        PyObject* text = cache.Get(rendered[i], results[i].size);
+        if (text == nullptr) throw py::error_already_set();
+        store(block + i, text);
+        continue;
+      } else if (kinds[i] == Kind::kText && results[i].status == ConvertStatus::kUnreadable) {
+        if (errors == Errors::kRaise) RaiseUnreadable(item, block + i, results[i].why);
+        if (errors == Errors::kIgnore) value = item;
+      }
+      Py_INCREF(value);
+      store(block + i, value);
     }
-    Py_INCREF(value);
-    PyList_SET_ITEM(converted.ptr(), Py_ssize_t(i), value);
   }
   return converted;
 }
@@ -204,25 +263,29 @@ py::array_t<std::int64_t> SinceMidnight(py::handle values, const std::string& re
                                          const std::string& errors_word, py::tuple missing) {
   const Errors errors = ErrorsFrom(errors_word);
   const Options options(reading, separator, zone, compact);
-  const Elements elements = ReadElements(values, missing);
-  const std::size_t size = elements.kinds.size();
-  py::array_t<std::int64_t> nanoseconds(static_cast<py::ssize_t>(size));
+  const Items items(values);
+  py::array_t<std::int64_t> nanoseconds(static_cast<py::ssize_t>(items.size));
   std::int64_t* const out = nanoseconds.mutable_data();
-  std::vector<TimeReading> readings(size);
-  {
-    py::gil_scoped_release unlocked;
-    for (std::size_t i = 0; i < size; ++i) {
-      out[i] = std::numeric_limits<std::int64_t>::min();
-      if (elements.kinds[i] != Kind::kText) continue;
-      readings[i] = ReadTime(elements.texts[i], options.read);
-      if (readings[i].time) out[i] = readings[i].time->ToDuration().count();
+  Kind kinds[kBlock];
+  std::string_view texts[kBlock];
+  TimeReading readings[kBlock];
+  for (std::size_t block = 0; block < items.size; block += kBlock) {
+    const std::size_t count = std::min(kBlock, items.size - block);
+    for (std::size_t i = 0; i < count; ++i) kinds[i] = ReadElement(items.items[block + i], missing, texts[i]);
+    {
+      py::gil_scoped_release unlocked;
+      for (std::size_t i = 0; i < count; ++i) {
+        out[block + i] = std::numeric_limits<std::int64_t>::min();
+        if (kinds[i] != Kind::kText) continue;
+        readings[i] = ReadTime(texts[i], options.read);
+        if (readings[i].time) out[block + i] = readings[i].time->ToDuration().count();
+      }
     }
-  }
-  if (errors == Errors::kRaise) {
-    for (std::size_t i = 0; i < size; ++i) {
-      if (elements.kinds[i] == Kind::kOther) RaiseNoText(elements.items[i], i);
-      if (elements.kinds[i] == Kind::kText && !readings[i].time && !readings[i].blank) {
-        RaiseUnreadable(elements.items[i], i, readings[i].why);
+    if (errors != Errors::kRaise) continue;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (kinds[i] == Kind::kOther) RaiseNoText(items.items[block + i], block + i);
+      if (kinds[i] == Kind::kText && !readings[i].time && !readings[i].blank) {
+        RaiseUnreadable(items.items[block + i], block + i, readings[i].why);
       }
     }
   }
@@ -235,13 +298,14 @@ py::object ReadOne(py::handle value, const std::string& reading, const std::stri
                    const std::string& zone, bool compact, const std::string& errors_word, py::tuple missing) {
   const Errors errors = ErrorsFrom(errors_word);
   const Options options(reading, separator, zone, compact);
-  const Elements elements = ReadElements(py::make_tuple(value), missing);
-  if (elements.kinds[0] == Kind::kMissing) return py::none();
-  if (elements.kinds[0] == Kind::kOther) {
+  std::string_view text;
+  const Kind kind = ReadElement(value.ptr(), missing, text);
+  if (kind == Kind::kMissing) return py::none();
+  if (kind == Kind::kOther) {
     if (errors == Errors::kRaise) RaiseNoText(value.ptr(), 0);
     return errors == Errors::kIgnore ? py::reinterpret_borrow<py::object>(value) : py::none();
   }
-  const TimeReading read = ReadTime(elements.texts[0], options.read);
+  const TimeReading read = ReadTime(text, options.read);
   if (!read.time) {
     if (read.blank) return py::none();
     if (errors == Errors::kRaise) RaiseUnreadable(value.ptr(), 0, read.why);
@@ -259,13 +323,14 @@ py::object ReadOne(py::handle value, const std::string& reading, const std::stri
 py::list Forms(py::handle values, const std::string& reading, const std::string& separator, const std::string& zone,
                bool compact, py::tuple missing) {
   const Options options(reading, separator, zone, compact);
-  const Elements elements = ReadElements(values, missing);
-  py::list forms(elements.kinds.size());
-  for (std::size_t i = 0; i < elements.kinds.size(); ++i) {
-    const Kind kind = elements.kinds[i];
+  const Items items(values);
+  py::list forms(items.size);
+  for (std::size_t i = 0; i < items.size; ++i) {
+    std::string_view text;
+    const Kind kind = ReadElement(items.items[i], missing, text);
     const std::string form = kind == Kind::kMissing ? "missing"
                              : kind == Kind::kOther ? "not text"
-                                                    : TimeForm(elements.texts[i], options.read);
+                                                    : TimeForm(text, options.read);
     forms[i] = py::str(form);
   }
   return forms;

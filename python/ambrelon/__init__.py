@@ -82,15 +82,15 @@ def _values_of(values):
         pd = None
     if pd is not None and isinstance(values, pd.Series):
         return values.to_numpy(dtype=object), lambda r: pd.Series(r, index=values.index, name=values.name,
-                                                                     dtype=object)
+                                                                     copy=False)
     if isinstance(values, _np.ndarray):
         if values.ndim != 1:
             raise ValueError("convert_many takes a one-dimensional array")
-        return values.astype(object, copy=False), lambda r: _np.array(r, dtype=object)
+        return values.astype(object, copy=False), lambda r: r
     if isinstance(values, tuple):
-        return values, tuple
+        return values, lambda r: tuple(r.tolist())
     if isinstance(values, list):
-        return values, lambda r: r
+        return values, lambda r: r.tolist()
     raise TypeError(f"convert_many takes a list, a tuple, a NumPy array or a pandas Series, "
                     f"not {type(values).__name__}")
 
