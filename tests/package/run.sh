@@ -11,7 +11,8 @@ trap 'rm -rf "$work"' EXIT
 (cd "$build_dir" && cpack -B "$work/out" >/dev/null 2>&1)
 program=$(ls "$work"/out/ambrelon_*.deb)
 dev=$(ls "$work"/out/libambrelon-dev_*.deb)
-echo "packages: $(basename "$program") $(basename "$dev")"
+python=$(ls "$work"/out/python3-ambrelon_*.deb 2>/dev/null || true)
+echo "packages: $(basename "$program") $(basename "$dev") ${python:+$(basename "$python")}"
 
 # Each package holds its own part and names its licence.
 check_contents() {
@@ -34,6 +35,16 @@ if dpkg-deb -c "$program" | grep -q '/usr/include/'; then echo "headers in the p
 dpkg-deb --fsys-tarfile "$dev" | tar -xO ./usr/share/doc/libambrelon-dev/copyright | grep -q '^License: Expat' ||
   { echo "the copyright file names no licence"; exit 1; }
 
+if [ -n "$python" ]; then
+  check_contents "$python" ./usr/lib/python3/dist-packages/ambrelon/__init__.py \
+    ./usr/lib/python3/dist-packages/ambrelon/py.typed ./usr/share/doc/python3-ambrelon/copyright
+  dpkg-deb -x "$python" "$work/python-root"
+  imported=$(cd / && PYTHONPATH="$work/python-root/usr/lib/python3/dist-packages" /usr/bin/python3 -c \
+    'import ambrelon; print(ambrelon.__file__.startswith("'"$work"'"), ambrelon.convert("8:00 pm"))')
+  [ "$imported" = "True 20:00:00" ] || { echo "the packed Python module gave '$imported'"; exit 1; }
+  dpkg --dry-run -i "$python" >/dev/null || { echo "python3-ambrelon would not install"; exit 1; }
+fi
+
 package=$program
 dpkg-deb -x "$package" "$work/root"
 output=$(printf 'a,"8:00 pm"\n' | "$work/root/usr/bin/ambrelon-convert" --csv -k 2 -f 7)
@@ -41,7 +52,7 @@ output=$(printf 'a,"8:00 pm"\n' | "$work/root/usr/bin/ambrelon-convert" --csv -k
 zcat "$work/root/usr/share/man/man1/ambrelon-convert.1.gz" | grep -qF '\-\-field' ||
   { echo "the packed manual page lacks --field"; exit 1; }
 
-for package in "$program" "$dev"; do
+for package in "$program" "$dev" $python; do
   lintian --fail-on error,warning "$package" 2>&1 | grep -v 'root privileges' || true
   lintian --fail-on error,warning "$package" >/dev/null 2>&1 ||
     { echo "lintian reports an error or a warning in $(basename "$package")"; exit 1; }
