@@ -1,9 +1,20 @@
 #include <ambrelon/convert.h>
 
+#include "common_shape.h"
+#include "time_render.h"
+
 namespace ambrelon {
 
 ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text, const TimeFormat& format,
                               const ReadOptions& options) noexcept {
+  // Most texts have a common shape: read and written in one short pass.
+  detail::PlainTime plain;
+  if (options.reading == Reading::kSafe && options.separator == ":" && size >= TimeText::kCapacity &&
+      format.fraction.count() == 0 && detail::ReadCommonShape(text, plain)) {
+    char* const end =
+        detail::WritePlainTime(out, plain.hour, plain.minute, plain.second, format.clock, detail::LayoutOf(format));
+    return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
+  }
   const TimeReading reading = ReadTime(text, options);
   if (reading.blank) return {ConvertStatus::kMissing, out, 0, reading.why};
   if (!reading.time) return {ConvertStatus::kUnreadable, out, 0, reading.why};

@@ -2,7 +2,9 @@
 //
 //   ReadTimeSafe("11:59:59.5 PM", {})      // 23:59:59.5
 //   ReadTimeSafe("20:00Z", {}).why         // Unreadable::kZone
+#include "common_shape.h"
 #include "reading_text.h"
+#include "time_access.h"
 #include "time_fields.h"
 #include "time_reading.h"
 #include "zone.h"
@@ -108,6 +110,14 @@ std::size_t WordAt(std::string_view text) {
 }  // namespace
 
 TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noexcept {
+  PlainTime common;
+  if (options.separator == ":" && ReadCommonShape(text, common)) {
+    return {TimeAccess::Make(int(common.hour), int(common.minute), int(common.second))};
+  }
+  return ReadTimeSafeInGeneral(text, options);
+}
+
+TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept {
   text = WithoutBlanks(text);
   if (text.empty()) return {std::nullopt, true};
   if (!IsPlainSeparator(options.separator)) return ReadWithLongSeparator(text, options.separator);

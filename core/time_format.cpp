@@ -9,28 +9,6 @@
 #include "zone.h"
 
 namespace ambrelon::detail {
-namespace {
-
-// "00" to "99", so that a field is written without dividing.
-constexpr struct DigitPairs {
-  char text[200];
-  constexpr DigitPairs() : text() {
-    for (int i = 0; i < 100; ++i) {
-      text[2 * i] = char('0' + i / 10);
-      text[2 * i + 1] = char('0' + i % 10);
-    }
-  }
-} kDigitPairs;
-
-// Writes 0 to 99 with at least min_digits digits; returns the end.
-char* WriteField(char* out, int value, int min_digits) {
-  const char* pair = kDigitPairs.text + 2 * value;
-  if (value >= 10 || min_digits == 2) *out++ = pair[0];
-  *out++ = pair[1];
-  return out;
-}
-
-}  // namespace
 
 std::int32_t FormatCodeOfAnswer(std::string_view answer) {
   std::string number;
@@ -48,38 +26,26 @@ char* WriteTime(char* out, const TimeOfDay& time, Clock clock, Layout layout) no
   // where that differs from the time it means ("13:05 am", "00 pm").
   const Written written = TimeAccess::WrittenOf(time);
   bool pm = time.IsPm();
-  int hour = time.hour();
+  unsigned hour = unsigned(time.hour());
   if (standard) {
     if (written == Written::kHourOver12Am) {
       pm = false;
     } else if (written == Written::kZeroPm) {
       hour = 0;
     } else {
-      hour = time.Hour12();
+      hour = unsigned(time.Hour12());
     }
   }
-  if (layout.fields > 0) out = WriteField(out, hour, layout.short_hour ? 1 : 2);
-  if (layout.fields > 1) {
-    *out++ = ':';
-    out = WriteField(out, time.minute(), 2);
+  out = WriteFields(out, hour, unsigned(time.minute()), unsigned(time.second()), layout);
+  if (layout.fields > 2 && layout.fraction_digits > 0) {
+    // Cut, never rounded: 23:59:59.9996 with three digits is 23:59:59.999.
+    *out++ = '.';
+    int rest = time.nanosecond();
+    char digits[9];
+    for (int i = 8; i >= 0; --i, rest /= 10) digits[i] = char('0' + rest % 10);
+    for (int i = 0; i < layout.fraction_digits; ++i) *out++ = digits[i];
   }
-  if (layout.fields > 2) {
-    *out++ = ':';
-    out = WriteField(out, time.second(), 2);
-    if (layout.fraction_digits > 0) {
-      // Cut, never rounded: 23:59:59.9996 with three digits is 23:59:59.999.
-      *out++ = '.';
-      int rest = time.nanosecond();
-      char digits[9];
-      for (int i = 8; i >= 0; --i, rest /= 10) digits[i] = char('0' + rest % 10);
-      for (int i = 0; i < layout.fraction_digits; ++i) *out++ = digits[i];
-    }
-  }
-  if (standard) {
-    *out++ = ' ';
-    *out++ = pm ? 'p' : 'a';
-    *out++ = 'm';
-  }
+  if (standard) out = WriteDesignator(out, pm);
   if (const std::optional<Zone> zone = time.zone()) out = WriteZone(out, *zone, standard);
   return out;
 }

@@ -21,7 +21,9 @@ struct ExactReading {
 };
 ExactReading ReadTimeExact(std::string_view text, std::string_view separator) noexcept;
 
-// The safe reading.
+// The safe reading: the common shapes first, then the general reading,
+// which alone gives the same results.
 TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noexcept;
+TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept;
 
 }  // namespace ambrelon::detail

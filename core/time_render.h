@@ -33,6 +33,56 @@ constexpr Layout LayoutOf(const TimeFormat& format) noexcept {
 // the nearest integer, ties to even: "3M" gives 3, "2.5" 2, "x" 0.
 std::int32_t FormatCodeOfAnswer(std::string_view answer);
 
+// "00" to "99", so that a field is written without dividing.
+inline constexpr struct DigitPairs {
+  char text[200];
+  constexpr DigitPairs() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = char('0' + i / 10);
+      text[2 * i + 1] = char('0' + i % 10);
+    }
+  }
+} kDigitPairs;
+
+// 0 to 99 in two digits, or in one below 10 when short.
+inline char* WriteField(char* out, unsigned value, bool short_field) noexcept {
+  const char* pair = kDigitPairs.text + 2 * value;
+  if (value >= 10 || !short_field) *out++ = pair[0];
+  *out++ = pair[1];
+  return out;
+}
+
+// The fields a layout selects, with the hour as given: "08:05:09".
+inline char* WriteFields(char* out, unsigned hour, unsigned minute, unsigned second, const Layout& layout) noexcept {
+  if (layout.fields > 0) out = WriteField(out, hour, layout.short_hour);
+  if (layout.fields > 1) {
+    *out++ = ':';
+    out = WriteField(out, minute, false);
+  }
+  if (layout.fields > 2) {
+    *out++ = ':';
+    out = WriteField(out, second, false);
+  }
+  return out;
+}
+
+inline char* WriteDesignator(char* out, bool pm) noexcept {
+  out[0] = ' ';
+  out[1] = pm ? 'p' : 'a';
+  out[2] = 'm';
+  return out + 3;
+}
+
+// A time without fraction, zone or a written form of its own, as WriteTime
+// writes it, for the paths that read such times directly.
+inline char* WritePlainTime(char* out, unsigned hour24, unsigned minute, unsigned second, Clock clock,
+                            const Layout& layout) noexcept {
+  if (clock == Clock::k24Hour) return WriteFields(out, hour24, minute, second, layout);
+  const unsigned hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;
+  out = WriteFields(out, hour12, minute, second, layout);
+  return WriteDesignator(out, hour24 >= 12 && hour24 < 24);
+}
+
 // Writes at most TimeText::kCapacity characters, the time's zone after
 // them when it has one; returns their end.
 char* WriteTime(char* out, const TimeOfDay& time, Clock clock, Layout layout) noexcept;
