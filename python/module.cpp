@@ -187,7 +187,7 @@ class TextCache {
   }
 
  private:
-  static constexpr std::size_t kSlots = 4096;
+  static constexpr std::size_t kSlots = 1 << 16;
   struct Slot {
     PyObject* text = nullptr;
     std::size_t size = 0;
