@@ -11,6 +11,7 @@ packages=(
   g++-aarch64-linux-gnu qemu-user
   python3-dev pybind11-dev python3-numpy python3-pandas python3-dask python3-distributed
   python3-pytest python3-hypothesis
+  sqlite3 libsqlite3-dev postgresql-15 postgresql-server-dev-15
 )
 
 missing=()

@@ -12,6 +12,8 @@ trap 'rm -rf "$work"' EXIT
 program=$(ls "$work"/out/ambrelon_*.deb)
 dev=$(ls "$work"/out/libambrelon-dev_*.deb)
 python=$(ls "$work"/out/python3-ambrelon_*.deb 2>/dev/null || true)
+sqlite=$(ls "$work"/out/sqlite3-ambrelon_*.deb 2>/dev/null || true)
+postgresql=$(ls "$work"/out/postgresql-15-ambrelon_*.deb 2>/dev/null || true)
 echo "packages: $(basename "$program") $(basename "$dev") ${python:+$(basename "$python")}"
 
 # Each package holds its own part and names its licence.
@@ -45,6 +47,20 @@ if [ -n "$python" ]; then
   dpkg --dry-run -i "$python" >/dev/null || { echo "python3-ambrelon would not install"; exit 1; }
 fi
 
+if [ -n "$sqlite" ]; then
+  check_contents "$sqlite" "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/sqlite3/ambrelon.so" \
+    ./usr/share/doc/sqlite3-ambrelon/copyright
+  dpkg-deb -x "$sqlite" "$work/sqlite-root"
+  loaded=$(sqlite3 :memory: ".load $(ls "$work"/sqlite-root/usr/lib/*/sqlite3/ambrelon.so)" \
+    "select ambrelon_convert('8:00 pm', '3M')")
+  [ "$loaded" = "20:00:00" ] || { echo "the packed SQLite extension gave '$loaded'"; exit 1; }
+fi
+if [ -n "$postgresql" ]; then
+  check_contents "$postgresql" ./usr/lib/postgresql/15/lib/ambrelon.so \
+    ./usr/share/postgresql/15/extension/ambrelon.control ./usr/share/postgresql/15/extension/ambrelon--1.0.sql \
+    ./usr/share/doc/postgresql-15-ambrelon/copyright
+fi
+
 package=$program
 dpkg-deb -x "$package" "$work/root"
 output=$(printf 'a,"8:00 pm"\n' | "$work/root/usr/bin/ambrelon-convert" --csv -k 2 -f 7)
@@ -52,7 +68,7 @@ output=$(printf 'a,"8:00 pm"\n' | "$work/root/usr/bin/ambrelon-convert" --csv -k
 zcat "$work/root/usr/share/man/man1/ambrelon-convert.1.gz" | grep -qF '\-\-field' ||
   { echo "the packed manual page lacks --field"; exit 1; }
 
-for package in "$program" "$dev" $python; do
+for package in "$program" "$dev" $python $sqlite $postgresql; do
   lintian --fail-on error,warning "$package" 2>&1 | grep -v 'root privileges' || true
   lintian --fail-on error,warning "$package" >/dev/null 2>&1 ||
     { echo "lintian reports an error or a warning in $(basename "$package")"; exit 1; }

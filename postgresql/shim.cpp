@@ -1,0 +1,46 @@
+#include "shim.h"
+
+#include <ambrelon/answer.h>
+#include <ambrelon/convert.h>
+
+#include <cstring>
+#include <type_traits>
+
+using namespace ambrelon;
+
+static_assert(sizeof(TimeFormat) <= sizeof(AmbrelonFormat::bytes) && std::is_trivially_copyable_v<TimeFormat>);
+static_assert(TimeText::kCapacity <= AMBRELON_PG_TEXT_ROOM);
+
+extern "C" int ambrelon_pg_format(const char* answer, size_t size, AmbrelonFormat* format) {
+  const std::optional<TimeFormat> read = FormatFromAnswer(std::string_view(answer, size));
+  if (!read) return 0;
+  std::memcpy(format->bytes, &*read, sizeof(TimeFormat));
+  return 1;
+}
+
+extern "C" int ambrelon_pg_convert(const char* text, size_t size, const AmbrelonFormat* format,
+                                   char out[AMBRELON_PG_TEXT_ROOM]) {
+  TimeFormat time_format;
+  std::memcpy(&time_format, format->bytes, sizeof(TimeFormat));
+  const ConvertToResult converted = ConvertTimeTo(out, AMBRELON_PG_TEXT_ROOM, std::string_view(text, size), time_format);
+  return converted.status == ConvertStatus::kConverted ? int(converted.size) : -1;
+}
+
+extern "C" int ambrelon_pg_time(const char* text, size_t size, int64_t* microseconds, const char** why) {
+  const TimeReading reading = ReadTime(std::string_view(text, size));
+  *why = "";
+  if (reading.time) {
+    *microseconds = reading.time->ToDuration().count() / 1000;
+    return 1;
+  }
+  if (!reading.blank) {
+    switch (reading.why) {
+      case Unreadable::kZone: *why = " (it has a zone)"; break;
+      case Unreadable::kCompact: *why = " (digits alone)"; break;
+      case Unreadable::kHourOver12WithAm: *why = " (an hour over 12 with am)"; break;
+      case Unreadable::kHourOver12WithPm: *why = " (an hour over 12 with pm)"; break;
+      case Unreadable::kNotATime: break;
+    }
+  }
+  return 0;
+}

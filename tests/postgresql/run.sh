@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The PostgreSQL extension in a server of its own: installs the extension
+# built in BUILD_DIR, starts PostgreSQL 15 in a temporary folder with a
+# Unix socket there and no TCP port, runs the regression SQL with
+# pg_regress against its expected output, checks that a query over a
+# million rows runs in parallel workers, and stops the server by its pid.
+#   run.sh BUILD_DIR   (as root: the extension goes where the server looks)
+set -euo pipefail
+build_dir=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+bin=/usr/lib/postgresql/15/bin
+[ "$(id -u)" -eq 0 ] || { echo "run as root: the extension is installed into PostgreSQL's folders"; exit 1; }
+
+make -s -C "$build_dir/postgresql/pgxs" PG_CONFIG="$bin/pg_config" install >/dev/null
+
+work=$(mktemp -d)
+pid=""
+stop() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill -INT "$pid"
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  fi
+  rm -rf "$work"
+}
+trap stop EXIT
+chown postgres "$work"
+as_postgres() { runuser -u postgres -- "$@"; }
+
+as_postgres "$bin/initdb" -D "$work/data" -U postgres --auth=trust >/dev/null
+as_postgres "$bin/pg_ctl" -D "$work/data" -l "$work/server.log" -w start \
+  -o "-c listen_addresses='' -k $work -c max_parallel_workers_per_gather=2 -c max_worker_processes=8" >/dev/null
+pid=$(head -1 "$work/data/postmaster.pid")
+psql=(as_postgres "$bin/psql" -X -q -h "$work" -U postgres -d postgres -v ON_ERROR_STOP=1)
+
+# The regression SQL against its expected output.
+cp -r "$here/sql" "$here/expected" "$work/"
+chown -R postgres "$work/sql" "$work/expected"
+if ! as_postgres /usr/lib/postgresql/15/lib/pgxs/src/test/regress/pg_regress --dbname=ambrelon_regression \
+    --host="$work" --user=postgres --inputdir="$work" --outputdir="$work/out" --bindir="$bin" ambrelon >"$work/regress.log" 2>&1; then
+  cat "$work/regress.log"
+  cat "$work/out/regression.diffs" 2>/dev/null || true
+  exit 1
+fi
+echo "regression: as expected"
+
+# A million rows read in parallel, with the same count as PostgreSQL's own.
+"${psql[@]}" <<'SQL' >"$work/plan.txt"
+CREATE EXTENSION ambrelon;
+CREATE TABLE big AS
+  SELECT CASE i % 4 WHEN 0 THEN (i % 12 + 1) || ':' || lpad((i % 60)::text, 2, '0') || ' pm'
+                    WHEN 1 THEN lpad((i % 24)::text, 2, '0') || ':' || lpad((i % 60)::text, 2, '0') || ':00'
+                    WHEN 2 THEN (i % 12 + 1) || 'p' ELSE 'soon' END AS t
+  FROM generate_series(1, 1000000) AS i;
+ANALYZE big;
+SET parallel_setup_cost = 0;
+SET parallel_tuple_cost = 0;
+SET min_parallel_table_scan_size = 0;
+EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF) SELECT count(*) FROM big WHERE ambrelon_time(t) >= '12:00';
+-- PostgreSQL's own time input reads the HH:MM:SS and H:MM pm rows; the
+-- Hp rows are all afternoon, the rest no time.
+SELECT (SELECT count(*) FROM big WHERE ambrelon_time(t) >= '12:00') =
+       (SELECT count(*) FROM big WHERE t ~ '^[0-9]+:[0-9]+' AND t::time >= '12:00') +
+       (SELECT count(*) FROM big WHERE t ~ '^[0-9]+p$') AS afternoon;
+SQL
+grep -Eq 'Workers Launched: [1-9]' "$work/plan.txt" || { cat "$work/plan.txt"; echo "no parallel workers"; exit 1; }
+grep -q '^ *t$' "$work/plan.txt" || { cat "$work/plan.txt"; echo "wrong count over a million rows"; exit 1; }
+echo "parallel: $(grep -Eo 'Workers Launched: [0-9]+' "$work/plan.txt")"

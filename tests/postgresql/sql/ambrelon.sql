@@ -1,0 +1,23 @@
+-- The extension's functions on the texts people write.
+CREATE EXTENSION ambrelon;
+SELECT ambrelon_convert('8:00 pm', '3M'), ambrelon_convert('8:00 pm', '7'), ambrelon_convert('3p', '5M');
+SELECT t, ambrelon_time(t) AS "time", ambrelon_convert(t, '6') AS "12-hour"
+FROM (VALUES ('8:00 p.m.'), ('8pm'), ('noon'), ('8:00' || chr(8239) || 'PM'), ('08:15:30.1234567'),
+             ('24:00'), ('T0830'), ('13:05 am'), ('20:00Z'), ('0830'), ('8 XYZ'), (''), ('12 midnight')) AS v(t);
+SELECT ambrelon_time(NULL), ambrelon_convert(NULL, '3M'), ambrelon_convert('8 pm', NULL);
+SELECT ambrelon_time('24:00') = '24:00:00'::time AS end_of_day, ambrelon_time('8:00 pm') = '20:00'::time AS same;
+SELECT ambrelon_time_strict('8:00 pm');
+SELECT ambrelon_time_strict('20:00Z');
+SELECT ambrelon_time_strict('soon');
+\set VERBOSITY sqlstate
+SELECT ambrelon_time_strict('8 XYZ');
+\set VERBOSITY default
+SELECT ambrelon_convert('8 pm', 'M');
+SELECT proname, provolatile, proisstrict, proparallel FROM pg_proc WHERE proname LIKE 'ambrelon%' ORDER BY proname;
+-- In an index and a generated column.
+CREATE TABLE shifts (t text, starts time GENERATED ALWAYS AS (ambrelon_time(t)) STORED);
+INSERT INTO shifts (t) VALUES ('8:00 pm'), ('3p'), ('soon'), ('08:15:30.5');
+CREATE INDEX shifts_by_clock ON shifts (ambrelon_convert(t, '3M'));
+SELECT t, starts FROM shifts ORDER BY starts NULLS LAST;
+DROP TABLE shifts;
+DROP EXTENSION ambrelon;

@@ -1,0 +1,104 @@
+"""The SQLite extension through Python's sqlite3 module and the sqlite3 shell.
+
+    AMBRELON_SQLITE=build/native/sqlite/ambrelon AMBRELON_CONVERT=build/native/ambrelon-convert \
+        /usr/bin/python3 -m pytest tests/sqlite
+"""
+
+import os
+import random
+import sqlite3
+import subprocess
+
+import pytest
+
+EXTENSION = os.environ["AMBRELON_SQLITE"]
+CONVERT = os.environ["AMBRELON_CONVERT"]
+
+
+def connect():
+    db = sqlite3.connect(":memory:")
+    db.enable_load_extension(True)
+    db.load_extension(EXTENSION)
+    db.enable_load_extension(False)
+    return db
+
+
+@pytest.fixture
+def db():
+    with connect() as connection:
+        yield connection
+
+
+# (SQL expression, result)
+CASES = [
+    ("ambrelon_convert('8:00 pm', '3M')", "20:00:00"),
+    ("ambrelon_convert('8:00 pm', '7')", "8:00:00 pm"),
+    ("ambrelon_convert('12:30', '3M', 'reading=program')", "00:30:00"),
+    ("ambrelon_convert('20:00 +05:30', '3M', 'zone=keep')", "20:00:00+05:30"),
+    ("ambrelon_convert('8:00 pm EST', '6', 'zone=drop')", "8:00 pm"),
+    ("ambrelon_convert('23:59:59.9996', '3M', 'fraction=3')", "23:59:59.999"),
+    ("ambrelon_convert('0830', '3M', 'compact=1')", "08:30:00"),
+    ("ambrelon_convert('8.30', '3M', 'separator=.')", "08:30:00"),
+    ("ambrelon_convert('8 XYZ', '3M')", None),
+    ("ambrelon_convert('   ', '3M')", None),
+    ("ambrelon_convert(NULL, '3M')", None),
+    ("ambrelon_time('8:15:30.5 pm')", "20:15:30.5"),
+    ("ambrelon_time('8 pm')", "20:00:00"),
+    ("ambrelon_time('24:00')", "24:00:00"),
+    ("time(ambrelon_time('8:15:30.25 pm'), '+1 hour')", "21:15:30"),
+    ("ambrelon_time('noon')", "12:00:00"),
+    ("ambrelon_time('soon')", None),
+    ("ambrelon_seconds('8:00 pm')", 72000.0),
+    ("ambrelon_seconds('00:00:01.5')", 1.5),
+    ("ambrelon_seconds(NULL)", None),
+]
+
+
+@pytest.mark.parametrize("expression,expected", CASES)
+def test_functions(db, expression, expected):
+    assert db.execute(f"select {expression}").fetchone()[0] == expected
+
+
+@pytest.mark.parametrize("expression,message", [
+    ("ambrelon_convert(5, '3M')", "the time must be text"),
+    ("ambrelon_convert(x'3870', '3M')", "the time must be text"),
+    ("ambrelon_convert('8 pm', 'M')", "writes no field"),
+    ("ambrelon_convert('8 pm', 3)", "must be text"),
+    ("ambrelon_convert('8 pm', '3', 'zone=maybe')", "zone=maybe"),
+    ("ambrelon_convert('8 pm', '3', 'fraction')", "has no value"),
+    ("ambrelon_time(2.5)", "the time must be text"),
+])
+def test_errors_are_sql_errors(db, expression, message):
+    with pytest.raises(sqlite3.OperationalError, match=message):
+        db.execute(f"select {expression}").fetchone()
+
+
+def test_index_generated_column_and_check_on_100000_rows(db):
+    rng = random.Random(20261213)
+    forms = ["{h:02}:{m:02}:{s:02}", "{h12}:{m:02} pm", "{h12}:{m:02} am", "{h12} pm", "{h12}p", "soon", ""]
+    rows = [rng.choice(forms).format(h=rng.randrange(24), h12=1 + rng.randrange(12), m=rng.randrange(60),
+                                     s=rng.randrange(60)) for _ in range(100000)]
+    db.execute("create table t (id integer primary key, t text, "
+               "clock text generated always as (ambrelon_convert(t, '3M')) stored, "
+               "check (t = '' or t = 'soon' or ambrelon_time(t) is not null))")
+    db.executemany("insert into t (t) values (?)", ((row,) for row in rows))
+    db.execute("create index by_clock on t (ambrelon_convert(t, '3M'))")
+    plan = " ".join(str(row) for row in db.execute(
+        "explain query plan select id from t where ambrelon_convert(t, '3M') = '20:00:00'"))
+    assert "by_clock" in plan
+    with pytest.raises(sqlite3.IntegrityError):
+        db.execute("insert into t (t) values ('8 XYZ')")
+
+    # The same conversions as the filter's, row for row.
+    filtered = subprocess.run([CONVERT, "-f", "3M"], input="".join(r + "\n" for r in rows).encode(),
+                              capture_output=True, timeout=60).stdout.decode().split("\n")[:-1]
+    stored = [clock or "" for (clock,) in db.execute("select clock from t order by id")]
+    assert stored == filtered
+    count = db.execute("select count(*) from t where ambrelon_convert(t, '3M') = '20:00:00'").fetchone()[0]
+    assert count == filtered.count("20:00:00") > 0
+
+
+def test_the_shell_loads_it():
+    done = subprocess.run(["sqlite3", ":memory:", f".load {EXTENSION}",
+                           "select ambrelon_convert('8:00 pm', '3M');"], capture_output=True, timeout=60)
+    assert done.stdout == b"20:00:00\n", done.stderr
