@@ -9,6 +9,8 @@
 
 #include <string_view>
 
+#include "always_inline.h"
+
 namespace ambrelon::detail {
 
 // A time on the 24-hour clock, 00:00:00 to 23:59:59.
@@ -19,7 +21,7 @@ struct PlainTime {
 // True with the time when text has one of the shapes and the safe reading
 // reads it; false when the general reading must decide, which then gives
 // the same time or the reason there is none.
-inline bool ReadCommonShape(std::string_view text, PlainTime& time) noexcept {
+AMBRELON_ALWAYS_INLINE bool ReadCommonShape(std::string_view text, PlainTime& time) noexcept {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
   const unsigned char* const end = p + text.size();
   if (text.size() - 1 > 10) return false;  // empty, or longer than "12:59:59 pm"

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "always_inline.h"
+
 namespace ambrelon::detail {
 
 struct Layout {
@@ -45,7 +47,7 @@ inline constexpr struct DigitPairs {
 } kDigitPairs;
 
 // 0 to 99 in two digits, or in one below 10 when short.
-inline char* WriteField(char* out, unsigned value, bool short_field) noexcept {
+AMBRELON_ALWAYS_INLINE char* WriteField(char* out, unsigned value, bool short_field) noexcept {
   const char* pair = kDigitPairs.text + 2 * value;
   if (value >= 10 || !short_field) *out++ = pair[0];
   *out++ = pair[1];
@@ -53,7 +55,8 @@ inline char* WriteField(char* out, unsigned value, bool short_field) noexcept {
 }
 
 // The fields a layout selects, with the hour as given: "08:05:09".
-inline char* WriteFields(char* out, unsigned hour, unsigned minute, unsigned second, const Layout& layout) noexcept {
+AMBRELON_ALWAYS_INLINE char* WriteFields(char* out, unsigned hour, unsigned minute, unsigned second,
+                                         const Layout& layout) noexcept {
   if (layout.fields > 0) out = WriteField(out, hour, layout.short_hour);
   if (layout.fields > 1) {
     *out++ = ':';
@@ -66,7 +69,7 @@ inline char* WriteFields(char* out, unsigned hour, unsigned minute, unsigned sec
   return out;
 }
 
-inline char* WriteDesignator(char* out, bool pm) noexcept {
+AMBRELON_ALWAYS_INLINE char* WriteDesignator(char* out, bool pm) noexcept {
   out[0] = ' ';
   out[1] = pm ? 'p' : 'a';
   out[2] = 'm';
@@ -75,8 +78,8 @@ inline char* WriteDesignator(char* out, bool pm) noexcept {
 
 // A time without fraction, zone or a written form of its own, as WriteTime
 // writes it, for the paths that read such times directly.
-inline char* WritePlainTime(char* out, unsigned hour24, unsigned minute, unsigned second, Clock clock,
-                            const Layout& layout) noexcept {
+AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, unsigned hour24, unsigned minute, unsigned second, Clock clock,
+                                            const Layout& layout) noexcept {
   if (clock == Clock::k24Hour) return WriteFields(out, hour24, minute, second, layout);
   const unsigned hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;
   out = WriteFields(out, hour12, minute, second, layout);

@@ -10,6 +10,7 @@
 #include "fuzz_check.h"
 #include "clock_render.h"
 #include "time_parser.h"
+#include "time_reading.h"
 
 namespace {
 
@@ -79,6 +80,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(exact == TimeOfDay::FromFields(hour24, minute, second));
   }
 
+  // The common shapes read first give what the general reading gives.
+  {
+    const TimeReading quick = ReadTime(input);
+    const TimeReading general = ambrelon::detail::ReadTimeSafeInGeneral(input, {});
+    FUZZ_CHECK(quick.time == general.time && quick.blank == general.blank);
+    char out[TimeText::kCapacity];
+    for (const char* answer : {"3M", "7", "1", "6m"}) {
+      const TimeFormat format = *FormatFromAnswer(answer);
+      const ConvertToResult to = ConvertTimeTo(out, sizeof out, input, format);
+      FUZZ_CHECK(to.status == (general.time ? ConvertStatus::kConverted
+                                            : general.blank ? ConvertStatus::kMissing : ConvertStatus::kUnreadable));
+      if (general.time) FUZZ_CHECK(std::string_view(out, to.size) == FormatTime(*general.time, format).view());
+    }
+  }
   // A longer separator finds the same fields by the general path; the
   // safe reading takes fractions, zones and the like with one character.
   FUZZ_CHECK(ParseTime(input, {Reading::kProgram, ":"}) == ParseTime(Doubled(input), {Reading::kProgram, "::"}));
