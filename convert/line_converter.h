@@ -30,6 +30,9 @@ class LineConverter final : public RecordHandler {
   void BeforeWait() override { output_.Flush(); }
 
  private:
+  // Kept out of the way of the lines that read.
+  [[gnu::cold]] [[gnu::noinline]] void Unreadable(const Record& line, ambrelon::Unreadable why);
+
   const Settings& settings_;
   const ambrelon::ReadOptions read_options_ = settings_.ReadOptions();
   Profile* const profile_;  // when set, times are profiled, not converted

@@ -18,6 +18,17 @@ struct PlainTime {
   unsigned hour, minute, second;
 };
 
+// A separator and two digits, 00 to 59, at p; p then past them.
+AMBRELON_ALWAYS_INLINE bool ReadSeparatedTwoDigits(const unsigned char*& p, const unsigned char* end,
+                                                   unsigned& field) noexcept {
+  if (end - p < 3) return false;
+  const unsigned tens = unsigned(p[1]) - '0', ones = unsigned(p[2]) - '0';
+  if (tens > 5 || ones > 9) return false;
+  field = tens * 10 + ones;
+  p += 3;
+  return true;
+}
+
 // True with the time when text has one of the shapes and the safe reading
 // reads it; false when the general reading must decide, which then gives
 // the same time or the reason there is none.
@@ -28,18 +39,14 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShape(std::string_view text, PlainTime& ti
   unsigned hour = unsigned(*p++) - '0';
   if (hour > 9) return false;
   if (p < end && unsigned(*p) - '0' <= 9) hour = hour * 10 + (unsigned(*p++) - '0');
-  unsigned fields[2] = {0, 0};
-  for (unsigned& field : fields) {
-    if (p == end || *p != ':') break;
-    if (end - p < 3) return false;
-    const unsigned tens = unsigned(p[1]) - '0', ones = unsigned(p[2]) - '0';
-    if (tens > 5 || ones > 9) return false;
-    field = tens * 10 + ones;
-    p += 3;
+  unsigned minute = 0, second = 0;
+  if (p != end && *p == ':') {
+    if (!ReadSeparatedTwoDigits(p, end, minute)) return false;
+    if (p != end && *p == ':' && !ReadSeparatedTwoDigits(p, end, second)) return false;
   }
   if (p == end) {
     if (hour > 23) return false;
-    time = {hour, fields[0], fields[1]};
+    time = {hour, minute, second};
     return true;
   }
   if (*p == ' ' && ++p == end) return false;
@@ -49,7 +56,7 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShape(std::string_view text, PlainTime& ti
   if (p != end || hour > 12) return false;
   // 12 am is midnight, and pm adds 12 up to noon ("0 pm" is noon too).
   const unsigned hour24 = letter == 'a' ? (hour == 12 ? 0 : hour) : (hour == 12 ? 12 : hour + 12);
-  time = {hour24, fields[0], fields[1]};
+  time = {hour24, minute, second};
   return true;
 }
 
