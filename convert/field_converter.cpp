@@ -1,6 +1,7 @@
 #include "field_converter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ambrelon_convert {
 
@@ -116,6 +117,19 @@ bool FieldConverter::SelectByHeader(const Record& header) {
   return true;
 }
 
+namespace {
+
+// Text before a converted field is written in place up to this size;
+// longer text goes through Output::Append.
+constexpr std::size_t kInPlace = std::size_t(1) << 14;
+
+char* Put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+}  // namespace
+
 void FieldConverter::ConvertRecord(const Record& record) {
   FieldCursor cursor(record.text, settings_.syntax);
   const char* written = record.text.data();
@@ -140,12 +154,22 @@ void FieldConverter::ConvertRecord(const Record& record) {
         ++number;
       }
     }
-    output_.Append(std::string_view(written, std::size_t(raw.data() - written)));
+    std::string_view before(written, std::size_t(raw.data() - written));
+    if (before.size() > kInPlace) {
+      output_.Append(before);
+      before = {};
+    }
     written = raw.data() + raw.size();
-    ConvertField(field, content, raw, time_number, record.line);
+    char* const out = output_.Reserve(before.size() + TimeText::kCapacity + 2);
+    output_.Commit(ConvertField(Put(out, before), field, content, raw, time_number, record.line));
   }
-  output_.Append(std::string_view(written, std::size_t(record.text.data() + record.text.size() - written)));
-  output_.Append(record.end);
+  const std::string_view after(written, std::size_t(record.text.data() + record.text.size() - written));
+  if (after.size() > kInPlace) {
+    output_.Append(after);
+    output_.Append(record.end);
+  } else {
+    output_.Commit(Put(Put(output_.Reserve(after.size() + record.end.size()), after), record.end));
+  }
 
   std::string missing;
   for (std::size_t n = number + 1; n < selected_.size(); ++n) {
@@ -154,33 +178,46 @@ void FieldConverter::ConvertRecord(const Record& record) {
   if (!missing.empty()) diagnostics_.WithoutField(Where(record.line) + "no field " + missing);
 }
 
-void FieldConverter::ConvertField(const Field& field, std::string_view content, std::string_view raw,
-                                  std::size_t number, std::size_t line) {
-  // The time, quoted when its field was, or when it holds the delimiter
-  // ("8:00 pm" split at blanks) in CSV, as it then must be.
-  char quoted[TimeText::kCapacity + 2];
-  char* const text = quoted + 1;
+char* FieldConverter::ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw,
+                                   std::size_t number, std::size_t line) {
   if (profile_ != nullptr) {
     profile_->Add(content, line);
-    return;
+    return out;
   }
+  // A quoted field's time goes after its opening quote.
+  char* const text = field.quoted ? out + 1 : out;
   const auto converted = ConvertTimeTo(text, TimeText::kCapacity, content, settings_.format, read_options_);
-  std::string_view result(text, converted.size);
+  const std::string_view result(text, converted.size);
   if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
   if (converted.status == ConvertStatus::kUnreadable) {
-    diagnostics_.Unreadable(Where(line) + "field " + std::to_string(number) + ": unreadable time " + Shown(content) +
-                            Why(converted.why));
+    Unreadable(content, number, line, converted.why);
     if (settings_.keep) {
+      // The field as it came, which may be longer than the room for a time.
+      output_.Commit(out);
       output_.Append(raw);
-      return;
+      return output_.Reserve(0);
     }
   }
-  if (field.quoted || (settings_.syntax.csv && result.find(settings_.syntax.delimiter) != std::string_view::npos)) {
-    *converted.out = '"';
-    quoted[0] = '"';
-    result = std::string_view(quoted, result.size() + 2);
+  // Quoted when its field was, or when it holds the delimiter ("8:00 pm"
+  // split at blanks) in CSV, as it then must be.
+  if (field.quoted) {
+    out[0] = '"';
+    text[result.size()] = '"';
+    return text + result.size() + 1;
   }
-  output_.Append(result);
+  if (settings_.syntax.csv && result.find(settings_.syntax.delimiter) != std::string_view::npos) {
+    std::memmove(out + 1, out, result.size());
+    out[0] = '"';
+    out[result.size() + 1] = '"';
+    return out + result.size() + 2;
+  }
+  return out + result.size();
+}
+
+void FieldConverter::Unreadable(std::string_view content, std::size_t number, std::size_t line,
+                                ambrelon::Unreadable why) {
+  diagnostics_.Unreadable(Where(line) + "field " + std::to_string(number) + ": unreadable time " + Shown(content) +
+                          Why(why));
 }
 
 }  // namespace ambrelon_convert

@@ -35,8 +35,12 @@ class FieldConverter final : public RecordHandler {
   bool SelectByHeader(const Record& header);
   void Select(std::size_t number);
   void ConvertRecord(const Record& record);
-  void ConvertField(const Field& field, std::string_view content, std::string_view raw, std::size_t number,
-                    std::size_t line);
+  // Writes the converted field at out, which has room for a quoted time;
+  // returns the end of what it wrote.
+  char* ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw, std::size_t number,
+                     std::size_t line);
+  [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view content, std::size_t number, std::size_t line,
+                                                  ambrelon::Unreadable why);
   std::string Where(std::size_t line) const { return name_ + ":" + std::to_string(line) + ": "; }
 
   const Settings& settings_;

@@ -4,6 +4,20 @@
 #include "time_render.h"
 
 namespace ambrelon {
+namespace {
+
+// Texts of other shapes, and other readings: kept apart, so that the
+// common shapes' path saves no more registers than it needs.
+[[gnu::noinline]] ConvertToResult ConvertInGeneral(char* out, std::size_t size, std::string_view text,
+                                                   const TimeFormat& format, const ReadOptions& options) noexcept {
+  const TimeReading reading = ReadTime(text, options);
+  if (reading.blank) return {ConvertStatus::kMissing, out, 0, reading.why};
+  if (!reading.time) return {ConvertStatus::kUnreadable, out, 0, reading.why};
+  const FormatToResult written = FormatTimeTo(out, size, *reading.time, format);
+  return {ConvertStatus::kConverted, written.out, written.size, reading.why};
+}
+
+}  // namespace
 
 ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text, const TimeFormat& format,
                               const ReadOptions& options) noexcept {
@@ -15,18 +29,13 @@ ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text
         detail::WritePlainTime(out, plain.hour, plain.minute, plain.second, format.clock, detail::LayoutOf(format));
     return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
   }
-  const TimeReading reading = ReadTime(text, options);
-  if (reading.blank) return {ConvertStatus::kMissing, out, 0, reading.why};
-  if (!reading.time) return {ConvertStatus::kUnreadable, out, 0, reading.why};
-  const FormatToResult written = FormatTimeTo(out, size, *reading.time, format);
-  return {ConvertStatus::kConverted, written.out, written.size, reading.why};
+  return ConvertInGeneral(out, size, text, format, options);
 }
 
 Conversion ConvertTime(std::string_view text, const TimeFormat& format, const ReadOptions& options) noexcept {
-  const TimeReading reading = ReadTime(text, options);
-  if (reading.blank) return {ConvertStatus::kMissing, {}, reading.why};
-  if (!reading.time) return {ConvertStatus::kUnreadable, {}, reading.why};
-  return {ConvertStatus::kConverted, FormatTime(*reading.time, format), reading.why};
+  char rendered[TimeText::kCapacity];
+  const ConvertToResult converted = ConvertTimeTo(rendered, sizeof rendered, text, format, options);
+  return {converted.status, TimeText(std::string_view(rendered, converted.size)), converted.why};
 }
 
 }  // namespace ambrelon
