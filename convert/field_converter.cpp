@@ -124,7 +124,8 @@ namespace {
 constexpr std::size_t kInPlace = std::size_t(1) << 14;
 
 char* Put(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
+  // An empty view may have no data at all, which memcpy must not see.
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
 
