@@ -41,4 +41,26 @@ class LineConverter final : public RecordHandler {
   std::string name_;
 };
 
+// Each line goes through here: defined where the reader's loop can take
+// it in.
+inline void LineConverter::WholeRecord(const Record& line) {
+  if (profile_ != nullptr) {
+    profile_->Add(line.text, line.line);
+    return;
+  }
+  // The time is written in place, followed by the line's own end (a byte
+  // or two: stored, not copied by a call).
+  char* const out = output_.Reserve(ambrelon::TimeText::kCapacity + 2);
+  const auto converted =
+      ambrelon::ConvertTimeTo(out, ambrelon::TimeText::kCapacity, line.text, settings_.format, read_options_);
+  char* const end = converted.out;
+  const std::size_t end_size = line.end.size();  // 0 to 2
+  if (end_size > 0) end[0] = line.end[0];
+  if (end_size > 1) end[1] = line.end[1];
+  output_.Commit(end + end_size);
+  if (converted.status == ambrelon::ConvertStatus::kMissing) return;
+  diagnostics_.Converted();
+  if (converted.status == ambrelon::ConvertStatus::kUnreadable) Unreadable(line, converted.why);
+}
+
 }  // namespace ambrelon_convert
