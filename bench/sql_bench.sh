@@ -9,16 +9,9 @@
 set -euo pipefail
 build_dir=$(cd "${1:-build/native}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../tests/postgresql/server.sh"
 work=$(mktemp -d)
-pid=""
-stop() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill -INT "$pid"
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  fi
-  rm -rf "$work"
-}
-trap stop EXIT
+trap 'stop_server; rm -rf "$work"' EXIT
 chmod 755 "$work"
 
 awk -f "$here/times.awk" > "$work/mix.txt"
@@ -53,14 +46,9 @@ if [ "$(id -u)" -ne 0 ] || [ ! -d "$build_dir/postgresql/pgxs" ]; then
   echo "PostgreSQL: skipped (run as root, with the extension built)"
   exit 0
 fi
-bin=/usr/lib/postgresql/15/bin
-make -s -C "$build_dir/postgresql/pgxs" PG_CONFIG="$bin/pg_config" install >/dev/null
-chown postgres "$work"
-runuser -u postgres -- "$bin/initdb" -D "$work/data" -U postgres --auth=trust >/dev/null
-runuser -u postgres -- "$bin/pg_ctl" -D "$work/data" -l "$work/server.log" -w start \
-  -o "-c listen_addresses='' -k $work -c max_parallel_workers_per_gather=0" >/dev/null
-pid=$(head -1 "$work/data/postmaster.pid")
-psql() { runuser -u postgres -- "$bin/psql" -X -q -h "$work" -U postgres -d postgres "$@"; }
+install_extension "$build_dir"
+start_server "$work" -c max_parallel_workers_per_gather=0
+psql() { as_postgres "$pg_bin/psql" -X -q -h "$work" -U postgres -d postgres "$@"; }
 psql -c "CREATE EXTENSION ambrelon; CREATE TABLE iso (t text);" >/dev/null
 psql -c "\\copy iso FROM '$work/iso.txt'" >/dev/null
 psql -c "VACUUM ANALYZE iso" >/dev/null

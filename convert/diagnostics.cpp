@@ -39,21 +39,18 @@ std::string Shown(std::string_view text) {
   return shown;
 }
 
+std::string Where(std::string_view file, std::size_t line) {
+  return std::string(file).append(":").append(std::to_string(line)).append(": ");
+}
+
 std::string Why(ambrelon::Unreadable why) {
-  using ambrelon::Unreadable;
-  switch (why) {
-    case Unreadable::kZone:
-      return " (it has a zone: see --zone)";
-    case Unreadable::kCompact:
-      return " (compact digits: see --compact)";
-    case Unreadable::kHourOver12WithAm:
-      return " (an hour over 12 with am)";
-    case Unreadable::kHourOver12WithPm:
-      return " (an hour over 12 with pm)";
-    case Unreadable::kNotATime:
-      break;
-  }
-  return {};
+  const std::string_view words = ambrelon::Describe(why);
+  if (words.empty()) return {};
+  // The option that reads such times, where there is one.
+  const std::string_view option = why == ambrelon::Unreadable::kZone      ? ": see --zone"
+                                  : why == ambrelon::Unreadable::kCompact ? ": see --compact"
+                                                                          : "";
+  return std::string(" (").append(words).append(option).append(")");
 }
 
 Diagnostics::Diagnostics(Output& output, bool profiling)

@@ -26,6 +26,9 @@ enum Status : int {
 // non-ASCII bytes escaped, and cut after 80 bytes.
 std::string Shown(std::string_view text);
 
+// "FILE:LINE: ", the start of a message about a line.
+std::string Where(std::string_view file, std::size_t line);
+
 // Why a time is unreadable, where saying so helps: " (it has a zone: see
 // --zone)"; empty otherwise.
 std::string Why(ambrelon::Unreadable why);

@@ -11,12 +11,6 @@ using ambrelon::ConvertStatus;
 using ambrelon::ConvertTimeTo;
 using ambrelon::TimeText;
 
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // am or pm on its own, as a log split at blanks leaves it: a, p, am, pm,
 // a.m., p.m., in any case.
 bool IsDesignatorAlone(std::string_view text) {

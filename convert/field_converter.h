@@ -41,7 +41,7 @@ class FieldConverter final : public RecordHandler {
                      std::size_t line);
   [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view content, std::size_t number, std::size_t line,
                                                   ambrelon::Unreadable why);
-  std::string Where(std::size_t line) const { return name_ + ":" + std::to_string(line) + ": "; }
+  std::string Where(std::size_t line) const { return ambrelon_convert::Where(name_, line); }
 
   const Settings& settings_;
   const ambrelon::ReadOptions read_options_ = settings_.ReadOptions();

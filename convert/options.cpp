@@ -142,12 +142,6 @@ CommandLine UsageError(std::string_view message) {
   return Exit(kTrouble, text);
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // "2,5" or "Start,End": fields by number from 1 or by name; an error
 // message, or empty.
 std::string ParseFieldList(std::string_view list, std::vector<FieldChoice>& fields) {

@@ -47,6 +47,14 @@ struct Field {
   bool quoted = false;
 };
 
+// The text without the spaces and tabs around it, as a header name or an
+// item of a field list is matched.
+inline std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 // What a field holds: without its quotes, doubled quotes made single.
 std::string_view FieldContent(const Field& field, std::string& scratch);
 

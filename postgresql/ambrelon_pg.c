@@ -67,7 +67,8 @@ Datum ambrelon_time_strict(PG_FUNCTION_ARGS) {
   const char* why;
   if (!ambrelon_pg_time(VARDATA_ANY(time_text), VARSIZE_ANY_EXHDR(time_text), &microseconds, &why)) {
     ereport(ERROR, (errcode(ERRCODE_INVALID_DATETIME_FORMAT),
-                    errmsg("invalid input syntax for type time: \"%s\"%s", text_to_cstring(time_text), why)));
+                    why[0] != '\0' ? errmsg("invalid input syntax for type time: \"%s\" (%s)", text_to_cstring(time_text), why)
+                                    : errmsg("invalid input syntax for type time: \"%s\"", text_to_cstring(time_text))));
   }
   PG_RETURN_TIMEADT(microseconds);
 }

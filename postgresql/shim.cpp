@@ -22,7 +22,8 @@ extern "C" int ambrelon_pg_convert(const char* text, size_t size, const Ambrelon
                                    char out[AMBRELON_PG_TEXT_ROOM]) {
   TimeFormat time_format;
   std::memcpy(&time_format, format->bytes, sizeof(TimeFormat));
-  const ConvertToResult converted = ConvertTimeTo(out, AMBRELON_PG_TEXT_ROOM, std::string_view(text, size), time_format);
+  const ConvertToResult converted =
+      ConvertTimeTo(out, AMBRELON_PG_TEXT_ROOM, std::string_view(text, size), time_format);
   return converted.status == ConvertStatus::kConverted ? int(converted.size) : -1;
 }
 
@@ -33,14 +34,7 @@ extern "C" int ambrelon_pg_time(const char* text, size_t size, int64_t* microsec
     *microseconds = reading.time->ToDuration().count() / 1000;
     return 1;
   }
-  if (!reading.blank) {
-    switch (reading.why) {
-      case Unreadable::kZone: *why = " (it has a zone)"; break;
-      case Unreadable::kCompact: *why = " (digits alone)"; break;
-      case Unreadable::kHourOver12WithAm: *why = " (an hour over 12 with am)"; break;
-      case Unreadable::kHourOver12WithPm: *why = " (an hour over 12 with pm)"; break;
-      case Unreadable::kNotATime: break;
-    }
-  }
+  const std::string_view words = reading.blank ? std::string_view() : Describe(reading.why);
+  *why = words.empty() ? "" : words.data();
   return 0;
 }

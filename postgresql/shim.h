@@ -31,7 +31,8 @@ int ambrelon_pg_format(const char* answer, size_t size, AmbrelonFormat* format);
 int ambrelon_pg_convert(const char* text, size_t size, const AmbrelonFormat* format, char out[AMBRELON_PG_TEXT_ROOM]);
 
 /* 1 with the microseconds since midnight (a fraction cut, not rounded), or
- * 0 when the text holds no time; why then says why, or is empty. */
+ * 0 when the text holds no time; why then says why in a few words, or is
+ * empty. */
 int ambrelon_pg_time(const char* text, size_t size, int64_t* microseconds, const char** why);
 
 #ifdef __cplusplus

@@ -128,20 +128,14 @@ Kind ReadElement(PyObject* item, py::handle missing, std::string_view& text) {
   return Kind::kOther;
 }
 
+// Why, with the keyword that reads such times where there is one.
 std::string Reason(Unreadable why) {
-  switch (why) {
-    case Unreadable::kZone:
-      return " (it has a zone: see zone=)";
-    case Unreadable::kCompact:
-      return " (compact digits: see compact=)";
-    case Unreadable::kHourOver12WithAm:
-      return " (an hour over 12 with am)";
-    case Unreadable::kHourOver12WithPm:
-      return " (an hour over 12 with pm)";
-    case Unreadable::kNotATime:
-      break;
-  }
-  return {};
+  const std::string_view words = Describe(why);
+  if (words.empty()) return {};
+  const std::string_view keyword = why == Unreadable::kZone      ? ": see zone="
+                                   : why == Unreadable::kCompact ? ": see compact="
+                                                                 : "";
+  return std::string(" (").append(words).append(keyword).append(")");
 }
 
 [[noreturn]] void RaiseUnreadable(PyObject* item, std::size_t index, Unreadable why) {
@@ -199,8 +193,8 @@ class TextCache {
 // Every element converted: an object array of str, None, or under
 // "ignore" the element itself where it is no time.
 py::array Convert(py::handle values, const std::string& answer, const std::string& reading,
-                 const std::string& separator, const std::string& zone, bool compact, int fraction,
-                 const std::string& errors_word, py::tuple missing) {
+                  const std::string& separator, const std::string& zone, bool compact, int fraction,
+                  const std::string& errors_word, py::tuple missing) {
   const Errors errors = ErrorsFrom(errors_word);
   const TimeFormat format = FormatFrom(answer, fraction);
   const Options options(reading, separator, zone, compact);
@@ -258,9 +252,9 @@ py::array Convert(py::handle values, const std::string& answer, const std::strin
 
 // Nanoseconds since midnight for each element, or the smallest int64
 // (NumPy's NaT) where there is no time.
-py::array_t<std::int64_t> SinceMidnight(py::handle values, const std::string& reading,
-                                         const std::string& separator, const std::string& zone, bool compact,
-                                         const std::string& errors_word, py::tuple missing) {
+py::array_t<std::int64_t> SinceMidnight(py::handle values, const std::string& reading, const std::string& separator,
+                                        const std::string& zone, bool compact, const std::string& errors_word,
+                                        py::tuple missing) {
   const Errors errors = ErrorsFrom(errors_word);
   const Options options(reading, separator, zone, compact);
   const Items items(values);
@@ -294,8 +288,8 @@ py::array_t<std::int64_t> SinceMidnight(py::handle values, const std::string& re
 
 // One text read: None, or (hour, minute, second, nanosecond, zone) where
 // zone is None or (offset in minutes, name: "Z", an abbreviation, or "").
-py::object ReadOne(py::handle value, const std::string& reading, const std::string& separator,
-                   const std::string& zone, bool compact, const std::string& errors_word, py::tuple missing) {
+py::object ReadOne(py::handle value, const std::string& reading, const std::string& separator, const std::string& zone,
+                   bool compact, const std::string& errors_word, py::tuple missing) {
   const Errors errors = ErrorsFrom(errors_word);
   const Options options(reading, separator, zone, compact);
   std::string_view text;
@@ -343,8 +337,8 @@ PYBIND11_MODULE(_ambrelon, m) {
   m.attr("version") = kVersion;
   m.def("convert", &Convert, py::arg("values"), py::arg("format"), py::arg("reading"), py::arg("separator"),
         py::arg("zone"), py::arg("compact"), py::arg("fraction"), py::arg("errors"), py::arg("missing"));
-  m.def("since_midnight", &SinceMidnight, py::arg("values"), py::arg("reading"), py::arg("separator"),
-        py::arg("zone"), py::arg("compact"), py::arg("errors"), py::arg("missing"));
+  m.def("since_midnight", &SinceMidnight, py::arg("values"), py::arg("reading"), py::arg("separator"), py::arg("zone"),
+        py::arg("compact"), py::arg("errors"), py::arg("missing"));
   m.def("read_one", &ReadOne, py::arg("value"), py::arg("reading"), py::arg("separator"), py::arg("zone"),
         py::arg("compact"), py::arg("errors"), py::arg("missing"));
   m.def("forms", &Forms, py::arg("values"), py::arg("reading"), py::arg("separator"), py::arg("zone"),

@@ -233,6 +233,11 @@ struct TimeReading {
 //   ParseTime("8:30 pm"), ParseTime("8.30", {Reading::kSafe, "."})
 std::optional<TimeOfDay> ParseTime(std::string_view text, const ReadOptions& options = {}) noexcept;
 
+// Why in words, for a message: "it has a zone", "compact digits", "an
+// hour over 12 with am", "an hour over 12 with pm"; empty for kNotATime,
+// which needs no more words. The text ends in a NUL.
+std::string_view Describe(Unreadable why) noexcept;
+
 // ParseTime, saying why when there is no time.
 //   ReadTime("20:00Z").why == Unreadable::kZone
 TimeReading ReadTime(std::string_view text, const ReadOptions& options = {}) noexcept;

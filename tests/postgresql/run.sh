@@ -8,35 +8,19 @@
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-bin=/usr/lib/postgresql/15/bin
-[ "$(id -u)" -eq 0 ] || { echo "run as root: the extension is installed into PostgreSQL's folders"; exit 1; }
-
-make -s -C "$build_dir/postgresql/pgxs" PG_CONFIG="$bin/pg_config" install >/dev/null
+source "$here/server.sh"
+install_extension "$build_dir"
 
 work=$(mktemp -d)
-pid=""
-stop() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill -INT "$pid"
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  fi
-  rm -rf "$work"
-}
-trap stop EXIT
-chown postgres "$work"
-as_postgres() { runuser -u postgres -- "$@"; }
-
-as_postgres "$bin/initdb" -D "$work/data" -U postgres --auth=trust >/dev/null
-as_postgres "$bin/pg_ctl" -D "$work/data" -l "$work/server.log" -w start \
-  -o "-c listen_addresses='' -k $work -c max_parallel_workers_per_gather=2 -c max_worker_processes=8" >/dev/null
-pid=$(head -1 "$work/data/postmaster.pid")
-psql=(as_postgres "$bin/psql" -X -q -h "$work" -U postgres -d postgres -v ON_ERROR_STOP=1)
+trap 'stop_server; rm -rf "$work"' EXIT
+start_server "$work" -c max_parallel_workers_per_gather=2 -c max_worker_processes=8
+psql=(as_postgres "$pg_bin/psql" -X -q -h "$work" -U postgres -d postgres -v ON_ERROR_STOP=1)
 
 # The regression SQL against its expected output.
 cp -r "$here/sql" "$here/expected" "$work/"
 chown -R postgres "$work/sql" "$work/expected"
 if ! as_postgres /usr/lib/postgresql/15/lib/pgxs/src/test/regress/pg_regress --dbname=ambrelon_regression \
-    --host="$work" --user=postgres --inputdir="$work" --outputdir="$work/out" --bindir="$bin" ambrelon >"$work/regress.log" 2>&1; then
+    --host="$work" --user=postgres --inputdir="$work" --outputdir="$work/out" --bindir="$pg_bin" ambrelon >"$work/regress.log" 2>&1; then
   cat "$work/regress.log"
   cat "$work/out/regression.diffs" 2>/dev/null || true
   exit 1
