@@ -12,10 +12,14 @@
 #include <ambrelon/form.h>
 #include <ambrelon/version.h>
 
+#include "text_cache.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,7 +84,7 @@ TimeFormat FormatFrom(const std::string& answer, int fraction) {
 
 // Columns go through in blocks of this many elements, so that the buffers
 // stay small and warm, whatever the column's length.
-constexpr std::size_t kBlock = 4096;
+constexpr std::size_t kBlock = 1024;
 
 // The items of a sequence, held for the call: a one-dimensional object
 // array is read in place, anything else through a list.
@@ -110,6 +114,11 @@ struct Items {
 // None, NaN and the given missing values are missing; anything else is no
 // text. The view stays valid while the element lives.
 Kind ReadElement(PyObject* item, py::handle missing, std::string_view& text) {
+  // Most texts are ASCII, held in the object itself.
+  if (PyUnicode_CheckExact(item) && PyUnicode_IS_COMPACT_ASCII(item)) {
+    text = std::string_view(static_cast<const char*>(PyUnicode_DATA(item)), std::size_t(PyUnicode_GET_LENGTH(item)));
+    return Kind::kText;
+  }
   text = {};
   if (PyUnicode_Check(item)) {
     Py_ssize_t length = 0;
@@ -147,49 +156,6 @@ std::string Reason(Unreadable why) {
   throw py::type_error("element " + std::to_string(index) + " is no text: " + std::string(py::str(py::repr(item))));
 }
 
-// Rendered times as Python texts, the same text given again where it
-// came before: a column holds few distinct times, and a text made once
-// saves an allocation for each repeat.
-class TextCache {
- public:
-  TextCache() : slots_(kSlots) {}
-  ~TextCache() {
-    for (Slot& slot : slots_) Py_XDECREF(slot.text);
-  }
-  TextCache(const TextCache&) = delete;
-  TextCache& operator=(const TextCache&) = delete;
-
-  // A new reference to the text; null when Python has no memory for it.
-  PyObject* Get(const char* data, std::size_t size) {
-    std::uint32_t hash = 2166136261u;
-    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ std::uint8_t(data[i])) * 16777619u;
-    Slot& slot = slots_[hash % kSlots];
-    if (slot.text != nullptr && slot.size == size && std::equal(data, data + size, slot.data)) {
-      Py_INCREF(slot.text);
-      return slot.text;
-    }
-    // Rendered times are ASCII.
-    PyObject* text = PyUnicode_New(Py_ssize_t(size), 127);
-    if (text == nullptr) return nullptr;
-    std::copy_n(data, size, static_cast<char*>(PyUnicode_DATA(text)));
-    Py_XDECREF(slot.text);
-    slot.text = text;
-    slot.size = size;
-    std::copy_n(data, size, slot.data);
-    Py_INCREF(text);
-    return text;
-  }
-
- private:
-  static constexpr std::size_t kSlots = 1 << 16;
-  struct Slot {
-    PyObject* text = nullptr;
-    std::size_t size = 0;
-    char data[TimeText::kCapacity];
-  };
-  std::vector<Slot> slots_;
-};
-
 // Every element converted: an object array of str, None, or under
 // "ignore" the element itself where it is no time.
 py::array Convert(py::handle values, const std::string& answer, const std::string& reading,
@@ -206,8 +172,11 @@ py::array Convert(py::handle values, const std::string& answer, const std::strin
     Py_XDECREF(out[i]);
     out[i] = value;
   };
-  TextCache cache;
+  // Its texts are held by the array, which outlives it.
+  ambrelon_python::TextCache cache(items.size);
 
+  // Each block: elements read and remembered ones found, the rest
+  // converted without the GIL, then their results made Python's.
   struct Result {
     ConvertStatus status;
     Unreadable why;
@@ -215,15 +184,31 @@ py::array Convert(py::handle values, const std::string& answer, const std::strin
   };
   Kind kinds[kBlock];
   std::string_view texts[kBlock];
+  std::optional<ambrelon_python::TextKey> keys[kBlock];
+  PyObject* known[kBlock];
   Result results[kBlock];
   char rendered[kBlock][TimeText::kCapacity];
   for (std::size_t block = 0; block < items.size; block += kBlock) {
     const std::size_t count = std::min(kBlock, items.size - block);
-    for (std::size_t i = 0; i < count; ++i) kinds[i] = ReadElement(items.items[block + i], missing, texts[i]);
+    // Slots, then the texts they hold, asked for a pass ahead of their use.
+    for (std::size_t i = 0; i < count; ++i) {
+      kinds[i] = ReadElement(items.items[block + i], missing, texts[i]);
+      keys[i] = kinds[i] == Kind::kText ? ambrelon_python::TextKey::Of(texts[i]) : std::nullopt;
+      if (keys[i]) cache.Prefetch(*keys[i]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      known[i] = keys[i] ? cache.Find(*keys[i]) : nullptr;
+      if (known[i] != nullptr) __builtin_prefetch(known[i], 1);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      if (known[i] == nullptr) continue;
+      Py_INCREF(known[i]);
+      store(block + i, known[i]);
+    }
     {
       py::gil_scoped_release unlocked;
       for (std::size_t i = 0; i < count; ++i) {
-        if (kinds[i] != Kind::kText) continue;
+        if (kinds[i] != Kind::kText || known[i] != nullptr) continue;
         const ConvertToResult r = ConvertTimeTo(rendered[i], TimeText::kCapacity, texts[i], format, options.read);
         results[i] = {r.status, r.why, std::uint8_t(r.out - rendered[i])};
       }
@@ -231,14 +216,25 @@ py::array Convert(py::handle values, const std::string& answer, const std::strin
     for (std::size_t i = 0; i < count; ++i) {
       PyObject* item = items.items[block + i];
       PyObject* value = Py_None;
+      if (known[i] != nullptr) continue;
       if (kinds[i] == Kind::kOther) {
         if (errors == Errors::kRaise) RaiseNoText(item, block + i);
         if (errors == Errors::kIgnore) value = item;
       } else if (kinds[i] == Kind::kText && results[i].status == ConvertStatus::kConverted) {
-        PyObject* text = cache.Get(rendered[i], results[i].size);
-        if (text == nullptr) throw py::error_already_set();
-        store(block + i, text);
-        continue;
+        const auto& key = keys[i];
+        const std::string_view text(rendered[i], results[i].size);
+        // A text already written as asked is given back as it is, and the
+        // same text may have come before in this block.
+        value = text == texts[i] && PyUnicode_CheckExact(item) ? item : key ? cache.Find(*key) : nullptr;
+        if (value == nullptr) {
+          // Rendered times are ASCII.
+          PyObject* made = PyUnicode_New(Py_ssize_t(text.size()), 127);
+          if (made == nullptr) throw py::error_already_set();
+          std::memcpy(PyUnicode_DATA(made), text.data(), text.size());
+          if (key) cache.Offer(*key, made);
+          store(block + i, made);
+          continue;
+        }
       } else if (kinds[i] == Kind::kText && results[i].status == ConvertStatus::kUnreadable) {
         if (errors == Errors::kRaise) RaiseUnreadable(item, block + i, results[i].why);
         if (errors == Errors::kIgnore) value = item;

@@ -7,6 +7,7 @@
 import datetime
 import math
 import os
+import random
 import subprocess
 
 import numpy as np
@@ -147,6 +148,28 @@ def test_convert_many_is_the_filter(lines, answer, fraction, zone):
     expected = done.stdout.decode().split("\n")[:-1]
     got = ambrelon.convert_many(lines, answer, fraction=fraction, zone=zone)
     assert [g if g is not None else "" for g in got] == expected
+
+
+@pytest.mark.skipif(CONVERT is None, reason="AMBRELON_CONVERT names the filter")
+@pytest.mark.parametrize("answer", ["3M", "7"])
+def test_long_column_of_repeats_is_the_filter(answer):
+    # Many blocks of a column that repeats a few hundred texts, some
+    # already written as asked, among missing and non-text elements: what
+    # is remembered from one element must be right for the next.
+    draw = random.Random(20261213)
+    pool = [f"{h}:{m:02}:{s:02}" for h, m, s in zip(range(24), range(0, 60, 3), range(59, 0, -3))]
+    pool += [f"{h}:{m:02} {d}" for h in range(1, 13) for m in (0, 15, 59) for d in ("am", "pm", "P.M.")]
+    pool += ["8 XYZ", "13:05 am", "", "  ", "24:00", "8:00:00 pm", "20:00:00", "0830", "\u00e9t\u00e9"]
+    texts = [draw.choice(pool) for _ in range(20000)]
+    done = subprocess.run([CONVERT, "-f", answer], input="".join(t + "\n" for t in texts).encode(),
+                          capture_output=True, timeout=60)
+    expected = [line if line else None for line in done.stdout.decode().split("\n")[:-1]]
+    column = [None if i % 7 == 0 else 5 if i % 11 == 0 else text for i, text in enumerate(texts)]
+    want = [None if i % 7 == 0 or i % 11 == 0 else e for i, e in enumerate(expected)]
+    assert ambrelon.convert_many(column, answer) == want
+    ignored = ambrelon.convert_many(column, answer, errors="ignore")
+    unreadable = [i for i, e in enumerate(want) if e is None and column[i] is not None and str(column[i]).strip()]
+    assert unreadable and all(ignored[i] is column[i] for i in unreadable)
 
 
 def test_dask_cluster_equals_one_process(tmp_path):
