@@ -8,7 +8,6 @@ namespace ambrelon_convert {
 namespace {
 
 using ambrelon::ConvertStatus;
-using ambrelon::ConvertTimeTo;
 using ambrelon::TimeText;
 
 // am or pm on its own, as a log split at blanks leaves it: a, p, am, pm,
@@ -181,7 +180,7 @@ char* FieldConverter::ConvertField(char* out, const Field& field, std::string_vi
   }
   // A quoted field's time goes after its opening quote.
   char* const text = field.quoted ? out + 1 : out;
-  const auto converted = ConvertTimeTo(text, TimeText::kCapacity, content, settings_.format, read_options_);
+  const auto converted = converter_.ConvertTo(text, TimeText::kCapacity, content);
   const std::string_view result(text, converted.size);
   if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
   if (converted.status == ConvertStatus::kUnreadable) {

@@ -44,7 +44,7 @@ class FieldConverter final : public RecordHandler {
   std::string Where(std::size_t line) const { return ambrelon_convert::Where(name_, line); }
 
   const Settings& settings_;
-  const ambrelon::ReadOptions read_options_ = settings_.ReadOptions();
+  const ambrelon::TimeConverter converter_{settings_.format, settings_.ReadOptions()};
   Profile* const profile_;  // when set, times are profiled, not converted
   Output& output_;
   Diagnostics& diagnostics_;

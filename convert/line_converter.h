@@ -34,7 +34,7 @@ class LineConverter final : public RecordHandler {
   [[gnu::cold]] [[gnu::noinline]] void Unreadable(const Record& line, ambrelon::Unreadable why);
 
   const Settings& settings_;
-  const ambrelon::ReadOptions read_options_ = settings_.ReadOptions();
+  const ambrelon::TimeConverter converter_{settings_.format, settings_.ReadOptions()};
   Profile* const profile_;  // when set, times are profiled, not converted
   Output& output_;
   Diagnostics& diagnostics_;
@@ -52,7 +52,7 @@ inline void LineConverter::WholeRecord(const Record& line) {
   // or two: stored, not copied by a call).
   char* const out = output_.Reserve(ambrelon::TimeText::kCapacity + 2);
   const auto converted =
-      ambrelon::ConvertTimeTo(out, ambrelon::TimeText::kCapacity, line.text, settings_.format, read_options_);
+      converter_.ConvertTo(out, ambrelon::TimeText::kCapacity, line.text);
   char* const end = converted.out;
   const std::size_t end_size = line.end.size();  // 0 to 2
   if (end_size > 0) end[0] = line.end[0];

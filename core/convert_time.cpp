@@ -19,23 +19,36 @@ namespace {
 
 }  // namespace
 
-ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text, const TimeFormat& format,
-                              const ReadOptions& options) noexcept {
+TimeConverter::TimeConverter(const TimeFormat& format, const ReadOptions& options) noexcept
+    : format_(format),
+      options_(options),
+      common_shapes_(options.reading == Reading::kSafe && options.separator == ":" &&
+                     format.fraction.count() == 0) {}
+
+ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
   // Most texts have a common shape: read and written in one short pass.
   detail::PlainTime plain;
-  if (options.reading == Reading::kSafe && options.separator == ":" && size >= TimeText::kCapacity &&
-      format.fraction.count() == 0 && detail::ReadCommonShape(text, plain)) {
+  if (common_shapes_ && size >= TimeText::kCapacity && detail::ReadCommonShape(text, plain)) {
     char* const end =
-        detail::WritePlainTime(out, plain.hour, plain.minute, plain.second, format.clock, detail::LayoutOf(format));
+        detail::WritePlainTime(out, plain.hour, plain.minute, plain.second, format_.clock, detail::LayoutOf(format_));
     return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
   }
-  return ConvertInGeneral(out, size, text, format, options);
+  return ConvertInGeneral(out, size, text, format_, options_);
+}
+
+Conversion TimeConverter::Convert(std::string_view text) const noexcept {
+  char rendered[TimeText::kCapacity];
+  const ConvertToResult converted = ConvertTo(rendered, sizeof rendered, text);
+  return {converted.status, TimeText(std::string_view(rendered, converted.size)), converted.why};
+}
+
+ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text, const TimeFormat& format,
+                              const ReadOptions& options) noexcept {
+  return TimeConverter(format, options).ConvertTo(out, size, text);
 }
 
 Conversion ConvertTime(std::string_view text, const TimeFormat& format, const ReadOptions& options) noexcept {
-  char rendered[TimeText::kCapacity];
-  const ConvertToResult converted = ConvertTimeTo(rendered, sizeof rendered, text, format, options);
-  return {converted.status, TimeText(std::string_view(rendered, converted.size)), converted.why};
+  return TimeConverter(format, options).Convert(text);
 }
 
 }  // namespace ambrelon

@@ -7,7 +7,9 @@
 
 #include <ambrelon/format.h>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "always_inline.h"
@@ -76,14 +78,38 @@ AMBRELON_ALWAYS_INLINE char* WriteDesignator(char* out, bool pm) noexcept {
   return out + 3;
 }
 
+AMBRELON_ALWAYS_INLINE std::uint64_t DigitPairWord(unsigned value) noexcept {
+  std::uint16_t word;
+  std::memcpy(&word, kDigitPairs.text + 2 * value, sizeof word);
+  return word;
+}
+
 // A time without fraction, zone or a written form of its own, as WriteTime
-// writes it, for the paths that read such times directly.
+// writes it, for the paths that read such times directly: the fields are
+// put together in one word and stored at once, and so is the designator.
+// out must have room for 12 characters, those past the end it returns
+// among them.
 AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, unsigned hour24, unsigned minute, unsigned second, Clock clock,
                                             const Layout& layout) noexcept {
-  if (clock == Clock::k24Hour) return WriteFields(out, hour24, minute, second, layout);
-  const unsigned hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;
-  out = WriteFields(out, hour12, minute, second, layout);
-  return WriteDesignator(out, hour24 >= 12 && hour24 < 24);
+  const bool twelve = clock == Clock::k12Hour;
+  const unsigned hour = !twelve ? hour24 : hour24 > 12 ? hour24 - 12 : hour24 == 0 ? 12 : hour24;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t fields = DigitPairWord(hour) | std::uint64_t(':') << 16 | DigitPairWord(minute) << 24 |
+                           std::uint64_t(':') << 40 | DigitPairWord(second) << 48;
+    std::size_t size = std::size_t(3 * layout.fields - 1);
+    if (layout.short_hour && hour < 10) {
+      fields >>= 8;
+      --size;
+    }
+    std::memcpy(out, &fields, sizeof fields);
+    out += size;
+  } else {
+    out = WriteFields(out, hour, minute, second, layout);
+  }
+  if (!twelve) return out;
+  const bool pm = hour24 >= 12;
+  std::memcpy(out, pm ? " pm" : " am", 4);
+  return out + 3;
 }
 
 // Writes at most TimeText::kCapacity characters, the time's zone after

@@ -44,4 +44,31 @@ struct ConvertToResult {
 ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text, const TimeFormat& format,
                               const ReadOptions& options = {}) noexcept;
 
+// A format and reading options looked at once, for converting a column:
+// the results of ConvertTime and ConvertTimeTo with them, for less work a
+// text. The options' separator is a view, so its text must outlive this.
+//
+//   const TimeConverter to_24_hour(TimeFormat{});
+//   char line[TimeText::kCapacity];
+//   for (std::string_view text : column) {
+//     ConvertToResult r = to_24_hour.ConvertTo(line, sizeof line, text);
+//   }
+class TimeConverter {
+ public:
+  explicit TimeConverter(const TimeFormat& format, const ReadOptions& options = {}) noexcept;
+
+  Conversion Convert(std::string_view text) const noexcept;
+  // With size at least TimeText::kCapacity, characters past the result
+  // up to that capacity may change.
+  ConvertToResult ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept;
+
+  const TimeFormat& format() const noexcept { return format_; }
+  const ReadOptions& options() const noexcept { return options_; }
+
+ private:
+  TimeFormat format_;
+  ReadOptions options_;
+  bool common_shapes_;  // texts of the common shapes take the short path
+};
+
 }  // namespace ambrelon
