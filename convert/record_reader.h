@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -67,6 +69,27 @@ namespace detail {
 
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// The first LF of [from, end), or null: eight bytes a step, since lines
+// are short and a call to memchr costs more than one of them.
+inline const char* FindNewline(const char* from, const char* end) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+  for (; end - from >= 8; from += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    const std::uint64_t x = word ^ '\n' * kEachByte;
+    // The high bit of each byte that is zero in x, of no other.
+    const std::uint64_t zeros = ~(((x & 0x7F * kEachByte) + 0x7F * kEachByte) | x) & 0x80 * kEachByte;
+    if (zeros != 0) {
+      if constexpr (std::endian::native == std::endian::little) return from + __builtin_ctzll(zeros) / 8;
+      return from + __builtin_clzll(zeros) / 8;
+    }
+  }
+  for (; from < end; ++from) {
+    if (*from == '\n') return from;
+  }
+  return nullptr;
+}
+
 // The line end before and at newline: a CR before the LF belongs to it.
 inline std::string_view LineEnd(const char* begin, const char* newline) {
   return newline > begin && newline[-1] == '\r' ? std::string_view(newline - 1, 2) : std::string_view(newline, 1);
@@ -112,7 +135,7 @@ int RecordReader::Read(int fd, RecordSyntax syntax, Handler& handler) {
     // Lines outside CSV end at their first LF, found directly.
     const auto find_end = [&](const char* from) {
       return syntax.csv ? scanner.FindEnd(from, end)
-                        : static_cast<const char*>(std::memchr(from, '\n', std::size_t(end - from)));
+                        : detail::FindNewline(from, end);
     };
     for (const char* newline; (newline = find_end(begin + scanned)) != nullptr; begin = newline + 1, scanned = 0) {
       const std::string_view line_end = detail::LineEnd(begin, newline);
