@@ -42,7 +42,7 @@ class Diagnostics {
   void Report(std::string_view message, Status status);
 
   // A time was read (or failed to be).
-  void Converted() { ++times_; }
+  void Converted(std::size_t count = 1) { times_ += count; }
   void Unreadable(std::string_view message);
   void WithoutField(std::string_view message);
 

@@ -180,7 +180,7 @@ char* FieldConverter::ConvertField(char* out, const Field& field, std::string_vi
   }
   // A quoted field's time goes after its opening quote.
   char* const text = field.quoted ? out + 1 : out;
-  const auto converted = converter_.ConvertTo(text, TimeText::kCapacity, content);
+  const auto converted = memo_.ConvertTo(text, content);
   const std::string_view result(text, converted.size);
   if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
   if (converted.status == ConvertStatus::kUnreadable) {

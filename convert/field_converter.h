@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion_memo.h"
 #include "diagnostics.h"
 #include "options.h"
 #include "output.h"
@@ -45,6 +46,7 @@ class FieldConverter final : public RecordHandler {
 
   const Settings& settings_;
   const ambrelon::TimeConverter converter_{settings_.format, settings_.ReadOptions()};
+  ConversionMemo memo_{converter_};
   Profile* const profile_;  // when set, times are profiled, not converted
   Output& output_;
   Diagnostics& diagnostics_;

@@ -2,8 +2,8 @@
 
 namespace ambrelon_convert {
 
-void LineConverter::Unreadable(const Record& line, ambrelon::Unreadable why) {
-  diagnostics_.Unreadable(Where(name_, line.line) + "unreadable time " + Shown(line.text) + Why(why));
+void LineConverter::Unreadable(std::string_view text, std::size_t line, ambrelon::Unreadable why) {
+  diagnostics_.Unreadable(Where(name_, line) + "unreadable time " + Shown(text) + Why(why));
 }
 
 void LineConverter::LongRecordEnd(const Record& end) {

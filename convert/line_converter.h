@@ -6,8 +6,13 @@
 //   reader.Read(fd, RecordSyntax{'\n', false}, lines);
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "always_inline.h"
+#include "conversion_memo.h"
 #include "diagnostics.h"
 #include "options.h"
 #include "output.h"
@@ -28,13 +33,16 @@ class LineConverter final : public RecordHandler {
   void LongRecordPiece(std::string_view) override {}
   void LongRecordEnd(const Record& end) override;
   void BeforeWait() override { output_.Flush(); }
+  void Lines(const char* begin, const char* end, std::size_t& line);
 
  private:
   // Kept out of the way of the lines that read.
-  [[gnu::cold]] [[gnu::noinline]] void Unreadable(const Record& line, ambrelon::Unreadable why);
+  void Line(std::string_view text, std::string_view end, std::size_t line);
+  [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view text, std::size_t line, ambrelon::Unreadable why);
 
   const Settings& settings_;
   const ambrelon::TimeConverter converter_{settings_.format, settings_.ReadOptions()};
+  ConversionMemo memo_{converter_};
   Profile* const profile_;  // when set, times are profiled, not converted
   Output& output_;
   Diagnostics& diagnostics_;
@@ -43,24 +51,92 @@ class LineConverter final : public RecordHandler {
 
 // Each line goes through here: defined where the reader's loop can take
 // it in.
-inline void LineConverter::WholeRecord(const Record& line) {
+inline void LineConverter::Line(std::string_view text, std::string_view end, std::size_t line) {
   if (profile_ != nullptr) {
-    profile_->Add(line.text, line.line);
+    profile_->Add(text, line);
     return;
   }
   // The time is written in place, followed by the line's own end (a byte
   // or two: stored, not copied by a call).
   char* const out = output_.Reserve(ambrelon::TimeText::kCapacity + 2);
-  const auto converted =
-      converter_.ConvertTo(out, ambrelon::TimeText::kCapacity, line.text);
-  char* const end = converted.out;
-  const std::size_t end_size = line.end.size();  // 0 to 2
-  if (end_size > 0) end[0] = line.end[0];
-  if (end_size > 1) end[1] = line.end[1];
-  output_.Commit(end + end_size);
+  const auto converted = memo_.ConvertTo(out, text);
+  char* const written = converted.out;
+  const std::size_t end_size = end.size();  // 0 to 2
+  if (end_size > 0) written[0] = end[0];
+  if (end_size > 1) written[1] = end[1];
+  output_.Commit(written + end_size);
   if (converted.status == ambrelon::ConvertStatus::kMissing) return;
   diagnostics_.Converted();
-  if (converted.status == ambrelon::ConvertStatus::kUnreadable) Unreadable(line, converted.why);
+  if (converted.status == ambrelon::ConvertStatus::kUnreadable) Unreadable(text, line, converted.why);
+}
+
+inline void LineConverter::WholeRecord(const Record& line) { Line(line.text, line.end, line.line); }
+
+namespace detail {
+
+// Calls line(text, cr) for each line of a run of whole lines followed by
+// kZerosPastEnd readable bytes: its text, and whether a CR ends it before
+// the LF. The LFs are found a word at a time and taken in turn from each
+// word's mask.
+template <class Line>
+AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(const char* begin, const char* end, Line&& line) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+  const char* start = begin;
+  for (const char* at = begin; at < end; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    const std::uint64_t x = word ^ '\n' * kEachByte;
+    // The high bit of each byte that is an LF, of no other.
+    for (std::uint64_t lfs = ~(((x & 0x7F * kEachByte) + 0x7F * kEachByte) | x) & 0x80 * kEachByte; lfs != 0;
+         lfs &= lfs - 1) {
+      const char* const newline = at + __builtin_ctzll(lfs) / 8;
+      const bool cr = newline > start && newline[-1] == '\r';
+      line(std::string_view(start, std::size_t(newline - start) - cr), cr);
+      start = newline + 1;
+    }
+  }
+}
+
+}  // namespace detail
+
+// A run of lines is written through a pointer of its own into the
+// output's buffer, handed back when the run ends or the room runs low.
+inline void LineConverter::Lines(const char* begin, const char* end, std::size_t& line) {
+  if (profile_ != nullptr) {
+    detail::EachLine(begin, end, [&](std::string_view text, bool) { profile_->Add(text, line++); });
+    return;
+  }
+  constexpr std::size_t kLineRoom = ambrelon::TimeText::kCapacity + 2;
+  constexpr std::size_t kRunRoom = 64 * kLineRoom;
+  char* out = output_.Reserve(kRunRoom);
+  const char* limit = out + (kRunRoom - kLineRoom);
+  std::size_t converted = 0;
+  detail::EachLine(begin, end, [&](std::string_view text, bool cr) {
+    if (out > limit) {
+      output_.Commit(out);
+      out = output_.Reserve(kRunRoom);
+      limit = out + (kRunRoom - kLineRoom);
+    }
+    const ambrelon::ConvertToResult result = memo_.ConvertTo(out, text);
+    char* const written = result.out;
+    written[0] = '\r';  // kept only before an LF that had it
+    written[cr] = '\n';
+    out = written + 1 + cr;
+    if (result.status == ambrelon::ConvertStatus::kConverted) {
+      ++converted;
+    } else if (result.status == ambrelon::ConvertStatus::kUnreadable) {
+      // Its message comes after the lines before it.
+      output_.Commit(out);
+      diagnostics_.Converted();
+      Unreadable(text, line, result.why);
+      out = output_.Reserve(kRunRoom);
+      limit = out + (kRunRoom - kLineRoom);
+    }
+    ++line;
+  });
+  output_.Commit(out);
+  diagnostics_.Converted(converted);
 }
 
 }  // namespace ambrelon_convert

@@ -12,7 +12,8 @@ namespace ambrelon_convert {
 RecordReader::RecordReader(std::size_t max_record, std::size_t read_size)
     : max_record_(max_record),
       read_size_(read_size),
-      // Room too for the start of a byte-order mark, while its end is awaited.
-      buffer_(new char[max_record + read_size + detail::kByteOrderMark.size()]) {}
+      // Room too for the start of a byte-order mark, while its end is
+      // awaited, and for the zeros past the end.
+      buffer_(new char[max_record + read_size + detail::kByteOrderMark.size() + kZerosPastEnd]) {}
 
 }  // namespace ambrelon_convert

@@ -24,6 +24,9 @@ namespace ambrelon_convert {
 
 inline constexpr std::size_t kMaxRecord = std::size_t(1) << 20;
 inline constexpr std::size_t kReadSize = std::size_t(1) << 18;
+// Bytes past the end of what was read that may be read, all zero: a word
+// that starts before the end may be loaded whole.
+inline constexpr std::size_t kZerosPastEnd = 8;
 
 struct Record {
   std::string_view text;  // without its line end
@@ -43,6 +46,10 @@ class RecordHandler {
   virtual void LongRecordEnd(const Record& end) = 0;
   // Input that may wait for more comes next: what is ready should go out.
   virtual void BeforeWait() = 0;
+  // A handler of lines outside CSV may also take many whole lines at once,
+  // each ending in an LF, followed by kZerosPastEnd readable bytes; line
+  // is the first one's number, and it counts them on:
+  //   void Lines(const char* begin, const char* end, std::size_t& line);
 
  protected:
   ~RecordHandler() = default;
@@ -118,6 +125,7 @@ int RecordReader::Read(int fd, RecordSyntax syntax, Handler& handler) {
     at_end = got == 0;
     const char* begin = buffer;
     const char* const end = buffer + kept + std::size_t(got);
+    std::memset(buffer + kept + std::size_t(got), 0, kZerosPastEnd);
     if (file_start) {
       // The mark is decided by its first three bytes, or by the end.
       const std::size_t seen = std::size_t(end - begin);
@@ -130,6 +138,18 @@ int RecordReader::Read(int fd, RecordSyntax syntax, Handler& handler) {
       if (std::string_view(begin, std::min(seen, detail::kByteOrderMark.size())) == detail::kByteOrderMark) {
         handler.ByteOrderMark(detail::kByteOrderMark);
         begin += detail::kByteOrderMark.size();
+      }
+    }
+    // Lines outside CSV: all whole ones at once, to a handler that takes them so.
+    if constexpr (requires(const char* from, std::size_t& number) { handler.Lines(from, from, number); }) {
+      if (!syntax.csv && !long_record && begin + scanned < end) {
+        const void* const last = memrchr(begin + scanned, '\n', std::size_t(end - begin - scanned));
+        if (last != nullptr) {
+          const char* const lines_end = static_cast<const char*>(last) + 1;
+          handler.Lines(begin, lines_end, line);
+          begin = lines_end;
+          scanned = 0;
+        }
       }
     }
     // Lines outside CSV end at their first LF, found directly.
