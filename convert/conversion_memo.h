@@ -7,91 +7,118 @@
 //   char out[ambrelon::TimeText::kCapacity];
 //   ambrelon::ConvertToResult r = memo.ConvertTo(out, "8:00 pm");  // as converter.ConvertTo
 //
-// The table is fixed, small enough to stay in the processor's cache. A
-// slot keeps its text until others have missed it many times since it
-// was last found, so that texts seen once do not push out the ones a
-// column repeats.
+// The table is fixed, 256 KiB, small enough to stay in the processor's
+// cache. A slot keeps its text until others have missed it many times
+// since it was last found, so that texts seen once do not push out the
+// ones a column repeats.
 #pragma once
 
 #include <ambrelon/convert.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
+#include "always_inline.h"
+
 namespace ambrelon_convert {
 
 class ConversionMemo {
  public:
+  // Texts longer than this are converted each time.
+  static constexpr std::size_t kLongest = 16;
+
   explicit ConversionMemo(const ambrelon::TimeConverter& converter)
-      : converter_(converter), slots_(new Slot[kSlots]()) {}
+      : converter_(converter), table_(new Slot[kSlots]()), slots_(table_.get()) {}
 
   // converter.ConvertTo(out, TimeText::kCapacity, text); out has that room.
   ambrelon::ConvertToResult ConvertTo(char* out, std::string_view text) {
-    constexpr std::size_t kRoom = ambrelon::TimeText::kCapacity;
-    if (text.size() - 1 >= kLongest) return converter_.ConvertTo(out, kRoom, text);
-    const Key key = KeyOf(text);
-    Slot& slot = slots_[IndexOf(key)];
-    if (slot.key.head == key.head && slot.key.tail == key.tail && slot.key.size == key.size) {
-      slot.standing = kStanding;
-      std::memcpy(out, slot.result, sizeof slot.result);
-      return {ambrelon::ConvertStatus::kConverted, out + slot.result_size, slot.result_size,
-              ambrelon::Unreadable::kNotATime};
-    }
-    const ambrelon::ConvertToResult converted = converter_.ConvertTo(out, kRoom, text);
-    if (converted.status == ambrelon::ConvertStatus::kConverted && converted.size <= sizeof slot.result &&
-        (slot.key.size == 0 || slot.standing-- == 0)) {
-      slot.key = key;
-      slot.standing = kStanding;
-      slot.result_size = std::uint8_t(converted.size);
-      std::memcpy(slot.result, out, sizeof slot.result);  // out has the room
-    }
-    return converted;
+    const std::size_t n = text.size();
+    if (n - 1 >= kLongest) return converter_.ConvertTo(out, ambrelon::TimeText::kCapacity, text);
+    const char* const p = text.data();
+    // Loads that overlap read no byte outside the text.
+    if (n > 8) return Remembered(out, text, {Load<std::uint64_t>(p), Load<std::uint64_t>(p + n - 8) >> (128 - 8 * n)});
+    if (n >= 4)
+      return Remembered(out, text, {Load<std::uint32_t>(p) | Load<std::uint32_t>(p + n - 4) << (8 * n - 32), 0});
+    if (n >= 2)
+      return Remembered(out, text, {Load<std::uint16_t>(p) | Load<std::uint16_t>(p + n - 2) << (8 * n - 16), 0});
+    return Remembered(out, text, {std::uint8_t(p[0]), 0});
+  }
+
+  // The same for a text followed by at least kLongest bytes that may be
+  // read, as in the reader's buffer: its bytes are loaded whole.
+  ambrelon::ConvertToResult ConvertFollowedTo(char* out, std::string_view text) {
+    const std::size_t n = text.size();
+    if (n - 1 >= kLongest) return converter_.ConvertTo(out, ambrelon::TimeText::kCapacity, text);
+    const std::uint64_t head = Load<std::uint64_t>(text.data());
+    if (n <= 8) return Remembered(out, text, {head & kFirstBytes[n], 0});
+    return Remembered(out, text, {head, Load<std::uint64_t>(text.data() + 8) & kFirstBytes[n - 8]});
   }
 
  private:
-  static constexpr std::size_t kLongest = 16;  // bytes of a remembered text
-  static constexpr int kSlotBits = 12;
+  static constexpr int kSlotBits = 13;
   static constexpr std::size_t kSlots = std::size_t(1) << kSlotBits;
   // Misses of other texts a slot's text outlasts since it was last found.
   static constexpr std::int8_t kStanding = 16;
 
-  // A text of 1 to 16 bytes as two words and its length, which together
-  // name it exactly: the words overlap, or repeat bytes, for shorter texts.
+  // The first n bytes of a word, n from 0 to 8.
+  static constexpr std::uint64_t kFirstBytes[9] = {
+      0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF};
+
+  // A text's bytes, zero past them: with its length, they name it exactly.
   struct Key {
+    std::uint64_t head, tail;
+  };
+  struct alignas(32) Slot {
     std::uint64_t head = 0, tail = 0;
+    char result[13] = {};   // "12:59:59 pm" and longer
     std::uint8_t size = 0;  // 0: no text
-  };
-  struct Slot {
-    Key key;
-    std::int8_t standing = 0;
     std::uint8_t result_size = 0;
-    char result[16] = {};
+    std::int8_t standing = 0;
   };
+  static_assert(sizeof(Slot) == 32);
 
   template <class Word>
   static std::uint64_t Load(const char* p) {
-    Word word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
+    if constexpr (std::endian::native == std::endian::little) {
+      Word word;
+      std::memcpy(&word, p, sizeof word);
+      return word;
+    } else {
+      std::uint64_t word = 0;
+      for (std::size_t i = 0; i < sizeof(Word); ++i) word |= std::uint64_t(std::uint8_t(p[i])) << (8 * i);
+      return word;
+    }
   }
-  static Key KeyOf(std::string_view text) {
-    const char* p = text.data();
-    const std::size_t n = text.size();
-    if (n >= 8) return {Load<std::uint64_t>(p), Load<std::uint64_t>(p + n - 8), std::uint8_t(n)};
-    if (n >= 4) return {Load<std::uint32_t>(p), Load<std::uint32_t>(p + n - 4), std::uint8_t(n)};
-    // 1 to 3 bytes: the first, the middle and the last are all of them.
-    return {std::uint8_t(p[0]) | std::uint64_t(std::uint8_t(p[n / 2])) << 8 | std::uint64_t(std::uint8_t(p[n - 1])) << 16,
-            0, std::uint8_t(n)};
-  }
-  static std::size_t IndexOf(const Key& key) {
-    const std::uint64_t mixed = (key.head ^ key.tail << 1 ^ key.size) * 0x9E3779B97F4A7C15u;
-    return std::size_t(mixed >> (64 - kSlotBits));
+
+  AMBRELON_CONVERT_ALWAYS_INLINE ambrelon::ConvertToResult Remembered(char* out, std::string_view text,
+                                                                      const Key& key) {
+    const std::uint8_t size = std::uint8_t(text.size());
+    Slot& slot = slots_[(((key.head ^ key.tail << 1) + size) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+    if (slot.head == key.head && slot.tail == key.tail && slot.size == size) {
+      slot.standing = kStanding;
+      std::memcpy(out, slot.result, 16);  // the result and the bytes after it in the slot
+      return {ambrelon::ConvertStatus::kConverted, out + slot.result_size, slot.result_size,
+              ambrelon::Unreadable::kNotATime};
+    }
+    const ambrelon::ConvertToResult converted = converter_.ConvertTo(out, ambrelon::TimeText::kCapacity, text);
+    if (converted.status == ambrelon::ConvertStatus::kConverted && converted.size <= sizeof slot.result &&
+        (slot.size == 0 || slot.standing-- == 0)) {
+      slot.head = key.head;
+      slot.tail = key.tail;
+      slot.size = size;
+      slot.standing = kStanding;
+      slot.result_size = std::uint8_t(converted.size);
+      std::memcpy(slot.result, out, sizeof slot.result);
+    }
+    return converted;
   }
 
   const ambrelon::TimeConverter& converter_;
-  std::unique_ptr<Slot[]> slots_;
+  const std::unique_ptr<Slot[]> table_;
+  Slot* const slots_;
 };
 
 }  // namespace ambrelon_convert

@@ -74,9 +74,9 @@ inline void LineConverter::WholeRecord(const Record& line) { Line(line.text, lin
 
 namespace detail {
 
-// Calls line(text, cr) for each line of a run of whole lines followed by
-// kZerosPastEnd readable bytes: its text, and whether a CR ends it before
-// the LF. The LFs are found a word at a time and taken in turn from each
+// Calls line(text, cr) for each line of a run of whole lines, as
+// RecordHandler::Lines has them: its text, and whether a CR ends it
+// before the LF. The LFs are found a word at a time and taken in turn from each
 // word's mask.
 template <class Line>
 AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(const char* begin, const char* end, Line&& line) {
@@ -91,7 +91,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(const char* begin, const char* end,
     for (std::uint64_t lfs = ~(((x & 0x7F * kEachByte) + 0x7F * kEachByte) | x) & 0x80 * kEachByte; lfs != 0;
          lfs &= lfs - 1) {
       const char* const newline = at + __builtin_ctzll(lfs) / 8;
-      const bool cr = newline > start && newline[-1] == '\r';
+      const bool cr = newline[-1] == '\r';  // of this line: the byte before a run is none
       line(std::string_view(start, std::size_t(newline - start) - cr), cr);
       start = newline + 1;
     }
@@ -118,7 +118,7 @@ inline void LineConverter::Lines(const char* begin, const char* end, std::size_t
       out = output_.Reserve(kRunRoom);
       limit = out + (kRunRoom - kLineRoom);
     }
-    const ambrelon::ConvertToResult result = memo_.ConvertTo(out, text);
+    const ambrelon::ConvertToResult result = memo_.ConvertFollowedTo(out, text);
     char* const written = result.out;
     written[0] = '\r';  // kept only before an LF that had it
     written[cr] = '\n';

@@ -13,7 +13,10 @@ RecordReader::RecordReader(std::size_t max_record, std::size_t read_size)
     : max_record_(max_record),
       read_size_(read_size),
       // Room too for the start of a byte-order mark, while its end is
-      // awaited, and for the zeros past the end.
-      buffer_(new char[max_record + read_size + detail::kByteOrderMark.size() + kZerosPastEnd]) {}
+      // awaited, for the zeros past the end, and for a zero before the
+      // start.
+      buffer_(new char[1 + max_record + read_size + detail::kByteOrderMark.size() + kZerosPastEnd]) {
+  buffer_[0] = 0;
+}
 
 }  // namespace ambrelon_convert

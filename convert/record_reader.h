@@ -26,7 +26,7 @@ inline constexpr std::size_t kMaxRecord = std::size_t(1) << 20;
 inline constexpr std::size_t kReadSize = std::size_t(1) << 18;
 // Bytes past the end of what was read that may be read, all zero: a word
 // that starts before the end may be loaded whole.
-inline constexpr std::size_t kZerosPastEnd = 8;
+inline constexpr std::size_t kZerosPastEnd = 16;
 
 struct Record {
   std::string_view text;  // without its line end
@@ -47,8 +47,9 @@ class RecordHandler {
   // Input that may wait for more comes next: what is ready should go out.
   virtual void BeforeWait() = 0;
   // A handler of lines outside CSV may also take many whole lines at once,
-  // each ending in an LF, followed by kZerosPastEnd readable bytes; line
-  // is the first one's number, and it counts them on:
+  // each ending in an LF, followed by kZerosPastEnd readable bytes and
+  // after a byte that may be read and is no CR; line is the first one's
+  // number, and it counts them on:
   //   void Lines(const char* begin, const char* end, std::size_t& line);
 
  protected:
@@ -108,7 +109,7 @@ template <class Handler>
 int RecordReader::Read(int fd, RecordSyntax syntax, Handler& handler) {
   struct stat info;
   const bool may_wait = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
-  char* const buffer = buffer_.get();
+  char* const buffer = buffer_.get() + 1;
   RecordScanner scanner(syntax);
   std::size_t kept = 0;     // bytes of the current record, from the buffer's start
   std::size_t scanned = 0;  // of which the scanner has seen these
@@ -154,8 +155,7 @@ int RecordReader::Read(int fd, RecordSyntax syntax, Handler& handler) {
     }
     // Lines outside CSV end at their first LF, found directly.
     const auto find_end = [&](const char* from) {
-      return syntax.csv ? scanner.FindEnd(from, end)
-                        : detail::FindNewline(from, end);
+      return syntax.csv ? scanner.FindEnd(from, end) : detail::FindNewline(from, end);
     };
     for (const char* newline; (newline = find_end(begin + scanned)) != nullptr; begin = newline + 1, scanned = 0) {
       const std::string_view line_end = detail::LineEnd(begin, newline);

@@ -22,8 +22,7 @@ namespace {
 TimeConverter::TimeConverter(const TimeFormat& format, const ReadOptions& options) noexcept
     : format_(format),
       options_(options),
-      common_shapes_(options.reading == Reading::kSafe && options.separator == ":" &&
-                     format.fraction.count() == 0) {}
+      common_shapes_(options.reading == Reading::kSafe && options.separator == ":" && format.fraction.count() == 0) {}
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
   // Most texts have a common shape: read and written in one short pass.

@@ -39,8 +39,8 @@ struct TextKey {
     if (n >= 8) return TextKey{Load<std::uint64_t>(p), Load<std::uint64_t>(p + n - 8), std::uint32_t(n)};
     if (n >= 4) return TextKey{Load<std::uint32_t>(p), Load<std::uint32_t>(p + n - 4), std::uint32_t(n)};
     // 1 to 3 bytes: the first, the middle and the last are all of them.
-    const std::uint64_t bytes = std::uint8_t(p[0]) | std::uint64_t(std::uint8_t(p[n / 2])) << 8 |
-                                std::uint64_t(std::uint8_t(p[n - 1])) << 16;
+    const std::uint64_t bytes =
+        std::uint8_t(p[0]) | std::uint64_t(std::uint8_t(p[n / 2])) << 8 | std::uint64_t(std::uint8_t(p[n - 1])) << 16;
     return TextKey{bytes, 0, std::uint32_t(n)};
   }
 
