@@ -12,6 +12,7 @@
 #include <string>
 
 #include "always_inline.h"
+#include "byte_masks.h"
 #include "conversion_memo.h"
 #include "diagnostics.h"
 #include "options.h"
@@ -76,21 +77,14 @@ namespace detail {
 
 // Calls line(text, cr) for each line of a run of whole lines, as
 // RecordHandler::Lines has them: its text, and whether a CR ends it
-// before the LF. The LFs are found a word at a time and taken in turn from each
-// word's mask.
+// before the LF. The LFs are found 16 bytes at a time and taken in turn
+// from each mask.
 template <class Line>
 AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(const char* begin, const char* end, Line&& line) {
-  constexpr std::uint64_t kEachByte = 0x0101010101010101u;
   const char* start = begin;
-  for (const char* at = begin; at < end; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    const std::uint64_t x = word ^ '\n' * kEachByte;
-    // The high bit of each byte that is an LF, of no other.
-    for (std::uint64_t lfs = ~(((x & 0x7F * kEachByte) + 0x7F * kEachByte) | x) & 0x80 * kEachByte; lfs != 0;
-         lfs &= lfs - 1) {
-      const char* const newline = at + __builtin_ctzll(lfs) / 8;
+  for (const char* at = begin; at < end; at += 16) {
+    for (std::uint32_t lfs = ByteMask16(at, '\n'); lfs != 0; lfs &= lfs - 1) {
+      const char* const newline = at + std::countr_zero(lfs);
       const bool cr = newline[-1] == '\r';  // of this line: the byte before a run is none
       line(std::string_view(start, std::size_t(newline - start) - cr), cr);
       start = newline + 1;

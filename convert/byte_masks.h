@@ -1,0 +1,64 @@
+// Where a byte, or either of two, stands among 16 bytes, as a mask with
+// bit i set for byte i: with SSE2 where the processor has it, else eight
+// bytes a step with word arithmetic. The 16 bytes must all be readable.
+//
+//   const char text[16] = "8 pm\n9 pm\n";
+//   ByteMask16(text, '\n')       // 0b1000010000
+//   ByteMask16(text, '\n', ' ')  // 0b1001010010
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "always_inline.h"
+
+namespace ambrelon_convert {
+
+namespace detail {
+
+inline constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+
+// Bit i for each byte i of the 8 at p that is zero in the word x.
+AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t ZeroByteBits(std::uint64_t x) {
+  // The high bit of each zero byte, of no other: no carry crosses a byte.
+  const std::uint64_t zeros = ~(((x & 0x7F * kEachByte) + 0x7F * kEachByte) | x) & 0x80 * kEachByte;
+  // Gathered into the top byte, the first byte's bit lowest.
+  return std::uint32_t(((zeros >> 7) * 0x0102040810204080u) >> 56);
+}
+
+AMBRELON_CONVERT_ALWAYS_INLINE std::uint64_t LoadLittle(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+}  // namespace detail
+
+AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t ByteMask16(const char* p, char a) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(a))));
+#else
+  const std::uint64_t spread = std::uint8_t(a) * detail::kEachByte;
+  return detail::ZeroByteBits(detail::LoadLittle(p) ^ spread) |
+         detail::ZeroByteBits(detail::LoadLittle(p + 8) ^ spread) << 8;
+#endif
+}
+
+AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t ByteMask16(const char* p, char a, char b) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return std::uint32_t(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(a)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(b)))));
+#else
+  return ByteMask16(p, a) | ByteMask16(p, b);
+#endif
+}
+
+}  // namespace ambrelon_convert
