@@ -8,6 +8,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -59,6 +60,11 @@ AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t ByteMask16(const char* p, char a, c
 #else
   return ByteMask16(p, a) | ByteMask16(p, b);
 #endif
+}
+
+// The masks' bits for the first min(count, 16) bytes.
+AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t FirstBits16(std::ptrdiff_t count) {
+  return (std::uint32_t(1) << (count < 16 ? count : 16)) - 1;
 }
 
 }  // namespace ambrelon_convert

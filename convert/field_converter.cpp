@@ -165,22 +165,96 @@ void FieldConverter::ConvertRecord(const Record& record) {
     output_.Commit(Put(Put(output_.Reserve(after.size() + record.end.size()), after), record.end));
   }
 
+  if (number + 1 < selected_.size()) WithoutFields(number, record.line);
+}
+
+void FieldConverter::WithoutFields(std::size_t fields, std::size_t line) {
   std::string missing;
-  for (std::size_t n = number + 1; n < selected_.size(); ++n) {
+  for (std::size_t n = fields + 1; n < selected_.size(); ++n) {
     if (selected_[n]) missing.append(missing.empty() ? "" : ", ").append(std::to_string(n));
   }
-  if (!missing.empty()) diagnostics_.WithoutField(Where(record.line) + "no field " + missing);
+  if (!missing.empty()) diagnostics_.WithoutField(Where(line) + "no field " + missing);
+}
+
+char* FieldConverter::WriteUpTo(const char* from, const char* to, std::size_t room) {
+  std::size_t size = std::size_t(to - from);
+  if (size > kInPlace) {
+    output_.Append(std::string_view(from, size));
+    return output_.Reserve(room);
+  }
+  // In steps of 16 bytes, which the input's buffer and the room allow.
+  char* const out = output_.Reserve(size + 16 + room);
+  for (std::size_t done = 0; done < size; done += 16) std::memcpy(out + done, from + done, 16);
+  return out + size;
+}
+
+// Records without quotes: each field ends at the next delimiter or at the
+// record's end, and both are found 16 bytes at a time.
+void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line) {
+  if (skip_file_) {
+    line += std::size_t(std::count(begin, end, '\n'));
+    return;
+  }
+  const auto each_record = [&](std::string_view text, bool cr) {
+    WholeRecord(Record{text, cr ? std::string_view("\r\n") : std::string_view("\n"), false, line++});
+  };
+  if (header_pending_) {
+    const char* const newline = static_cast<const char*>(std::memchr(begin, '\n', std::size_t(end - begin)));
+    const bool cr = newline > begin && newline[-1] == '\r';
+    each_record(std::string_view(begin, std::size_t(newline - begin) - cr), cr);
+    begin = newline + 1;
+    if (skip_file_) {
+      line += std::size_t(std::count(begin, end, '\n'));
+      return;
+    }
+  }
+  // A profile, and fields split at blanks that may join, go the general way.
+  const char delimiter = settings_.syntax.delimiter;
+  if (profile_ != nullptr || delimiter == ' ') {
+    detail::EachLine(begin, end, each_record);
+    return;
+  }
+  const unsigned char* const selected = selected_.data();
+  const std::size_t numbers = selected_.size();  // the last chosen one, and 1
+  const char* written = begin;                   // the input is copied out up to here
+  const char* field = begin;
+  std::size_t number = 1;
+  for (const char* at = begin; at < end; at += 16) {
+    // Bytes past the run may hold more records.
+    for (std::uint32_t marks = ByteMask16(at, '\n', delimiter) & FirstBits16(end - at); marks != 0;
+         marks &= marks - 1) {
+      const char* const mark = at + std::countr_zero(marks);
+      const bool record_end = *mark == '\n';
+      if (number < numbers && selected[number]) {
+        const char* const field_end = record_end && mark[-1] == '\r' ? mark - 1 : mark;
+        const std::string_view raw(field, std::size_t(field_end - field));
+        char* const out = WriteUpTo(written, field, TimeText::kCapacity + 2);
+        output_.Commit(ConvertField(out, Field{raw, false}, raw, raw, number, line, true));
+        written = field_end;
+      }
+      field = mark + 1;
+      if (!record_end) {
+        ++number;
+        continue;
+      }
+      output_.Commit(WriteUpTo(written, field, 0));
+      if (number + 1 < numbers) WithoutFields(number, line);
+      written = field;
+      number = 1;
+      ++line;
+    }
+  }
 }
 
 char* FieldConverter::ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw,
-                                   std::size_t number, std::size_t line) {
+                                   std::size_t number, std::size_t line, bool followed) {
   if (profile_ != nullptr) {
     profile_->Add(content, line);
     return out;
   }
   // A quoted field's time goes after its opening quote.
   char* const text = field.quoted ? out + 1 : out;
-  const auto converted = memo_.ConvertTo(text, content);
+  const auto converted = followed ? memo_.ConvertFollowedTo(text, content) : memo_.ConvertTo(text, content);
   const std::string_view result(text, converted.size);
   if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
   if (converted.status == ConvertStatus::kUnreadable) {
@@ -199,7 +273,7 @@ char* FieldConverter::ConvertField(char* out, const Field& field, std::string_vi
     text[result.size()] = '"';
     return text + result.size() + 1;
   }
-  if (settings_.syntax.csv && result.find(settings_.syntax.delimiter) != std::string_view::npos) {
+  if (may_hold_delimiter_ && result.find(settings_.syntax.delimiter) != std::string_view::npos) {
     std::memmove(out + 1, out, result.size());
     out[0] = '"';
     out[result.size() + 1] = '"';

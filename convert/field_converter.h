@@ -31,21 +31,33 @@ class FieldConverter final : public RecordHandler {
   void LongRecordPiece(std::string_view piece) override;
   void LongRecordEnd(const Record& end) override;
   void BeforeWait() override { output_.Flush(); }
+  void Lines(const char* begin, const char* end, std::size_t& line);
 
  private:
   bool SelectByHeader(const Record& header);
   void Select(std::size_t number);
   void ConvertRecord(const Record& record);
   // Writes the converted field at out, which has room for a quoted time;
-  // returns the end of what it wrote.
+  // returns the end of what it wrote. Content followed in the reader's
+  // buffer by bytes that may be read is looked up faster.
   char* ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw, std::size_t number,
-                     std::size_t line);
+                     std::size_t line, bool followed = false);
+  // Copies [from, to) of the input to the output, then at most
+  // TimeText::kCapacity + 2 bytes may be written at the pointer it gives,
+  // to be handed back with Output::Commit.
+  char* WriteUpTo(const char* from, const char* to, std::size_t room);
+  [[gnu::cold]] [[gnu::noinline]] void WithoutFields(std::size_t fields, std::size_t line);
   [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view content, std::size_t number, std::size_t line,
                                                   ambrelon::Unreadable why);
   std::string Where(std::size_t line) const { return ambrelon_convert::Where(name_, line); }
 
   const Settings& settings_;
   const ambrelon::TimeConverter converter_{settings_.format, settings_.ReadOptions()};
+  // A rendered time can hold the delimiter only when it is one of these,
+  // and then CSV must quote it.
+  const bool may_hold_delimiter_ =
+      settings_.syntax.csv && std::string_view("0123456789: .+-abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
+                                      .find(settings_.syntax.delimiter) != std::string_view::npos;
   ConversionMemo memo_{converter_};
   Profile* const profile_;  // when set, times are profiled, not converted
   Output& output_;

@@ -11,8 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "always_inline.h"
-#include "byte_masks.h"
 #include "conversion_memo.h"
 #include "diagnostics.h"
 #include "options.h"
@@ -72,27 +70,6 @@ inline void LineConverter::Line(std::string_view text, std::string_view end, std
 }
 
 inline void LineConverter::WholeRecord(const Record& line) { Line(line.text, line.end, line.line); }
-
-namespace detail {
-
-// Calls line(text, cr) for each line of a run of whole lines, as
-// RecordHandler::Lines has them: its text, and whether a CR ends it
-// before the LF. The LFs are found 16 bytes at a time and taken in turn
-// from each mask.
-template <class Line>
-AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(const char* begin, const char* end, Line&& line) {
-  const char* start = begin;
-  for (const char* at = begin; at < end; at += 16) {
-    for (std::uint32_t lfs = ByteMask16(at, '\n'); lfs != 0; lfs &= lfs - 1) {
-      const char* const newline = at + std::countr_zero(lfs);
-      const bool cr = newline[-1] == '\r';  // of this line: the byte before a run is none
-      line(std::string_view(start, std::size_t(newline - start) - cr), cr);
-      start = newline + 1;
-    }
-  }
-}
-
-}  // namespace detail
 
 // A run of lines is written through a pointer of its own into the
 // output's buffer, handed back when the run ends or the room runs low.

@@ -18,6 +18,8 @@
 #include <memory>
 #include <string_view>
 
+#include "always_inline.h"
+#include "byte_masks.h"
 #include "records.h"
 
 namespace ambrelon_convert {
@@ -98,6 +100,24 @@ inline const char* FindNewline(const char* from, const char* end) {
   return nullptr;
 }
 
+// Calls line(text, cr) for each line of a run of whole lines, as
+// RecordHandler::Lines has them: its text, and whether a CR ends it
+// before the LF. The LFs are found 16 bytes at a time and taken in turn
+// from each mask.
+template <class Line>
+AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(const char* begin, const char* end, Line&& line) {
+  const char* start = begin;
+  for (const char* at = begin; at < end; at += 16) {
+    // Bytes past the run may hold more lines.
+    for (std::uint32_t lfs = ByteMask16(at, '\n') & FirstBits16(end - at); lfs != 0; lfs &= lfs - 1) {
+      const char* const newline = at + std::countr_zero(lfs);
+      const bool cr = newline[-1] == '\r';  // of this line: the byte before a run is none
+      line(std::string_view(start, std::size_t(newline - start) - cr), cr);
+      start = newline + 1;
+    }
+  }
+}
+
 // The line end before and at newline: a CR before the LF belongs to it.
 inline std::string_view LineEnd(const char* begin, const char* newline) {
   return newline > begin && newline[-1] == '\r' ? std::string_view(newline - 1, 2) : std::string_view(newline, 1);
@@ -141,23 +161,40 @@ int RecordReader::Read(int fd, RecordSyntax syntax, Handler& handler) {
         begin += detail::kByteOrderMark.size();
       }
     }
-    // Lines outside CSV: all whole ones at once, to a handler that takes them so.
-    if constexpr (requires(const char* from, std::size_t& number) { handler.Lines(from, from, number); }) {
-      if (!syntax.csv && !long_record && begin + scanned < end) {
-        const void* const last = memrchr(begin + scanned, '\n', std::size_t(end - begin - scanned));
-        if (last != nullptr) {
-          const char* const lines_end = static_cast<const char*>(last) + 1;
-          handler.Lines(begin, lines_end, line);
-          begin = lines_end;
-          scanned = 0;
+    // Whole records a handler can take as a run of lines go to it at once:
+    // outside CSV all of them, in CSV those before the next quote.
+    constexpr bool kTakesLines =
+        requires(const char* from, std::size_t& number) { handler.Lines(from, from, number); };
+    const char* const last_newline =
+        kTakesLines ? static_cast<const char*>(memrchr(begin, '\n', std::size_t(end - begin))) : nullptr;
+    const char* next_quote = nullptr;  // at or after begin, or past last_newline when none is before it
+    const auto take_run = [&] {
+      if (long_record || last_newline == nullptr || begin > last_newline) return;
+      const char* run_end = last_newline + 1;
+      if (syntax.csv) {
+        if (next_quote < begin) {
+          next_quote = static_cast<const char*>(std::memchr(begin, '"', std::size_t(last_newline - begin)));
+          if (next_quote == nullptr) next_quote = last_newline + 1;
+        }
+        if (next_quote <= last_newline) {
+          const void* const before = memrchr(begin, '\n', std::size_t(next_quote - begin));
+          run_end = before != nullptr ? static_cast<const char*>(before) + 1 : begin;
         }
       }
-    }
+      if (run_end == begin) return;
+      if constexpr (kTakesLines) handler.Lines(begin, run_end, line);
+      begin = run_end;
+      scanned = 0;
+      scanner.Reset();
+    };
     // Lines outside CSV end at their first LF, found directly.
     const auto find_end = [&](const char* from) {
       return syntax.csv ? scanner.FindEnd(from, end) : detail::FindNewline(from, end);
     };
-    for (const char* newline; (newline = find_end(begin + scanned)) != nullptr; begin = newline + 1, scanned = 0) {
+    for (;;) {
+      take_run();
+      const char* const newline = find_end(begin + scanned);
+      if (newline == nullptr) break;
       const std::string_view line_end = detail::LineEnd(begin, newline);
       record.text = std::string_view(begin, std::size_t(line_end.data() - begin));
       record.end = line_end;
@@ -173,6 +210,8 @@ int RecordReader::Read(int fd, RecordSyntax syntax, Handler& handler) {
       // Only a quoted CSV field holds line breaks.
       line += 1 + (record.quoted ? std::size_t(std::count(record.text.begin(), record.text.end(), '\n')) : 0);
       scanner.Reset();
+      begin = newline + 1;
+      scanned = 0;
     }
     scanned = std::size_t(end - begin);
     if (long_record || scanned > max_record_) {
