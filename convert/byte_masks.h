@@ -47,8 +47,8 @@ AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t ByteMask16(const char* p, char a) {
   return std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(a))));
 #else
   const std::uint64_t spread = std::uint8_t(a) * detail::kEachByte;
-  return detail::ZeroByteBits(detail::LoadLittle(p) ^ spread) |
-         detail::ZeroByteBits(detail::LoadLittle(p + 8) ^ spread) << 8;
+  return detail::ZeroByteBits(detail::LoadLittle(p) ^ spread) | detail::ZeroByteBits(detail::LoadLittle(p + 8) ^ spread)
+                                                                    << 8;
 #endif
 }
 

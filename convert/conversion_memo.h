@@ -34,7 +34,7 @@ class ConversionMemo {
       : converter_(converter), table_(new Slot[kSlots]()), slots_(table_.get()) {}
 
   // converter.ConvertTo(out, TimeText::kCapacity, text); out has that room.
-  ambrelon::ConvertToResult ConvertTo(char* out, std::string_view text) {
+  AMBRELON_CONVERT_ALWAYS_INLINE ambrelon::ConvertToResult ConvertTo(char* out, std::string_view text) {
     const std::size_t n = text.size();
     if (n - 1 >= kLongest) return converter_.ConvertTo(out, ambrelon::TimeText::kCapacity, text);
     const char* const p = text.data();
@@ -49,7 +49,7 @@ class ConversionMemo {
 
   // The same for a text followed by at least kLongest bytes that may be
   // read, as in the reader's buffer: its bytes are loaded whole.
-  ambrelon::ConvertToResult ConvertFollowedTo(char* out, std::string_view text) {
+  AMBRELON_CONVERT_ALWAYS_INLINE ambrelon::ConvertToResult ConvertFollowedTo(char* out, std::string_view text) {
     const std::size_t n = text.size();
     if (n - 1 >= kLongest) return converter_.ConvertTo(out, ambrelon::TimeText::kCapacity, text);
     const std::uint64_t head = Load<std::uint64_t>(text.data());

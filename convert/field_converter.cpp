@@ -1,5 +1,7 @@
 #include "field_converter.h"
 
+#include "always_inline.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -27,6 +29,7 @@ FieldConverter::FieldConverter(const Settings& settings, Output& output, Diagnos
 
 void FieldConverter::Select(std::size_t number) {
   if (selected_.size() <= number) selected_.resize(number + 1, 0);
+  chosen_ += selected_[number] == 0;
   selected_[number] = 1;
 }
 
@@ -34,6 +37,7 @@ void FieldConverter::StartFile(std::string name) {
   name_ = std::move(name);
   // Names mean what each file's own header says.
   selected_.clear();
+  chosen_ = 0;
   for (const FieldChoice& field : settings_.fields) {
     if (field.number != 0) Select(field.number);
   }
@@ -176,20 +180,15 @@ void FieldConverter::WithoutFields(std::size_t fields, std::size_t line) {
   if (!missing.empty()) diagnostics_.WithoutField(Where(line) + "no field " + missing);
 }
 
-char* FieldConverter::WriteUpTo(const char* from, const char* to, std::size_t room) {
-  std::size_t size = std::size_t(to - from);
-  if (size > kInPlace) {
-    output_.Append(std::string_view(from, size));
-    return output_.Reserve(room);
-  }
-  // In steps of 16 bytes, which the input's buffer and the room allow.
-  char* const out = output_.Reserve(size + 16 + room);
+// Copies [from, to) of the input in steps of 16 bytes, which the reader's
+// buffer and the room given allow.
+AMBRELON_CONVERT_ALWAYS_INLINE char* CopyInSteps(char* out, const char* from, const char* to) {
+  const std::size_t size = std::size_t(to - from);
   for (std::size_t done = 0; done < size; done += 16) std::memcpy(out + done, from + done, 16);
   return out + size;
 }
 
-// Records without quotes: each field ends at the next delimiter or at the
-// record's end, and both are found 16 bytes at a time.
+// Runs of records without quotes.
 void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line) {
   if (skip_file_) {
     line += std::size_t(std::count(begin, end, '\n'));
@@ -208,42 +207,105 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
       return;
     }
   }
-  // A profile, and fields split at blanks that may join, go the general way.
-  const char delimiter = settings_.syntax.delimiter;
-  if (profile_ != nullptr || delimiter == ' ') {
+  // A profile, fields split at blanks that may join, and times that may
+  // hold the delimiter go the general way.
+  if (profile_ != nullptr || settings_.syntax.delimiter == ' ' || may_hold_delimiter_) {
     detail::EachLine(begin, end, each_record);
     return;
   }
+  // Records with no more than plain converted and missing times are
+  // written here whole; any other is left to the general way, which
+  // reports it. What the loop uses is held in locals, which the bytes it
+  // writes cannot change.
+  const char delimiter = settings_.syntax.delimiter;
   const unsigned char* const selected = selected_.data();
   const std::size_t numbers = selected_.size();  // the last chosen one, and 1
-  const char* written = begin;                   // the input is copied out up to here
-  const char* field = begin;
-  std::size_t number = 1;
-  for (const char* at = begin; at < end; at += 16) {
-    // Bytes past the run may hold more records.
-    for (std::uint32_t marks = ByteMask16(at, '\n', delimiter) & FirstBits16(end - at); marks != 0;
-         marks &= marks - 1) {
-      const char* const mark = at + std::countr_zero(marks);
-      const bool record_end = *mark == '\n';
-      if (number < numbers && selected[number]) {
-        const char* const field_end = record_end && mark[-1] == '\r' ? mark - 1 : mark;
-        const std::string_view raw(field, std::size_t(field_end - field));
-        char* const out = WriteUpTo(written, field, TimeText::kCapacity + 2);
-        output_.Commit(ConvertField(out, Field{raw, false}, raw, raw, number, line, true));
-        written = field_end;
+  const std::size_t time_room = chosen_ * TimeText::kCapacity;
+  ConversionMemo& memo = memo_;
+  OutputRun run(output_);
+  std::size_t converted = 0;
+  if (chosen_ == 1) {
+    // One field chosen, the commonest case: its delimiters are all that
+    // is looked for, and the text around it is copied in two pieces.
+    const std::size_t before = numbers - 2;  // delimiters before the field
+    detail::EachLine(begin, end, [&](std::string_view text, bool cr) {
+      const char* const stop = text.data() + text.size();
+      const char* field = text.data();
+      const char* field_end = stop;
+      std::size_t seen = 0;
+      for (const char* at = field; at < stop; at += 16) {
+        std::uint32_t delimiters = ByteMask16(at, delimiter) & FirstBits16(stop - at);
+        for (; delimiters != 0 && seen < before; delimiters &= delimiters - 1, ++seen) {
+          field = at + std::countr_zero(delimiters) + 1;
+        }
+        if (delimiters != 0) {
+          field_end = at + std::countr_zero(delimiters);
+          break;
+        }
       }
-      field = mark + 1;
-      if (!record_end) {
-        ++number;
-        continue;
+      if (seen == before && text.size() <= kInPlace) {
+        char* const out = CopyInSteps(run.Room(text.size() + 2 + 32 + TimeText::kCapacity), text.data(), field);
+        const ambrelon::ConvertToResult result =
+            memo.ConvertFollowedTo(out, std::string_view(field, std::size_t(field_end - field)));
+        if (result.status != ConvertStatus::kUnreadable) {
+          converted += result.status == ConvertStatus::kConverted;
+          run.Advance(CopyInSteps(result.out, field_end, stop + cr + 1));
+          ++line;
+          return;
+        }
       }
-      output_.Commit(WriteUpTo(written, field, 0));
-      if (number + 1 < numbers) WithoutFields(number, line);
-      written = field;
-      number = 1;
-      ++line;
-    }
+      run.Commit();
+      each_record(text, cr);
+    });
+    run.Commit();
+    diagnostics_.Converted(converted);
+    return;
   }
+  detail::EachLine(begin, end, [&](std::string_view text, bool cr) {
+    const char* const record_end = text.data() + text.size() + cr + 1;
+    if (text.size() <= kInPlace) {
+      char* out = run.Room(text.size() + 2 + 32 + time_room);
+      const char* written = text.data();  // copied out up to here
+      const char* field = text.data();
+      const char* const stop = text.data() + text.size();
+      std::size_t number = 1, times = 0;
+      // Each field ends at the next delimiter, found 16 bytes at a time,
+      // or at the record's end.
+      const auto take = [&](const char* field_end) {
+        if (!selected[number]) return true;
+        out = CopyInSteps(out, written, field);
+        const ambrelon::ConvertToResult result =
+            memo.ConvertFollowedTo(out, std::string_view(field, std::size_t(field_end - field)));
+        if (result.status == ConvertStatus::kUnreadable) return false;
+        times += result.status == ConvertStatus::kConverted;
+        out = result.out;
+        written = field_end;
+        return true;
+      };
+      bool plain = true;
+      for (const char* at = field; plain && number < numbers && at < stop; at += 16) {
+        for (std::uint32_t delimiters = ByteMask16(at, delimiter) & FirstBits16(stop - at); delimiters != 0;
+             delimiters &= delimiters - 1) {
+          const char* const field_end = at + std::countr_zero(delimiters);
+          plain = take(field_end);
+          field = field_end + 1;
+          if (!plain || ++number == numbers) break;
+        }
+      }
+      // A chosen field missing is reported the general way.
+      if (plain && number < numbers) plain = number + 1 == numbers && take(stop);
+      if (plain) {
+        run.Advance(CopyInSteps(out, written, record_end));
+        converted += times;
+        ++line;
+        return;
+      }
+    }
+    run.Commit();
+    each_record(text, cr);
+  });
+  run.Commit();
+  diagnostics_.Converted(converted);
 }
 
 char* FieldConverter::ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw,

@@ -42,10 +42,6 @@ class FieldConverter final : public RecordHandler {
   // buffer by bytes that may be read is looked up faster.
   char* ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw, std::size_t number,
                      std::size_t line, bool followed = false);
-  // Copies [from, to) of the input to the output, then at most
-  // TimeText::kCapacity + 2 bytes may be written at the pointer it gives,
-  // to be handed back with Output::Commit.
-  char* WriteUpTo(const char* from, const char* to, std::size_t room);
   [[gnu::cold]] [[gnu::noinline]] void WithoutFields(std::size_t fields, std::size_t line);
   [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view content, std::size_t number, std::size_t line,
                                                   ambrelon::Unreadable why);
@@ -64,6 +60,7 @@ class FieldConverter final : public RecordHandler {
   Diagnostics& diagnostics_;
   std::string name_;
   std::vector<unsigned char> selected_;  // by field number, from 1
+  std::size_t chosen_ = 0;               // of them set
   bool header_pending_ = false;
   bool skip_file_ = false;
   std::string_view held_mark_;  // written with the header, once its names are found

@@ -72,41 +72,32 @@ inline void LineConverter::Line(std::string_view text, std::string_view end, std
 inline void LineConverter::WholeRecord(const Record& line) { Line(line.text, line.end, line.line); }
 
 // A run of lines is written through a pointer of its own into the
-// output's buffer, handed back when the run ends or the room runs low.
+// output's buffer.
 inline void LineConverter::Lines(const char* begin, const char* end, std::size_t& line) {
   if (profile_ != nullptr) {
     detail::EachLine(begin, end, [&](std::string_view text, bool) { profile_->Add(text, line++); });
     return;
   }
-  constexpr std::size_t kLineRoom = ambrelon::TimeText::kCapacity + 2;
-  constexpr std::size_t kRunRoom = 64 * kLineRoom;
-  char* out = output_.Reserve(kRunRoom);
-  const char* limit = out + (kRunRoom - kLineRoom);
+  OutputRun run(output_);
   std::size_t converted = 0;
   detail::EachLine(begin, end, [&](std::string_view text, bool cr) {
-    if (out > limit) {
-      output_.Commit(out);
-      out = output_.Reserve(kRunRoom);
-      limit = out + (kRunRoom - kLineRoom);
-    }
+    char* const out = run.Room(ambrelon::TimeText::kCapacity + 2);
     const ambrelon::ConvertToResult result = memo_.ConvertFollowedTo(out, text);
     char* const written = result.out;
     written[0] = '\r';  // kept only before an LF that had it
     written[cr] = '\n';
-    out = written + 1 + cr;
+    run.Advance(written + 1 + cr);
     if (result.status == ambrelon::ConvertStatus::kConverted) {
       ++converted;
     } else if (result.status == ambrelon::ConvertStatus::kUnreadable) {
       // Its message comes after the lines before it.
-      output_.Commit(out);
+      run.Commit();
       diagnostics_.Converted();
       Unreadable(text, line, result.why);
-      out = output_.Reserve(kRunRoom);
-      limit = out + (kRunRoom - kLineRoom);
     }
     ++line;
   });
-  output_.Commit(out);
+  run.Commit();
   diagnostics_.Converted(converted);
 }
 

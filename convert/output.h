@@ -33,11 +33,53 @@ class Output {
   void Flush();
   void Close();
 
- private:
   static constexpr std::size_t kSize = std::size_t(1) << 18;
+
+ private:
   std::unique_ptr<char[]> buffer_;
   std::size_t size_ = 0;
   bool discard_;
+};
+
+// The writes of a loop, through a pointer of its own into the output's
+// buffer: Room(size) gives where at most size bytes may go, Advance(end)
+// takes what went there, and Commit() hands it all to the output, as
+// must be done before anything else writes to it.
+//
+//   OutputRun run(out);
+//   char* at = run.Room(8);
+//   run.Advance(std::copy_n("20:00:00", 8, at));
+//   run.Commit();
+class OutputRun {
+ public:
+  explicit OutputRun(Output& output) : output_(output) {}
+  OutputRun(const OutputRun&) = delete;
+  OutputRun& operator=(const OutputRun&) = delete;
+  ~OutputRun() { Commit(); }
+
+  // size at most Output's buffer size.
+  char* Room(std::size_t size) {
+    if (std::size_t(limit_ - out_) < size) Renew(size);
+    return out_;
+  }
+  void Advance(char* end) { out_ = end; }
+  void Commit() {
+    if (out_ != nullptr) output_.Commit(out_);
+    out_ = limit_ = nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kRoom = std::size_t(1) << 12;
+  void Renew(std::size_t size) {
+    Commit();
+    const std::size_t room = size > kRoom ? size : kRoom;
+    out_ = output_.Reserve(room);
+    limit_ = out_ + room;
+  }
+
+  Output& output_;
+  char* out_ = nullptr;
+  char* limit_ = nullptr;
 };
 
 // Writes all of text to fd; false with errno set when a write fails.

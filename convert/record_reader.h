@@ -163,8 +163,7 @@ int RecordReader::Read(int fd, RecordSyntax syntax, Handler& handler) {
     }
     // Whole records a handler can take as a run of lines go to it at once:
     // outside CSV all of them, in CSV those before the next quote.
-    constexpr bool kTakesLines =
-        requires(const char* from, std::size_t& number) { handler.Lines(from, from, number); };
+    constexpr bool kTakesLines = requires(const char* from, std::size_t& number) { handler.Lines(from, from, number); };
     const char* const last_newline =
         kTakesLines ? static_cast<const char*>(memrchr(begin, '\n', std::size_t(end - begin))) : nullptr;
     const char* next_quote = nullptr;  // at or after begin, or past last_newline when none is before it
