@@ -67,4 +67,10 @@ AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t FirstBits16(std::ptrdiff_t count) {
   return (std::uint32_t(1) << (count < 16 ? count : 16)) - 1;
 }
 
+// mask, without the bits of bytes at or past end, which may belong to
+// something else: the 16 bytes at p are all before end in most steps.
+AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t Before(std::uint32_t mask, const char* p, const char* end) {
+  return end - p >= 16 ? mask : mask & FirstBits16(end - p);
+}
+
 }  // namespace ambrelon_convert

@@ -184,7 +184,8 @@ void FieldConverter::WithoutFields(std::size_t fields, std::size_t line) {
 // buffer and the room given allow.
 AMBRELON_CONVERT_ALWAYS_INLINE char* CopyInSteps(char* out, const char* from, const char* to) {
   const std::size_t size = std::size_t(to - from);
-  for (std::size_t done = 0; done < size; done += 16) std::memcpy(out + done, from + done, 16);
+  std::memcpy(out, from, 16);  // most pieces are short
+  for (std::size_t done = 16; done < size; done += 16) std::memcpy(out + done, from + done, 16);
   return out + size;
 }
 
@@ -234,7 +235,7 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
       const char* field_end = stop;
       std::size_t seen = 0;
       for (const char* at = field; at < stop; at += 16) {
-        std::uint32_t delimiters = ByteMask16(at, delimiter) & FirstBits16(stop - at);
+        std::uint32_t delimiters = Before(ByteMask16(at, delimiter), at, stop);
         for (; delimiters != 0 && seen < before; delimiters &= delimiters - 1, ++seen) {
           field = at + std::countr_zero(delimiters) + 1;
         }
@@ -284,7 +285,7 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
       };
       bool plain = true;
       for (const char* at = field; plain && number < numbers && at < stop; at += 16) {
-        for (std::uint32_t delimiters = ByteMask16(at, delimiter) & FirstBits16(stop - at); delimiters != 0;
+        for (std::uint32_t delimiters = Before(ByteMask16(at, delimiter), at, stop); delimiters != 0;
              delimiters &= delimiters - 1) {
           const char* const field_end = at + std::countr_zero(delimiters);
           plain = take(field_end);

@@ -109,7 +109,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(const char* begin, const char* end,
   const char* start = begin;
   for (const char* at = begin; at < end; at += 16) {
     // Bytes past the run may hold more lines.
-    for (std::uint32_t lfs = ByteMask16(at, '\n') & FirstBits16(end - at); lfs != 0; lfs &= lfs - 1) {
+    for (std::uint32_t lfs = Before(ByteMask16(at, '\n'), at, end); lfs != 0; lfs &= lfs - 1) {
       const char* const newline = at + std::countr_zero(lfs);
       const bool cr = newline[-1] == '\r';  // of this line: the byte before a run is none
       line(std::string_view(start, std::size_t(newline - start) - cr), cr);
