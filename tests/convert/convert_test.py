@@ -444,6 +444,23 @@ class RealData(unittest.TestCase):
                 self.assertIn(b"Try 'ambrelon-convert --help'", done.stderr)
 
 
+class Remembered(unittest.TestCase):
+    def test_a_repeated_text_converts_as_it_does_alone(self):
+        # Texts alike but for their length, NULs at the end, or bytes past
+        # the 8th and the 16th, each converted alone and then many times
+        # among the others: a conversion remembered must be the text's own.
+        texts = [b"8 pm", b"8 pm\x00", b"8 pm\x00\x00", b"8pm", b"8p", b"8", b"08:15:30", b"08:15:30\x00",
+                 b"8:15:30 pm", b"8:15:30 pmx", b"08:15:30 pm", b"12:59:59.123 pm", b"12:59:59.123 pmx",
+                 b"12:59:59.1234 pm", b"10:00:00 am\x00\x00\x00\x00\x00", b"", b"x"]
+        rng = random.Random(7)
+        mixed = [rng.choice(texts) for _ in range(20000)]
+        for args, record in ((["-f", "7"], b"%s"), (["-f", "7", "--csv", "-k", "2"], b"a,%s,b")):
+            with self.subTest(args=args):
+                alone = {text: run(args, record % text + b"\n").stdout for text in texts}
+                done = run(args, b"".join(record % text + b"\n" for text in mixed))
+                self.assertEqual(done.stdout, b"".join(alone[text] for text in mixed))
+
+
 def random_time_text(rng):
     """Times in the forms people write, and junk that is nearly a time."""
     h, m, s = rng.randrange(30), rng.randrange(70), rng.randrange(70)
