@@ -165,6 +165,7 @@ py::array Convert(py::handle values, const std::string& answer, const std::strin
   const TimeFormat format = FormatFrom(answer, fraction);
   const Options options(reading, separator, zone, compact);
   const Items items(values);
+  const TimeConverter converter(format, options.read);
   // NumPy fills a new object array with None.
   py::array converted(py::dtype("O"), std::vector<py::ssize_t>{py::ssize_t(items.size)});
   PyObject** const out = static_cast<PyObject**>(converted.mutable_data());
@@ -209,7 +210,7 @@ py::array Convert(py::handle values, const std::string& answer, const std::strin
       py::gil_scoped_release unlocked;
       for (std::size_t i = 0; i < count; ++i) {
         if (kinds[i] != Kind::kText || known[i] != nullptr) continue;
-        const ConvertToResult r = ConvertTimeTo(rendered[i], TimeText::kCapacity, texts[i], format, options.read);
+        const ConvertToResult r = converter.ConvertTo(rendered[i], TimeText::kCapacity, texts[i]);
         results[i] = {r.status, r.why, std::uint8_t(r.out - rendered[i])};
       }
     }

@@ -34,7 +34,9 @@ struct Conversion {
 Conversion ConvertTime(std::string_view text, const TimeFormat& format, const ReadOptions& options = {}) noexcept;
 
 // ConvertTime into the caller's buffer of size characters, as
-// FormatTimeTo writes: nothing unless converted.
+// FormatTimeTo writes: nothing unless converted. With size at least
+// TimeText::kCapacity, characters past the result up to that capacity
+// may change.
 struct ConvertToResult {
   ConvertStatus status;
   char* out;         // past the last character written
@@ -58,8 +60,6 @@ class TimeConverter {
   explicit TimeConverter(const TimeFormat& format, const ReadOptions& options = {}) noexcept;
 
   Conversion Convert(std::string_view text) const noexcept;
-  // With size at least TimeText::kCapacity, characters past the result
-  // up to that capacity may change.
   ConvertToResult ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept;
 
   const TimeFormat& format() const noexcept { return format_; }

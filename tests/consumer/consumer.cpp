@@ -1,6 +1,6 @@
 // Uses the installed headers and library as a new user would: reads a
 // time, compares and renders it, goes through std::chrono, and converts on
-// two threads at once.
+// two threads at once with one converter.
 #include <ambrelon/answer.h>
 #include <ambrelon/convert.h>
 #include <ambrelon/format.h>
@@ -23,9 +23,11 @@ int main() {
   const TimeText standard = FormatTime(*time, TimeFormat{Clock::k12Hour, Fields::kHourMinute, true});
 
   const TimeFormat military = *FormatFromAnswer("3M");
+  // One converter for a column, shared by two threads.
+  const TimeConverter to_military(military);
   std::string converted[2];
-  std::thread other([&] { converted[1] = ConvertTime("8:56 pm", military).text.str(); });
-  converted[0] = ConvertTime("12:30", military).text.str();
+  std::thread other([&] { converted[1] = to_military.Convert("8:56 pm").text.str(); });
+  converted[0] = to_military.Convert("12:30").text.str();
   other.join();
 
   const bool unreadable = ConvertTime("8 XYZ", military).status == ConvertStatus::kUnreadable;

@@ -28,7 +28,7 @@ done
 
 # The installed library defines, in namespace ambrelon, only what the
 # public headers declare; everything else is in ambrelon::detail.
-public='ambrelon::(ParseTime|ReadTime|Describe|TimeForm|FormatTime|FormatTimeTo|ConvertTime|ConvertTimeTo|FormatFromAnswer|TimeText::TimeText|Zone::FromAbbreviation|Zone::Abbreviation|Zone::Offset)\('
+public='ambrelon::(ParseTime|ReadTime|Describe|TimeForm|FormatTime|FormatTimeTo|ConvertTime|ConvertTimeTo|FormatFromAnswer|TimeConverter::TimeConverter|TimeConverter::Convert|TimeConverter::ConvertTo|TimeText::TimeText|Zone::FromAbbreviation|Zone::Abbreviation|Zone::Offset)\('
 strays=$(nm -C --defined-only "$prefix"/lib*/libambrelon_core.a | awk '$2 ~ /^[TDRBWVu]$/ { $1 = ""; $2 = ""; print }' |
   sed 's/^ *//' | grep '^ambrelon::' | grep -v '^ambrelon::detail::' | sed 's/\[abi:cxx11\]//' | grep -Ev "^$public" || true)
 if [ -n "$strays" ]; then
