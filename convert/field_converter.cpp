@@ -226,38 +226,55 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
   OutputRun run(output_);
   std::size_t converted = 0;
   if (chosen_ == 1) {
-    // One field chosen, the commonest case: its delimiters are all that
-    // is looked for, and the text around it is copied in two pieces.
+    // One field chosen, the commonest case: each record is looked at from
+    // its start, 16 bytes at a time, for its LF and the delimiters around
+    // the field; the text around the field is copied in two pieces.
     const std::size_t before = numbers - 2;  // delimiters before the field
-    detail::EachLine(begin, end, [&](std::string_view text, bool cr) {
-      const char* const stop = text.data() + text.size();
-      const char* field = text.data();
-      const char* field_end = stop;
-      std::size_t seen = 0;
-      for (const char* at = field; at < stop; at += 16) {
-        std::uint32_t delimiters = Before(ByteMask16(at, delimiter), at, stop);
-        for (; delimiters != 0 && seen < before; delimiters &= delimiters - 1, ++seen) {
-          field = at + std::countr_zero(delimiters) + 1;
+    for (const char* record = begin; record < end;) {
+      const char* field = record;
+      const char* field_end = nullptr;  // not yet found
+      std::size_t seen = 0;             // delimiters before the field found
+      const char* at = record;
+      std::uint32_t lfs;
+      for (;; at += 16) {
+        const ByteMasks masks = ByteMasks16(at, '\n', delimiter);
+        lfs = masks.first;
+        // Delimiters past the LF are the next record's.
+        std::uint32_t delimiters = lfs != 0 ? masks.second & ((lfs & -lfs) - 1) : masks.second;
+        for (; delimiters != 0 && field_end == nullptr; delimiters &= delimiters - 1) {
+          const char* const mark = at + std::countr_zero(delimiters);
+          if (seen == before) {
+            field_end = mark;
+          } else if (++seen == before) {
+            field = mark + 1;
+          }
         }
-        if (delimiters != 0) {
-          field_end = at + std::countr_zero(delimiters);
-          break;
-        }
+        if (lfs != 0) break;
       }
-      if (seen == before && text.size() <= kInPlace) {
-        char* const out = CopyInSteps(run.Room(text.size() + 2 + 32 + TimeText::kCapacity), text.data(), field);
+      const char* const newline = at + std::countr_zero(lfs);
+      const bool cr = newline[-1] == '\r';  // the byte before a run is none
+      const char* const stop = newline - cr;
+      const std::size_t size = std::size_t(stop - record);
+      if (field_end == nullptr) field_end = stop;
+      bool written = false;
+      if (seen == before && size <= kInPlace) {
+        char* const out = CopyInSteps(run.Room(size + 2 + 32 + TimeText::kCapacity), record, field);
         const ambrelon::ConvertToResult result =
             memo.ConvertFollowedTo(out, std::string_view(field, std::size_t(field_end - field)));
         if (result.status != ConvertStatus::kUnreadable) {
           converted += result.status == ConvertStatus::kConverted;
-          run.Advance(CopyInSteps(result.out, field_end, stop + cr + 1));
+          run.Advance(CopyInSteps(result.out, field_end, newline + 1));
           ++line;
-          return;
+          written = true;
         }
       }
-      run.Commit();
-      each_record(text, cr);
-    });
+      // A chosen field missing or unreadable is reported the general way.
+      if (!written) {
+        run.Commit();
+        each_record(std::string_view(record, size), cr);
+      }
+      record = newline + 1;
+    }
     run.Commit();
     diagnostics_.Converted(converted);
     return;

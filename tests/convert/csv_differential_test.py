@@ -54,7 +54,7 @@ def encode(content, delimiter, rng):
 def random_document(rng, large=False):
     delimiter = rng.choice([",", ",", ";", "\t"])
     columns = rng.randrange(1, 6)
-    chosen = rng.randrange(columns)
+    chosen = sorted(rng.sample(range(columns), 2 if columns > 1 and rng.random() < 0.3 else 1))
     header = rng.random() < 0.5
     records = rng.randrange(20000, 40000) if large else rng.randrange(0, 12)
     source, expected, rows, output_rows = [], [], [], []
@@ -75,7 +75,7 @@ def random_document(rng, large=False):
         width = columns if rng.random() < 0.85 else rng.randrange(1, columns + 1)
         contents, outputs, fields = [], [], []
         for column in range(width):
-            if column == chosen:
+            if column in chosen:
                 text, converted = random_time(rng)
                 raw, quoted = encode(text, delimiter, rng)
                 out = '"' + converted + '"' if quoted else converted
@@ -96,9 +96,9 @@ def random_document(rng, large=False):
     mark = BOM if rng.random() < 0.3 else b""
     options = ["--csv", "-d", delimiter]
     if header:
-        options += ["--header", "--name", names[chosen]]
+        options += ["--header"] + [item for column in chosen for item in ("--name", names[column])]
     else:
-        options += ["-k", str(chosen + 1)]
+        options += ["-k", ",".join(str(column + 1) for column in chosen)]
     return (options, mark + "".join(source).encode(), mark + "".join(expected).encode(), rows, output_rows,
             delimiter)
 
