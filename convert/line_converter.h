@@ -6,9 +6,6 @@
 //   reader.Read(fd, RecordSyntax{'\n', false}, lines);
 #pragma once
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "conversion_memo.h"
@@ -35,8 +32,8 @@ class LineConverter final : public RecordHandler {
   void Lines(const char* begin, const char* end, std::size_t& line);
 
  private:
-  // Kept out of the way of the lines that read.
   void Line(std::string_view text, std::string_view end, std::size_t line);
+  // Kept out of the way of the lines that read.
   [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view text, std::size_t line, ambrelon::Unreadable why);
 
   const Settings& settings_;

@@ -33,9 +33,8 @@ class Output {
   void Flush();
   void Close();
 
-  static constexpr std::size_t kSize = std::size_t(1) << 18;
-
  private:
+  static constexpr std::size_t kSize = std::size_t(1) << 18;
   std::unique_ptr<char[]> buffer_;
   std::size_t size_ = 0;
   bool discard_;
@@ -57,7 +56,7 @@ class OutputRun {
   OutputRun& operator=(const OutputRun&) = delete;
   ~OutputRun() { Commit(); }
 
-  // size at most Output's buffer size.
+  // size at most 256 KiB, the output's buffer.
   char* Room(std::size_t size) {
     if (std::size_t(limit_ - out_) < size) Renew(size);
     return out_;

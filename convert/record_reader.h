@@ -48,10 +48,11 @@ class RecordHandler {
   virtual void LongRecordEnd(const Record& end) = 0;
   // Input that may wait for more comes next: what is ready should go out.
   virtual void BeforeWait() = 0;
-  // A handler of lines outside CSV may also take many whole lines at once,
-  // each ending in an LF, followed by kZerosPastEnd readable bytes and
-  // after a byte that may be read and is no CR; line is the first one's
-  // number, and it counts them on:
+  // A handler may also take many whole records at once, where they hold
+  // no quote (in CSV) and so are lines: each ends in an LF, the run is
+  // followed by kZerosPastEnd readable bytes and comes after a byte that
+  // may be read and is no CR; line is the first one's number, and it
+  // counts them on:
   //   void Lines(const char* begin, const char* end, std::size_t& line);
 
  protected:
@@ -78,27 +79,6 @@ class RecordReader {
 namespace detail {
 
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// The first LF of [from, end), or null: eight bytes a step, since lines
-// are short and a call to memchr costs more than one of them.
-inline const char* FindNewline(const char* from, const char* end) {
-  constexpr std::uint64_t kEachByte = 0x0101010101010101u;
-  for (; end - from >= 8; from += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, from, sizeof word);
-    const std::uint64_t x = word ^ '\n' * kEachByte;
-    // The high bit of each byte that is zero in x, of no other.
-    const std::uint64_t zeros = ~(((x & 0x7F * kEachByte) + 0x7F * kEachByte) | x) & 0x80 * kEachByte;
-    if (zeros != 0) {
-      if constexpr (std::endian::native == std::endian::little) return from + __builtin_ctzll(zeros) / 8;
-      return from + __builtin_clzll(zeros) / 8;
-    }
-  }
-  for (; from < end; ++from) {
-    if (*from == '\n') return from;
-  }
-  return nullptr;
-}
 
 // Calls line(text, cr) for each line of a run of whole lines, as
 // RecordHandler::Lines has them: its text, and whether a CR ends it
@@ -188,7 +168,8 @@ int RecordReader::Read(int fd, RecordSyntax syntax, Handler& handler) {
     };
     // Lines outside CSV end at their first LF, found directly.
     const auto find_end = [&](const char* from) {
-      return syntax.csv ? scanner.FindEnd(from, end) : detail::FindNewline(from, end);
+      return syntax.csv ? scanner.FindEnd(from, end)
+                        : static_cast<const char*>(std::memchr(from, '\n', std::size_t(end - from)));
     };
     for (;;) {
       take_run();
