@@ -5,7 +5,7 @@
 //
 //   ConversionMemo memo(converter);
 //   char out[ambrelon::TimeText::kCapacity];
-//   ambrelon::ConvertToResult r = memo.ConvertTo(out, "8:00 pm");  // as converter.ConvertTo
+//   MemoResult r = memo.ConvertTo(out, "8:00 pm");  // as converter.ConvertTo: r.end == out + 8
 //
 // The table is fixed, 256 KiB, small enough to stay in the processor's
 // cache. A slot keeps its text until others have missed it many times
@@ -25,6 +25,13 @@
 
 namespace ambrelon_convert {
 
+// What a conversion gives, small enough to come back in registers.
+struct MemoResult {
+  char* end;  // past the text written
+  ambrelon::ConvertStatus status;
+  ambrelon::Unreadable why;  // for kUnreadable
+};
+
 class ConversionMemo {
  public:
   // Texts longer than this are converted each time.
@@ -34,9 +41,9 @@ class ConversionMemo {
       : converter_(converter), table_(new Slot[kSlots]()), slots_(table_.get()) {}
 
   // converter.ConvertTo(out, TimeText::kCapacity, text); out has that room.
-  AMBRELON_CONVERT_ALWAYS_INLINE ambrelon::ConvertToResult ConvertTo(char* out, std::string_view text) {
+  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertTo(char* out, std::string_view text) {
     const std::size_t n = text.size();
-    if (n - 1 >= kLongest) return converter_.ConvertTo(out, ambrelon::TimeText::kCapacity, text);
+    if (n - 1 >= kLongest) return Converted(out, text);
     const char* const p = text.data();
     // Loads that overlap read no byte outside the text.
     if (n > 8) return Remembered(out, text, {Load<std::uint64_t>(p), Load<std::uint64_t>(p + n - 8) >> (128 - 8 * n)});
@@ -49,9 +56,9 @@ class ConversionMemo {
 
   // The same for a text followed by at least kLongest bytes that may be
   // read, as in the reader's buffer: its bytes are loaded whole.
-  AMBRELON_CONVERT_ALWAYS_INLINE ambrelon::ConvertToResult ConvertFollowedTo(char* out, std::string_view text) {
+  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertFollowedTo(char* out, std::string_view text) {
     const std::size_t n = text.size();
-    if (n - 1 >= kLongest) return converter_.ConvertTo(out, ambrelon::TimeText::kCapacity, text);
+    if (n - 1 >= kLongest) return Converted(out, text);
     const std::uint64_t head = Load<std::uint64_t>(text.data());
     if (n <= 8) return Remembered(out, text, {head & kFirstBytes[n], 0});
     return Remembered(out, text, {head, Load<std::uint64_t>(text.data() + 8) & kFirstBytes[n - 8]});
@@ -93,27 +100,31 @@ class ConversionMemo {
     }
   }
 
-  AMBRELON_CONVERT_ALWAYS_INLINE ambrelon::ConvertToResult Remembered(char* out, std::string_view text,
-                                                                      const Key& key) {
+  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult Remembered(char* out, std::string_view text, const Key& key) {
     const std::uint8_t size = std::uint8_t(text.size());
     Slot& slot = slots_[(((key.head ^ key.tail << 1) + size) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
     if (slot.head == key.head && slot.tail == key.tail && slot.size == size) {
       slot.standing = kStanding;
       std::memcpy(out, slot.result, 16);  // the result and the bytes after it in the slot
-      return {ambrelon::ConvertStatus::kConverted, out + slot.result_size, slot.result_size,
-              ambrelon::Unreadable::kNotATime};
+      return {out + slot.result_size, ambrelon::ConvertStatus::kConverted, ambrelon::Unreadable::kNotATime};
     }
-    const ambrelon::ConvertToResult converted = converter_.ConvertTo(out, ambrelon::TimeText::kCapacity, text);
-    if (converted.status == ambrelon::ConvertStatus::kConverted && converted.size <= sizeof slot.result &&
+    const MemoResult converted = Converted(out, text);
+    const std::size_t written = std::size_t(converted.end - out);
+    if (converted.status == ambrelon::ConvertStatus::kConverted && written <= sizeof slot.result &&
         (slot.size == 0 || slot.standing-- == 0)) {
       slot.head = key.head;
       slot.tail = key.tail;
       slot.size = size;
       slot.standing = kStanding;
-      slot.result_size = std::uint8_t(converted.size);
+      slot.result_size = std::uint8_t(written);
       std::memcpy(slot.result, out, sizeof slot.result);
     }
     return converted;
+  }
+
+  MemoResult Converted(char* out, std::string_view text) const {
+    const ambrelon::ConvertToResult converted = converter_.ConvertTo(out, ambrelon::TimeText::kCapacity, text);
+    return {converted.out, converted.status, converted.why};
   }
 
   const ambrelon::TimeConverter& converter_;

@@ -259,11 +259,10 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
       bool written = false;
       if (seen == before && size <= kInPlace) {
         char* const out = CopyInSteps(run.Room(size + 2 + 32 + TimeText::kCapacity), record, field);
-        const ambrelon::ConvertToResult result =
-            memo.ConvertFollowedTo(out, std::string_view(field, std::size_t(field_end - field)));
+        const MemoResult result = memo.ConvertFollowedTo(out, std::string_view(field, std::size_t(field_end - field)));
         if (result.status != ConvertStatus::kUnreadable) {
           converted += result.status == ConvertStatus::kConverted;
-          run.Advance(CopyInSteps(result.out, field_end, newline + 1));
+          run.Advance(CopyInSteps(result.end, field_end, newline + 1));
           ++line;
           written = true;
         }
@@ -292,11 +291,10 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
       const auto take = [&](const char* field_end) {
         if (!selected[number]) return true;
         out = CopyInSteps(out, written, field);
-        const ambrelon::ConvertToResult result =
-            memo.ConvertFollowedTo(out, std::string_view(field, std::size_t(field_end - field)));
+        const MemoResult result = memo.ConvertFollowedTo(out, std::string_view(field, std::size_t(field_end - field)));
         if (result.status == ConvertStatus::kUnreadable) return false;
         times += result.status == ConvertStatus::kConverted;
-        out = result.out;
+        out = result.end;
         written = field_end;
         return true;
       };
@@ -335,7 +333,7 @@ char* FieldConverter::ConvertField(char* out, const Field& field, std::string_vi
   // A quoted field's time goes after its opening quote.
   char* const text = field.quoted ? out + 1 : out;
   const auto converted = followed ? memo_.ConvertFollowedTo(text, content) : memo_.ConvertTo(text, content);
-  const std::string_view result(text, converted.size);
+  const std::string_view result(text, std::size_t(converted.end - text));
   if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
   if (converted.status == ConvertStatus::kUnreadable) {
     Unreadable(content, number, line, converted.why);

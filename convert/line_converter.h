@@ -56,7 +56,7 @@ inline void LineConverter::Line(std::string_view text, std::string_view end, std
   // or two: stored, not copied by a call).
   char* const out = output_.Reserve(ambrelon::TimeText::kCapacity + 2);
   const auto converted = memo_.ConvertTo(out, text);
-  char* const written = converted.out;
+  char* const written = converted.end;
   const std::size_t end_size = end.size();  // 0 to 2
   if (end_size > 0) written[0] = end[0];
   if (end_size > 1) written[1] = end[1];
@@ -79,8 +79,8 @@ inline void LineConverter::Lines(const char* begin, const char* end, std::size_t
   std::size_t converted = 0;
   detail::EachLine(begin, end, [&](std::string_view text, bool cr) {
     char* const out = run.Room(ambrelon::TimeText::kCapacity + 2);
-    const ambrelon::ConvertToResult result = memo_.ConvertFollowedTo(out, text);
-    char* const written = result.out;
+    const MemoResult result = memo_.ConvertFollowedTo(out, text);
+    char* const written = result.end;
     written[0] = '\r';  // kept only before an LF that had it
     written[cr] = '\n';
     run.Advance(written + 1 + cr);
