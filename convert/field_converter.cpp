@@ -228,8 +228,17 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
   if (chosen_ == 1) {
     // One field chosen, the commonest case: each record is looked at from
     // its start, 16 bytes at a time, for its LF and the delimiters around
-    // the field; the text around the field is copied in two pieces.
+    // the field.
     const std::size_t before = numbers - 2;  // delimiters before the field
+    // Copies [from, to) of the input, through the output's own calls when long.
+    const auto copy = [&](const char* from, const char* to) {
+      const std::size_t size = std::size_t(to - from);
+      if (size <= kInPlace) return CopyInSteps(run.Room(size + 16), from, to);
+      run.Commit();
+      output_.Append(std::string_view(from, size));
+      return run.Room(0);
+    };
+    const char* copied = begin;  // the input is written out up to here
     for (const char* record = begin; record < end;) {
       const char* field = record;
       const char* field_end = nullptr;  // not yet found
@@ -254,26 +263,33 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
       const char* const newline = at + std::countr_zero(lfs);
       const bool cr = newline[-1] == '\r';  // the byte before a run is none
       const char* const stop = newline - cr;
-      const std::size_t size = std::size_t(stop - record);
       if (field_end == nullptr) field_end = stop;
-      bool written = false;
-      if (seen == before && size <= kInPlace) {
-        char* const out = CopyInSteps(run.Room(size + 2 + 32 + TimeText::kCapacity), record, field);
+      // The text from the last field written to this one is copied in one
+      // piece: the end of the record before, and the start of this one.
+      const std::size_t piece = std::size_t(field - copied);
+      bool plain = false;
+      if (seen == before && piece <= kInPlace) {
+        char* const out = CopyInSteps(run.Room(piece + 16 + TimeText::kCapacity), copied, field);
         const MemoResult result = memo.ConvertFollowedTo(out, std::string_view(field, std::size_t(field_end - field)));
-        if (result.status != ConvertStatus::kUnreadable) {
+        plain = result.status != ConvertStatus::kUnreadable;
+        if (plain) {
           converted += result.status == ConvertStatus::kConverted;
-          run.Advance(CopyInSteps(result.end, field_end, newline + 1));
+          run.Advance(result.end);
+          copied = field_end;
           ++line;
-          written = true;
         }
       }
-      // A chosen field missing or unreadable is reported the general way.
-      if (!written) {
+      // A chosen field missing or unreadable is reported the general way,
+      // after the end of the record before.
+      if (!plain) {
+        run.Advance(copy(copied, record));
         run.Commit();
-        each_record(std::string_view(record, size), cr);
+        each_record(std::string_view(record, std::size_t(stop - record)), cr);
+        copied = newline + 1;
       }
       record = newline + 1;
     }
+    run.Advance(copy(copied, end));
     run.Commit();
     diagnostics_.Converted(converted);
     return;
