@@ -259,6 +259,12 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
           }
         }
         if (lfs != 0) break;
+        if (field_end != nullptr) {
+          // Past the field only the LF is looked for.
+          for (at = field_end; (lfs = ByteMask16(at, '\n')) == 0; at += 16) {
+          }
+          break;
+        }
       }
       const char* const newline = at + std::countr_zero(lfs);
       const bool cr = newline[-1] == '\r';  // the byte before a run is none
