@@ -250,14 +250,11 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
         lfs = masks.first;
         // Delimiters past the LF are the next record's.
         std::uint32_t delimiters = lfs != 0 ? masks.second & ((lfs & -lfs) - 1) : masks.second;
-        for (; delimiters != 0 && field_end == nullptr; delimiters &= delimiters - 1) {
-          const char* const mark = at + std::countr_zero(delimiters);
-          if (seen == before) {
-            field_end = mark;
-          } else if (++seen == before) {
-            field = mark + 1;
-          }
+        // Those before the field are passed; the next one ends it.
+        for (; delimiters != 0 && seen < before; delimiters &= delimiters - 1, ++seen) {
+          field = at + std::countr_zero(delimiters) + 1;
         }
+        if (delimiters != 0) field_end = at + std::countr_zero(delimiters);
         if (lfs != 0) break;
         if (field_end != nullptr) {
           // Past the field only the LF is looked for.
@@ -267,9 +264,9 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
         }
       }
       const char* const newline = at + std::countr_zero(lfs);
-      const bool cr = newline[-1] == '\r';  // the byte before a run is none
-      const char* const stop = newline - cr;
-      if (field_end == nullptr) field_end = stop;
+      // A CR before the LF is the record's end: the byte before a run is none.
+      const auto stop = [newline] { return newline - (newline[-1] == '\r'); };
+      if (field_end == nullptr) field_end = stop();
       // The text from the last field written to this one is copied in one
       // piece: the end of the record before, and the start of this one.
       const std::size_t piece = std::size_t(field - copied);
@@ -290,7 +287,7 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
       if (!plain) {
         run.Advance(copy(copied, record));
         run.Commit();
-        each_record(std::string_view(record, std::size_t(stop - record)), cr);
+        each_record(std::string_view(record, std::size_t(stop() - record)), stop() != newline);
         copied = newline + 1;
       }
       record = newline + 1;
