@@ -272,7 +272,7 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
       const std::size_t piece = std::size_t(field - copied);
       bool plain = false;
       if (seen == before && piece <= kInPlace) {
-        char* const out = CopyInSteps(run.Room(piece + 16 + TimeText::kCapacity), copied, field);
+        char* const out = CopyInSteps(run.Room(kInPlace + 16 + TimeText::kCapacity), copied, field);
         const MemoResult result = memo.ConvertFollowedTo(out, std::string_view(field, std::size_t(field_end - field)));
         plain = result.status != ConvertStatus::kUnreadable;
         if (plain) {

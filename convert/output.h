@@ -68,7 +68,7 @@ class OutputRun {
   }
 
  private:
-  static constexpr std::size_t kRoom = std::size_t(1) << 12;
+  static constexpr std::size_t kRoom = std::size_t(1) << 16;
   void Renew(std::size_t size) {
     Commit();
     const std::size_t room = size > kRoom ? size : kRoom;
