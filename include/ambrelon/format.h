@@ -59,8 +59,9 @@ class TimeText {
 
   constexpr TimeText() noexcept = default;
   // The first kCapacity characters of text.
-  constexpr explicit TimeText(std::string_view text) noexcept {
-    for (char c : text.substr(0, kCapacity)) data_[size_++] = c;
+  constexpr explicit TimeText(std::string_view text) noexcept
+      : size_(static_cast<unsigned char>(text.size() < kCapacity ? text.size() : kCapacity)) {
+    for (std::size_t i = 0; i < size_; ++i) data_[i] = text[i];
   }
 
   constexpr const char* data() const noexcept { return data_; }
