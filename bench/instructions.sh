@@ -34,7 +34,7 @@ line=$(per_line "$line_mode" "$empty_run")
 field=$(per_line "$field_mode" "$empty_run")
 echo "instructions a line, $lines lines of the benchmark's mix:"
 echo "  line mode (-f 3M)          $line"
-echo "  field mode (--csv -k 2)    $field   ($(echo "scale=2; $field / $line" | bc)x line mode)"
+echo "  field mode (--csv -k 2)    $field   ($(echo "scale=3; $field / $line" | bc)x line mode)"
 echo "  tr a-z A-Z                 $(per_line "$tr_run" "$tr_empty")"
 if [ "${2:-}" = "--functions" ]; then
   valgrind --tool=callgrind --callgrind-out-file="$work/out" "$convert" -f 3M <"$work/times.txt" >/dev/null 2>&1

@@ -180,6 +180,10 @@ void FieldConverter::WithoutFields(std::size_t fields, std::size_t line) {
   if (!missing.empty()) diagnostics_.WithoutField(Where(line) + "no field " + missing);
 }
 
+void FieldConverter::RecordOfRun(std::string_view text, bool cr, std::size_t line) {
+  WholeRecord(Record{text, cr ? std::string_view("\r\n") : std::string_view("\n"), false, line});
+}
+
 // Copies [from, to) of the input in steps of 16 bytes, which the reader's
 // buffer and the room given allow.
 AMBRELON_CONVERT_ALWAYS_INLINE char* CopyInSteps(char* out, const char* from, const char* to) {
@@ -195,9 +199,7 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
     line += std::size_t(std::count(begin, end, '\n'));
     return;
   }
-  const auto each_record = [&](std::string_view text, bool cr) {
-    WholeRecord(Record{text, cr ? std::string_view("\r\n") : std::string_view("\n"), false, line++});
-  };
+  const auto each_record = [&](std::string_view text, bool cr) { RecordOfRun(text, cr, line++); };
   if (header_pending_) {
     const char* const newline = static_cast<const char*>(std::memchr(begin, '\n', std::size_t(end - begin)));
     const bool cr = newline > begin && newline[-1] == '\r';
@@ -284,7 +286,7 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
       }
       // A chosen field missing or unreadable is reported the general way,
       // after the end of the record before.
-      if (!plain) {
+      if (!plain) [[unlikely]] {
         run.Advance(copy(copied, record));
         run.Commit();
         each_record(std::string_view(record, std::size_t(stop() - record)), stop() != newline);

@@ -43,6 +43,9 @@ class FieldConverter final : public RecordHandler {
   char* ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw, std::size_t number,
                      std::size_t line, bool followed = false);
   [[gnu::cold]] [[gnu::noinline]] void WithoutFields(std::size_t fields, std::size_t line);
+  // A record of a run that the run's loop leaves to the general way; out
+  // of that loop's way.
+  [[gnu::noinline]] void RecordOfRun(std::string_view text, bool cr, std::size_t line);
   [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view content, std::size_t number, std::size_t line,
                                                   ambrelon::Unreadable why);
   std::string Where(std::size_t line) const { return ambrelon_convert::Where(name_, line); }
