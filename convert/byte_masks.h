@@ -1,10 +1,11 @@
-// Where a byte, or either of two, stands among 16 bytes, as a mask with
-// bit i set for byte i: with SSE2 where the processor has it, else eight
-// bytes a step with word arithmetic. The 16 bytes must all be readable.
+// Where a byte stands among 16 bytes, as a mask with bit i set for byte
+// i, for one byte or for two from one load: with SSE2 where the processor
+// has it, else eight bytes a step with word arithmetic. The 16 bytes must
+// all be readable.
 //
 //   const char text[16] = "8 pm\n9 pm\n";
-//   ByteMask16(text, '\n')       // 0b1000010000
-//   ByteMask16(text, '\n', ' ')  // 0b1001010010
+//   ByteMask16(text, '\n')                // 0b1000010000
+//   ByteMasks16(text, '\n', ' ').second   // 0b0001000010
 #pragma once
 
 #include <bit>
@@ -49,16 +50,6 @@ AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t ByteMask16(const char* p, char a) {
   const std::uint64_t spread = std::uint8_t(a) * detail::kEachByte;
   return detail::ZeroByteBits(detail::LoadLittle(p) ^ spread) | detail::ZeroByteBits(detail::LoadLittle(p + 8) ^ spread)
                                                                     << 8;
-#endif
-}
-
-AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t ByteMask16(const char* p, char a, char b) {
-#if defined(__SSE2__)
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return std::uint32_t(_mm_movemask_epi8(
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(a)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(b)))));
-#else
-  return ByteMask16(p, a) | ByteMask16(p, b);
 #endif
 }
 

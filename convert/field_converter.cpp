@@ -223,7 +223,6 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
   const char delimiter = settings_.syntax.delimiter;
   const unsigned char* const selected = selected_.data();
   const std::size_t numbers = selected_.size();  // the last chosen one, and 1
-  const std::size_t time_room = chosen_ * TimeText::kCapacity;
   ConversionMemo& memo = memo_;
   OutputRun run(output_);
   std::size_t converted = 0;
@@ -299,6 +298,7 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
     diagnostics_.Converted(converted);
     return;
   }
+  const std::size_t time_room = chosen_ * TimeText::kCapacity;
   detail::EachLine(begin, end, [&](std::string_view text, bool cr) {
     const char* const record_end = text.data() + text.size() + cr + 1;
     if (text.size() <= kInPlace) {
@@ -346,14 +346,14 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
 }
 
 char* FieldConverter::ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw,
-                                   std::size_t number, std::size_t line, bool followed) {
+                                   std::size_t number, std::size_t line) {
   if (profile_ != nullptr) {
     profile_->Add(content, line);
     return out;
   }
   // A quoted field's time goes after its opening quote.
   char* const text = field.quoted ? out + 1 : out;
-  const auto converted = followed ? memo_.ConvertFollowedTo(text, content) : memo_.ConvertTo(text, content);
+  const auto converted = memo_.ConvertTo(text, content);
   const std::string_view result(text, std::size_t(converted.end - text));
   if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
   if (converted.status == ConvertStatus::kUnreadable) {

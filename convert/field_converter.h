@@ -38,10 +38,9 @@ class FieldConverter final : public RecordHandler {
   void Select(std::size_t number);
   void ConvertRecord(const Record& record);
   // Writes the converted field at out, which has room for a quoted time;
-  // returns the end of what it wrote. Content followed in the reader's
-  // buffer by bytes that may be read is looked up faster.
+  // returns the end of what it wrote.
   char* ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw, std::size_t number,
-                     std::size_t line, bool followed = false);
+                     std::size_t line);
   [[gnu::cold]] [[gnu::noinline]] void WithoutFields(std::size_t fields, std::size_t line);
   // A record of a run that the run's loop leaves to the general way; out
   // of that loop's way.
