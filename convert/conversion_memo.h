@@ -17,8 +17,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "always_inline.h"
@@ -38,7 +40,7 @@ class ConversionMemo {
   static constexpr std::size_t kLongest = 16;
 
   explicit ConversionMemo(const ambrelon::TimeConverter& converter)
-      : converter_(converter), table_(new Slot[kSlots]()), slots_(table_.get()) {}
+      : converter_(converter), table_(std::calloc(kSlots + 1, sizeof(Slot))), slots_(Aligned(table_.get())) {}
 
   // converter.ConvertTo(out, TimeText::kCapacity, text); out has that room.
   AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertTo(char* out, std::string_view text) {
@@ -128,7 +130,18 @@ class ConversionMemo {
   }
 
   const ambrelon::TimeConverter& converter_;
-  const std::unique_ptr<Slot[]> table_;
+  // The table comes zeroed from calloc, which for a block this large
+  // takes pages the system has zeroed: no start-up pass over 256 KiB. One
+  // slot more leaves room to align the slots.
+  struct Free {
+    void operator()(void* block) const { std::free(block); }
+  };
+  static Slot* Aligned(void* block) {
+    if (block == nullptr) throw std::bad_alloc();
+    std::size_t room = (kSlots + 1) * sizeof(Slot);
+    return static_cast<Slot*>(std::align(alignof(Slot), kSlots * sizeof(Slot), block, room));
+  }
+  const std::unique_ptr<void, Free> table_;
   Slot* const slots_;
 };
 
