@@ -231,6 +231,8 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
     // its start, 16 bytes at a time, for its LF and the delimiters around
     // the field.
     const std::size_t before = numbers - 2;  // delimiters before the field
+    const std::size_t first_line = line;
+    std::size_t general = 0, missing = 0;  // records the loop did not convert
     // Copies [from, to) of the input, through the output's own calls when long.
     const auto copy = [&](const char* from, const char* to) {
       const std::size_t size = std::size_t(to - from);
@@ -243,7 +245,7 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
     for (const char* record = begin; record < end;) {
       const char* field = record;
       const char* field_end = nullptr;  // not yet found
-      std::size_t seen = 0;             // delimiters before the field found
+      std::size_t passing = before;     // delimiters before the field not yet found
       const char* at = record;
       std::uint32_t lfs;
       for (;; at += 16) {
@@ -252,8 +254,8 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
         // Delimiters past the LF are the next record's.
         std::uint32_t delimiters = lfs != 0 ? masks.second & ((lfs & -lfs) - 1) : masks.second;
         // Those before the field are passed; the next one ends it.
-        for (; delimiters != 0 && seen < before; delimiters &= delimiters - 1, ++seen) {
-          field = at + std::countr_zero(delimiters) + 1;
+        for (; passing != 0 && delimiters != 0; delimiters &= delimiters - 1, --passing) {
+          field = at + 1 + std::size_t(std::countr_zero(delimiters));
         }
         if (delimiters != 0) field_end = at + std::countr_zero(delimiters);
         if (lfs != 0) break;
@@ -272,12 +274,15 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
       // piece: the end of the record before, and the start of this one.
       const std::size_t piece = std::size_t(field - copied);
       bool plain = false;
-      if (seen == before && piece <= kInPlace) {
+      if (passing == 0 && piece <= kInPlace) {
         char* const out = CopyInSteps(run.Room(kInPlace + 16 + TimeText::kCapacity), copied, field);
         const MemoResult result = memo.ConvertFollowedTo(out, std::string_view(field, std::size_t(field_end - field)));
-        plain = result.status != ConvertStatus::kUnreadable;
+        plain = result.status == ConvertStatus::kConverted;
+        if (result.status == ConvertStatus::kMissing) [[unlikely]] {
+          plain = true;
+          ++missing;
+        }
         if (plain) {
-          converted += result.status == ConvertStatus::kConverted;
           run.Advance(result.end);
           copied = field_end;
           ++line;
@@ -290,12 +295,14 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
         run.Commit();
         each_record(std::string_view(record, std::size_t(stop() - record)), stop() != newline);
         copied = newline + 1;
+        ++general;
       }
       record = newline + 1;
     }
     run.Advance(copy(copied, end));
     run.Commit();
-    diagnostics_.Converted(converted);
+    // The general way counts its own; every other record held a time.
+    diagnostics_.Converted(line - first_line - general - missing);
     return;
   }
   const std::size_t time_room = chosen_ * TimeText::kCapacity;

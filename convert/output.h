@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -58,7 +59,9 @@ class OutputRun {
 
   // size at most 256 KiB, the output's buffer.
   char* Room(std::size_t size) {
-    if (std::size_t(limit_ - out_) < size) Renew(size);
+    // Compared as addresses, which takes one instruction fewer than the
+    // room left, as this runs once a line.
+    if (std::uintptr_t(out_) + size > std::uintptr_t(limit_)) Renew(size);
     return out_;
   }
   void Advance(char* end) { out_ = end; }

@@ -272,12 +272,13 @@ class FieldMode(unittest.TestCase):
                 self.assertEqual(done.returncode, status, done.stderr)
 
     def test_messages_name_the_field_and_line(self):
-        done = run(["--csv", "-k", "2"], b'a,3p\nb,"x\ny",8 XYZ\nc,8 XYZ\nd\n')
+        # A blank field is no time, and is not counted among them.
+        done = run(["--csv", "-k", "2"], b'a,3p\nb,"x\ny",8 XYZ\nc,8 XYZ\nd\ne,,z\nf,4p\n')
         err = done.stderr.decode()
         self.assertIn('(standard input):4: field 2: unreadable time "8 XYZ"', err)
         self.assertIn("(standard input):2: field 2: unreadable time", err)
         self.assertIn("(standard input):5: no field 2", err)
-        self.assertTrue(err.endswith("2 of 3 times unreadable; 1 record without a chosen field\n"), err)
+        self.assertTrue(err.endswith("2 of 4 times unreadable; 1 record without a chosen field\n"), err)
 
     def test_field_usage_errors(self):
         for args in (["--csv"], ["-k", "start"], ["-k", "0"], ["-k", "2,"], ["-k", "2", "-d", "ab"],
