@@ -202,8 +202,8 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
   const auto each_record = [&](std::string_view text, bool cr) { RecordOfRun(text, cr, line++); };
   if (header_pending_) {
     const char* const newline = static_cast<const char*>(std::memchr(begin, '\n', std::size_t(end - begin)));
-    const bool cr = newline > begin && newline[-1] == '\r';
-    each_record(std::string_view(begin, std::size_t(newline - begin) - cr), cr);
+    const std::string_view line_end = detail::LineEnd(begin, newline);
+    each_record(std::string_view(begin, std::size_t(line_end.data() - begin)), line_end.size() == 2);
     begin = newline + 1;
     if (skip_file_) {
       line += std::size_t(std::count(begin, end, '\n'));
@@ -225,7 +225,6 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
   const std::size_t numbers = selected_.size();  // the last chosen one, and 1
   ConversionMemo& memo = memo_;
   OutputRun run(output_);
-  std::size_t converted = 0;
   if (chosen_ == 1) {
     // One field chosen, the commonest case: each record is looked at from
     // its start, 16 bytes at a time, for its LF and the delimiters around
@@ -306,6 +305,7 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
     return;
   }
   const std::size_t time_room = chosen_ * TimeText::kCapacity;
+  std::size_t converted = 0;
   detail::EachLine(begin, end, [&](std::string_view text, bool cr) {
     const char* const record_end = text.data() + text.size() + cr + 1;
     if (text.size() <= kInPlace) {

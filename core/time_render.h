@@ -88,7 +88,7 @@ AMBRELON_ALWAYS_INLINE std::uint64_t DigitPairWord(unsigned value) noexcept {
 // writes it, for the paths that read such times directly: the fields are
 // put together in one word and stored at once, and so is the designator.
 // out must have room for 12 characters, those past the end it returns
-// among them.
+// among them; hour24 is from 0 to 23.
 AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, unsigned hour24, unsigned minute, unsigned second, Clock clock,
                                             const Layout& layout) noexcept {
   const bool twelve = clock == Clock::k12Hour;

@@ -215,9 +215,9 @@ py::array Convert(py::handle values, const std::string& answer, const std::strin
       }
     }
     for (std::size_t i = 0; i < count; ++i) {
+      if (known[i] != nullptr) continue;
       PyObject* item = items.items[block + i];
       PyObject* value = Py_None;
-      if (known[i] != nullptr) continue;
       if (kinds[i] == Kind::kOther) {
         if (errors == Errors::kRaise) RaiseNoText(item, block + i);
         if (errors == Errors::kIgnore) value = item;
