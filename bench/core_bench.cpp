@@ -39,7 +39,7 @@ void ConvertEach(benchmark::State& state, ambrelon::Reading reading) {
   const ambrelon::TimeFormat format = *ambrelon::FormatFromAnswer("3M");
   for (auto _ : state) {
     for (std::string_view sample : kSamples) {
-      benchmark::DoNotOptimize(ambrelon::ConvertTime(sample, format, reading));
+      benchmark::DoNotOptimize(ambrelon::ConvertTime(sample, format, {reading}));
     }
   }
   state.SetItemsProcessed(state.iterations() * 5);

@@ -1,16 +1,24 @@
 #include <ambrelon/convert.h>
 
 #include "common_shape.h"
+#include "time_reading.h"
 #include "time_render.h"
 
-namespace ambrelon {
+namespace ambrelon::inline v1 {
 namespace {
 
 // Texts of other shapes, and other readings: kept apart, so that the
 // common shapes' path saves no more registers than it needs.
 [[gnu::noinline]] ConvertToResult ConvertInGeneral(char* out, std::size_t size, std::string_view text,
                                                    const TimeFormat& format, const ReadOptions& options) noexcept {
-  const TimeReading reading = ReadTime(text, options);
+  if (options.reading == Reading::kProgram) {
+    // The program writes a time as its reading found it.
+    const detail::ExactReading exact = detail::ReadTimeExact(text, options.separator);
+    if (!exact.time) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kNotATime};
+    const FormatToResult written = detail::WriteTimeTo(out, size, *exact.time, format, exact.written);
+    return {ConvertStatus::kConverted, written.out, written.size, Unreadable::kNotATime};
+  }
+  const TimeReading reading = detail::ReadTimeSafe(text, options);
   if (reading.blank) return {ConvertStatus::kMissing, out, 0, reading.why};
   if (!reading.time) return {ConvertStatus::kUnreadable, out, 0, reading.why};
   const FormatToResult written = FormatTimeTo(out, size, *reading.time, format);
@@ -50,4 +58,4 @@ Conversion ConvertTime(std::string_view text, const TimeFormat& format, const Re
   return TimeConverter(format, options).Convert(text);
 }
 
-}  // namespace ambrelon
+}  // namespace ambrelon::inline v1

@@ -42,7 +42,9 @@ ExactReading ReadTimeExact(std::string_view text, std::string_view separator) no
     // The hour as the program's routines report it: "0 am" is hour 12.
     const bool pm = designator == Designator::kPm;
     const int hour = designator == Designator::kAm && fields.values[0] == 0 ? 12 : fields.values[0];
-    return ExactReading{Resolve(fields, designator, Reading::kProgram).time, designator_at, hour, pm};
+    Written written = Written::kAsMeant;
+    const std::optional<TimeOfDay> time = Resolve(fields, designator, Reading::kProgram, &written).time;
+    return ExactReading{time, designator_at, hour, pm, written};
   };
   if (IsPlainSeparator(separator)) {
     const Scan scan = ScanFields(text, separator);

@@ -15,10 +15,11 @@ constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - ('a' - 'A'
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool IsLetter(char c) { return Upper(c) >= 'A' && Upper(c) <= 'Z'; }
 
+// Whether c is one of the separator's characters, letters in either case.
 inline bool InSeparator(char c, std::string_view separator) {
   const char upper = Upper(c);
   for (char s : separator) {
-    if (upper == s) return true;
+    if (upper == Upper(s)) return true;
   }
   return false;
 }
@@ -44,10 +45,16 @@ inline std::size_t BlankAt(std::string_view text, std::size_t i) {
   return 0;
 }
 
-// Whether c can begin, or end, a blank.
-constexpr bool MayBeginBlank(char c) { return c == ' ' || c == '\t' || c == '\xC2' || c == '\xE2'; }
+// A line's end left on a value ("8:00 pm\r" from a CR LF file) is blank
+// at either end of it, though not between the time and its designator.
+constexpr bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Whether c can begin, or end, a blank or a line end.
+constexpr bool MayBeginBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\xC2' || c == '\xE2' || IsLineEnd(c);
+}
 constexpr bool MayEndBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\xA0' || c == '\x87' || c == '\x89' || c == '\xAF';
+  return c == ' ' || c == '\t' || c == '\xA0' || c == '\x87' || c == '\x89' || c == '\xAF' || IsLineEnd(c);
 }
 
 // Length of the blank that ends text, 0 when there is none.
@@ -59,9 +66,12 @@ inline std::size_t BlankBefore(std::string_view text) {
   return 0;
 }
 
+// The text without blanks and line ends at either end.
 inline std::string_view TrimBlanks(std::string_view text) {
-  for (std::size_t n; !text.empty() && (n = BlankAt(text, 0)) != 0;) text.remove_prefix(n);
-  for (std::size_t n; (n = BlankBefore(text)) != 0;) text.remove_suffix(n);
+  for (std::size_t n; !text.empty() && (n = IsLineEnd(text[0]) ? 1 : BlankAt(text, 0)) != 0;) text.remove_prefix(n);
+  for (std::size_t n; !text.empty() && (n = IsLineEnd(text.back()) ? 1 : BlankBefore(text)) != 0;) {
+    text.remove_suffix(n);
+  }
   return text;
 }
 
@@ -82,6 +92,31 @@ inline std::size_t FirstBlank(std::string_view text) {
     if (BlankAt(text, i) != 0) return i;
   }
   return kNone;
+}
+
+// Whether text is well-formed UTF-8: no stray continuation byte, no
+// overlong form, no surrogate, nothing past U+10FFFF.
+inline bool IsValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4                                 ? 4
+                                                                                               : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    const unsigned char second = static_cast<unsigned char>(text[i + 1]);
+    const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (second < low || second > high) return false;
+    for (std::size_t k = 2; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
 }
 
 }  // namespace ambrelon::detail

@@ -9,6 +9,8 @@
 #include "time_reading.h"
 #include "zone.h"
 
+#include <algorithm>
+
 namespace ambrelon::detail {
 namespace {
 
@@ -45,43 +47,55 @@ std::size_t SafeDesignatorStart(std::string_view text, std::string_view separato
   return kNone;
 }
 
-// The designator or noon or midnight with the fields before it; start
-// says whether anything came before it.
+// The word the reading stops at: up to the next blank. Bytes that are no
+// UTF-8 text are named as such rather than quoted.
+TimeReading UnknownWord(std::string_view whole, std::string_view from) {
+  if (!IsValidUtf8(whole)) return Refused(Unreadable::kNotUtf8);
+  return Refused(Unreadable::kUnknownWord, from.substr(0, std::min(FirstBlank(from), from.size())));
+}
+
+// The designator or noon or midnight with the fields before it; at_start
+// says whether nothing came before it.
 TimeReading WithDesignator(int hour, int minute, int second, int nanosecond, bool has_digit, bool at_start,
                            SafeDesignator designator) {
   switch (designator) {
     case SafeDesignator::kUnknown:
-      return {};
+      return Refused(Unreadable::kUnknownWord);
     case SafeDesignator::kNoon:
     case SafeDesignator::kMidnight:
-      if (!at_start && !(hour == 12 && minute == 0 && second == 0 && nanosecond == 0)) return {};
+      if (!at_start && !(hour == 12 && minute == 0 && second == 0 && nanosecond == 0)) {
+        return Refused(Unreadable::kOutOfRange);
+      }
       return Resolve(12, 0, 0, 0, designator == SafeDesignator::kNoon ? Designator::kPm : Designator::kAm,
                      Reading::kSafe);
     case SafeDesignator::kAm:
     case SafeDesignator::kPm:
-      if (!has_digit) return {};
+      if (!has_digit) return Refused(Unreadable::kEmptyField);
       return Resolve(hour, minute, second, nanosecond,
                      designator == SafeDesignator::kAm ? Designator::kAm : Designator::kPm, Reading::kSafe);
     case SafeDesignator::kNone:
       break;
   }
-  if (!has_digit) return {};
+  if (!has_digit) return Refused(Unreadable::kEmptyField);
   return Resolve(hour, minute, second, nanosecond, Designator::kNone, Reading::kSafe);
 }
 
-// A separator of more than one character: fields and designator only;
-// digits alone are refused as they are with one character.
+// A separator of more than one character, or a letter: fields and
+// designator only; digits alone are refused as they are with one
+// character.
 TimeReading ReadWithLongSeparator(std::string_view text, std::string_view separator) {
   const std::size_t designator_at = SafeDesignatorStart(text, separator);
   const std::string_view numeric = text.substr(0, designator_at);
   if (numeric.find(separator) == std::string_view::npos && numeric.size() > 2 &&
       numeric.find_first_not_of("0123456789") == std::string_view::npos) {
-    return {std::nullopt, false, Unreadable::kCompact};
+    return Refused(Unreadable::kCompact);
   }
   const Fields fields = ReadFields(numeric, separator);
-  const SafeDesignator designator =
-      designator_at == kNone ? SafeDesignator::kNone : ReadSafeDesignator(WithoutBlanks(text.substr(designator_at)));
-  if (!fields.valid && designator_at != 0) return {};
+  const std::string_view tail = designator_at == kNone ? std::string_view() : text.substr(designator_at);
+  const SafeDesignator designator = tail.empty() ? SafeDesignator::kNone : ReadSafeDesignator(WithoutBlanks(tail));
+  if (designator == SafeDesignator::kUnknown) return UnknownWord(text, SkipBlanks(tail));
+  if (!fields.valid && designator_at != 0) return UnknownWord(text, numeric);
+  if (fields.empty_field) return Refused(Unreadable::kEmptyField);
   return WithDesignator(fields.values[0], fields.values[1], fields.values[2], 0, fields.hour_has_digit,
                         designator_at == 0, designator);
 }
@@ -112,28 +126,33 @@ std::size_t WordAt(std::string_view text) {
 TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noexcept {
   PlainTime common;
   if (options.separator == ":" && ReadCommonShape(text, common)) {
-    return {TimeAccess::Make(int(common.hour), int(common.minute), int(common.second))};
+    return Found(TimeAccess::Make(int(common.hour), int(common.minute), int(common.second)));
   }
   return ReadTimeSafeInGeneral(text, options);
 }
 
 TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept {
   text = WithoutBlanks(text);
-  if (text.empty()) return {std::nullopt, true};
+  if (text.empty()) {
+    TimeReading blank;
+    blank.blank = true;
+    return blank;
+  }
   if (!IsPlainSeparator(options.separator)) return ReadWithLongSeparator(text, options.separator);
 
   // ISO 8601's time designator, which also allows the basic form.
   const bool iso = (text[0] == 'T' || text[0] == 't') && text.size() > 1 && IsDigit(text[1]);
   const std::string_view rest = iso ? text.substr(1) : text;
   const Scan scan = ScanFields(rest, options.separator);
-  if (!scan.fields.valid) return {};
+  if (!scan.fields.valid) return Refused(Unreadable::kTooManyFields);
+  if (scan.fields.empty_field) return Refused(Unreadable::kEmptyField);
   int hour = scan.fields.values[0], minute = scan.fields.values[1], second = scan.fields.values[2];
   bool has_seconds = scan.count == 3;
   // Digits alone: HMM, HHMM or HHMMSS.
   const bool compact = scan.count == 1 && scan.last_digits > 2;
   if (compact) {
     const std::size_t digits = scan.last_digits;
-    if (digits != 3 && digits != 4 && digits != 6) return {};
+    if (digits != 3 && digits != 4 && digits != 6) return Refused(Unreadable::kOutOfRange);
     const std::size_t hour_digits = digits == 3 ? 1 : 2;
     const auto number = [&](std::size_t from, std::size_t size) {
       int value = 0;
@@ -151,7 +170,8 @@ TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& opti
   int nanosecond = 0;
   if (at < rest.size() && (rest[at] == '.' || rest[at] == ',')) {
     const std::size_t digits = DigitsAt(rest, at + 1);
-    if (!has_seconds || digits == 0) return {};
+    if (!has_seconds) return Refused(Unreadable::kFractionNotOnSeconds);
+    if (digits == 0) return Refused(Unreadable::kEmptyField);
     nanosecond = Nanoseconds(rest.substr(at + 1, digits));
     at += 1 + digits;
   }
@@ -172,18 +192,18 @@ TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& opti
   std::optional<Zone> zone;
   if (!tail.empty()) {
     zone = ReadZone(tail);
-    if (!zone) return {};
+    if (!zone) return UnknownWord(text, tail);
   }
-  if (at_start && designator == SafeDesignator::kNone) return {};
+  if (at_start && designator == SafeDesignator::kNone) return Refused(Unreadable::kEmptyField);
 
   TimeReading reading =
       WithDesignator(hour, minute, second, nanosecond, scan.fields.hour_has_digit || compact, at_start, designator);
   if (!reading.time) return reading;
-  if (compact && !iso && !options.compact) return {std::nullopt, false, Unreadable::kCompact};
+  if (compact && !iso && !options.compact) return Refused(Unreadable::kCompact);
   if (zone) {
     switch (options.zones) {
       case ZonePolicy::kRefuse:
-        return {std::nullopt, false, Unreadable::kZone};
+        return Refused(Unreadable::kZone);
       case ZonePolicy::kKeep:
         reading.time = reading.time->WithZone(zone);
         break;

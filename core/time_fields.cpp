@@ -24,13 +24,13 @@ int DigitFieldValue(const char* begin, const char* end, std::uint64_t value) {
   return value < kLarge ? int(value) : kLarge;
 }
 
-// Offset of the whole separator at or after from, letters compared as
-// uppercase; npos when absent or when the separator is empty.
+// Offset of the whole separator at or after from, letters in either case;
+// npos when absent or when the separator is empty.
 std::size_t FindSeparator(std::string_view text, std::string_view separator, std::size_t from) {
   if (separator.empty() || separator.size() > text.size()) return kNone;
   for (std::size_t i = from; i + separator.size() <= text.size(); ++i) {
     std::size_t matched = 0;
-    while (matched < separator.size() && Upper(text[i + matched]) == separator[matched]) ++matched;
+    while (matched < separator.size() && Upper(text[i + matched]) == Upper(separator[matched])) ++matched;
     if (matched == separator.size()) return i;
   }
   return kNone;
@@ -51,8 +51,13 @@ Fields ReadSeparatedFields(std::string_view text, std::string_view separator) {
     fields[count++] = text.substr(start, end - start);
   }
   fields[count] = text.substr(start);
-  for (int i = 0; i < 3; ++i) read.values[i] = fields[i].empty() ? 0 : ReadRoundedNumber(fields[i]);
-  for (char c : fields[0]) read.hour_has_digit |= IsDigit(c);
+  for (int i = 0; i < 3; ++i) {
+    read.values[i] = fields[i].empty() ? 0 : ReadRoundedNumber(fields[i]);
+    bool has_digit = false;
+    for (char c : fields[i]) has_digit |= IsDigit(c);
+    if (i == 0) read.hour_has_digit = has_digit;
+    if (i > 0 && i <= count) read.empty_field |= !has_digit;
+  }
   read.valid = true;
   return read;
 }
@@ -67,8 +72,9 @@ bool IsPlainSeparator(std::string_view separator) {
 }
 
 Scan ScanFields(std::string_view text, std::string_view separator) {
-  // A value no character can take when there is no separator.
-  const int split = separator.empty() ? -1 : static_cast<unsigned char>(separator[0]);
+  // A value no character can take when there is no separator; a letter
+  // is compared in capitals, as every character is.
+  const int split = separator.empty() ? -1 : static_cast<unsigned char>(Upper(separator[0]));
   Scan scan{};
   scan.fields.valid = true;
   int field = 0;
@@ -87,6 +93,7 @@ Scan ScanFields(std::string_view text, std::string_view separator) {
         scan.fields.valid = false;
         break;
       }
+      scan.fields.empty_field |= field > 0 && p == field_start;
       scan.fields.values[field++] = DigitFieldValue(field_start, p, value);
       field_start = p + 1;
       value = 0;
@@ -94,7 +101,10 @@ Scan ScanFields(std::string_view text, std::string_view separator) {
       break;
     }
   }
-  if (scan.fields.valid) scan.fields.values[field] = DigitFieldValue(field_start, p, value);
+  if (scan.fields.valid) {
+    scan.fields.values[field] = DigitFieldValue(field_start, p, value);
+    scan.fields.empty_field |= field > 0 && p == field_start;
+  }
   // The hour field ends at the stop, or at the first separator.
   scan.fields.hour_has_digit = field == 0 ? p != begin : static_cast<unsigned char>(Upper(*begin)) != split;
   scan.stop = std::size_t(p - begin);
@@ -110,21 +120,22 @@ Fields ReadFields(std::string_view text, std::string_view separator) {
   return scan.fields;
 }
 
-TimeReading Resolve(int hour, int minute, int second, int nanosecond, Designator designator, Reading reading) {
-  if (!(hour >= 0 && hour <= 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60)) return {};
+TimeReading Resolve(int hour, int minute, int second, int nanosecond, Designator designator, Reading reading,
+                    Written* written) {
+  constexpr TimeReading kOutOfRange = Refused(Unreadable::kOutOfRange);
+  if (!(hour >= 0 && hour <= 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60)) return kOutOfRange;
   const bool safe = reading == Reading::kSafe;
+  if (designator == Designator::kPm && hour > 12) return Refused(Unreadable::kHourOver12WithPm);
+  if (designator == Designator::kAm && hour > 12 && safe) return Refused(Unreadable::kHourOver12WithAm);
   if (hour == 24) {
     // The end of the day, only as 24:00:00 on the 24-hour clock.
-    if (!safe || minute != 0 || second != 0 || nanosecond != 0 || designator != Designator::kNone) return {};
-    return {TimeAccess::Make(24, 0, 0)};
+    if (!safe || minute != 0 || second != 0 || nanosecond != 0 || designator != Designator::kNone) return kOutOfRange;
+    return Found(TimeAccess::Make(24, 0, 0));
   }
-  if (designator == Designator::kPm && hour > 12) return {std::nullopt, false, Unreadable::kHourOver12WithPm};
-  if (designator == Designator::kAm && hour > 12 && safe) return {std::nullopt, false, Unreadable::kHourOver12WithAm};
-  using Written = TimeAccess::Written;
-  Written written = Written::kAsMeant;
-  if (!safe) {
-    if (designator == Designator::kPm && hour == 0) written = Written::kZeroPm;
-    if (designator != Designator::kPm && hour > 12) written = Written::kHourOver12Am;
+  if (written != nullptr) {
+    *written = designator == Designator::kPm && hour == 0   ? Written::kZeroPm
+               : designator != Designator::kPm && hour > 12 ? Written::kHourOver12Am
+                                                             : Written::kAsMeant;
   }
   // 12 am, and a bare 12 by the program's rule, are midnight; pm adds 12.
   int hour24 = hour;
@@ -133,7 +144,7 @@ TimeReading Resolve(int hour, int minute, int second, int nanosecond, Designator
   } else if (hour == 12 && (designator == Designator::kAm || !safe)) {
     hour24 = 0;
   }
-  return {TimeAccess::Make(hour24, minute, second, nanosecond, written)};
+  return Found(TimeAccess::Make(hour24, minute, second, nanosecond));
 }
 
 }  // namespace ambrelon::detail

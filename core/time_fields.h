@@ -10,12 +10,15 @@
 #include <optional>
 #include <string_view>
 
+#include "time_access.h"
+
 namespace ambrelon::detail {
 
 struct Fields {
   int values[3] = {0, 0, 0};
   bool valid = false;
   bool hour_has_digit = false;
+  bool empty_field = false;  // a minute or second field holds no digit: "8::30", "8:30:"
 };
 
 // A separator of one character that is no digit, blank or letter cannot
@@ -41,15 +44,28 @@ Fields ReadFields(std::string_view text, std::string_view separator);
 
 enum class Designator { kNone, kAm, kPm };
 
+constexpr TimeReading Found(const TimeOfDay& time) {
+  TimeReading reading;
+  reading.time = time;
+  return reading;
+}
+constexpr TimeReading Refused(Unreadable why, std::string_view word = {}) {
+  TimeReading reading;
+  reading.why = why;
+  reading.word = word;
+  return reading;
+}
+
 // The designator rules and the range check. The program's reading keeps
 // what its 12-hour output writes as read (an hour over 12 without pm, and
-// "0 pm") and a bare 12 is midnight there; the safe reading refuses an
-// hour over 12 with am and reads 24:00 as the end of the day.
-TimeReading Resolve(int hour, int minute, int second, int nanosecond, Designator designator, Reading reading);
+// "0 pm", in written) and a bare 12 is midnight there; the safe reading
+// refuses an hour over 12 with am and reads 24:00 as the end of the day.
+TimeReading Resolve(int hour, int minute, int second, int nanosecond, Designator designator, Reading reading,
+                    Written* written = nullptr);
 
-inline TimeReading Resolve(const Fields& fields, Designator designator, Reading reading) {
+inline TimeReading Resolve(const Fields& fields, Designator designator, Reading reading, Written* written) {
   if (!fields.valid) return {};
-  return Resolve(fields.values[0], fields.values[1], fields.values[2], 0, designator, reading);
+  return Resolve(fields.values[0], fields.values[1], fields.values[2], 0, designator, reading, written);
 }
 
 }  // namespace ambrelon::detail

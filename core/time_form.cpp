@@ -2,26 +2,10 @@
 
 #include <algorithm>
 
-namespace ambrelon {
+namespace ambrelon::inline v1 {
 namespace {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view UnreadableForm(Unreadable why) {
-  switch (why) {
-    case Unreadable::kZone:
-      return "unreadable: zone";
-    case Unreadable::kCompact:
-      return "unreadable: digits alone";
-    case Unreadable::kHourOver12WithAm:
-      return "unreadable: hour over 12 with am";
-    case Unreadable::kHourOver12WithPm:
-      return "unreadable: hour over 12 with pm";
-    case Unreadable::kNotATime:
-      break;
-  }
-  return "unreadable";
-}
 
 std::string_view TrimAsciiBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -34,7 +18,7 @@ std::string_view TrimAsciiBlanks(std::string_view text) {
 std::string TimeForm(std::string_view text, const ReadOptions& options) {
   const TimeReading reading = ReadTime(text, options);
   if (reading.blank) return "blank";
-  if (!reading.time) return std::string(UnreadableForm(reading.why));
+  if (!reading.time) return "unreadable: " + std::string(Describe(reading.why));
 
   text = TrimAsciiBlanks(text);
   const char separator = options.separator.size() == 1 ? options.separator[0] : ':';
@@ -75,4 +59,4 @@ std::string TimeForm(std::string_view text, const ReadOptions& options) {
   return form;
 }
 
-}  // namespace ambrelon
+}  // namespace ambrelon::inline v1

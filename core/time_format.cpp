@@ -19,12 +19,8 @@ std::int32_t FormatCodeOfAnswer(std::string_view answer) {
   return ReadRoundedNumber(number);
 }
 
-char* WriteTime(char* out, const TimeOfDay& time, Clock clock, Layout layout) noexcept {
-  using Written = TimeAccess::Written;
+char* WriteTime(char* out, const TimeOfDay& time, Clock clock, Layout layout, Written written) noexcept {
   const bool standard = clock == Clock::k12Hour;
-  // The 12-hour clock writes a time as the program's reading found it
-  // where that differs from the time it means ("13:05 am", "00 pm").
-  const Written written = TimeAccess::WrittenOf(time);
   bool pm = time.IsPm();
   unsigned hour = unsigned(time.hour());
   if (standard) {
@@ -50,9 +46,19 @@ char* WriteTime(char* out, const TimeOfDay& time, Clock clock, Layout layout) no
   return out;
 }
 
+FormatToResult WriteTimeTo(char* out, std::size_t size, const TimeOfDay& time, const TimeFormat& format,
+                           Written written) noexcept {
+  char text[TimeText::kCapacity];
+  char* const target = size >= TimeText::kCapacity ? out : text;
+  const std::size_t length = std::size_t(WriteTime(target, time, format.clock, LayoutOf(format), written) - target);
+  const std::size_t copied = std::min(size, length);
+  if (target == text) std::copy_n(text, copied, out);
+  return {out + copied, length};
+}
+
 }  // namespace ambrelon::detail
 
-namespace ambrelon {
+namespace ambrelon::inline v1 {
 
 std::optional<TimeFormat> FormatFromAnswer(std::string_view answer) noexcept {
   const bool military = answer.find_first_of("Mm") != std::string_view::npos;
@@ -66,14 +72,7 @@ TimeText FormatTime(const TimeOfDay& time, const TimeFormat& format) noexcept {
 }
 
 FormatToResult FormatTimeTo(char* out, std::size_t size, const TimeOfDay& time, const TimeFormat& format) noexcept {
-  if (size >= TimeText::kCapacity) {
-    char* const end = detail::WriteTime(out, time, format.clock, detail::LayoutOf(format));
-    return {end, std::size_t(end - out)};
-  }
-  const TimeText text = FormatTime(time, format);
-  const std::size_t written = std::min(size, text.size());
-  std::copy_n(text.data(), written, out);
-  return {out + written, text.size()};
+  return detail::WriteTimeTo(out, size, time, format, detail::Written::kAsMeant);
 }
 
-}  // namespace ambrelon
+}  // namespace ambrelon::inline v1

@@ -1,14 +1,19 @@
+#include "time_fields.h"
 #include "time_reading.h"
 
-namespace ambrelon {
+namespace ambrelon::inline v1 {
 
 TimeReading ReadTime(std::string_view text, const ReadOptions& options) noexcept {
   if (options.reading == Reading::kSafe) return detail::ReadTimeSafe(text, options);
-  return {detail::ReadTimeExact(text, options.separator).time};
+  TimeReading reading;
+  reading.time = detail::ReadTimeExact(text, options.separator).time;
+  return reading;
 }
 
 std::string_view Describe(Unreadable why) noexcept {
   switch (why) {
+    case Unreadable::kNotATime:
+      return "not a time";
     case Unreadable::kZone:
       return "it has a zone";
     case Unreadable::kCompact:
@@ -17,14 +22,28 @@ std::string_view Describe(Unreadable why) noexcept {
       return "an hour over 12 with am";
     case Unreadable::kHourOver12WithPm:
       return "an hour over 12 with pm";
-    case Unreadable::kNotATime:
-      break;
+    case Unreadable::kEmptyField:
+      return "an empty field";
+    case Unreadable::kUnknownWord:
+      return "a word it does not know";
+    case Unreadable::kOutOfRange:
+      return "out of range";
+    case Unreadable::kFractionNotOnSeconds:
+      return "a fraction not on the seconds";
+    case Unreadable::kTooManyFields:
+      return "more than three fields";
+    case Unreadable::kNotUtf8:
+      return "not valid UTF-8";
+    case Unreadable::kNotText:
+      return "not text";
+    case Unreadable::kTooLong:
+      return "too long";
   }
-  return {};
+  return "not a time";
 }
 
 std::optional<TimeOfDay> ParseTime(std::string_view text, const ReadOptions& options) noexcept {
   return ReadTime(text, options).time;
 }
 
-}  // namespace ambrelon
+}  // namespace ambrelon::inline v1

@@ -8,16 +8,20 @@
 #include <optional>
 #include <string_view>
 
+#include "time_access.h"
+
 namespace ambrelon::detail {
 
 // The program's reading, and what its parser reports beyond the time: the
 // offset where the designator starts (npos when there is none), where it
-// cuts the caller's text, and the hour as written with whether pm was.
+// cuts the caller's text, the hour as written with whether pm was, and
+// how its 12-hour clock writes the time.
 struct ExactReading {
   std::optional<TimeOfDay> time;
   std::size_t designator_at;
   int hour_as_written;  // "0 am" gives 12
   bool pm;
+  Written written;
 };
 ExactReading ReadTimeExact(std::string_view text, std::string_view separator) noexcept;
 

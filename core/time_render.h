@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "always_inline.h"
+#include "time_access.h"
 
 namespace ambrelon::detail {
 
@@ -113,7 +114,13 @@ AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, unsigned hour24, unsigned
 }
 
 // Writes at most TimeText::kCapacity characters, the time's zone after
-// them when it has one; returns their end.
-char* WriteTime(char* out, const TimeOfDay& time, Clock clock, Layout layout) noexcept;
+// them when it has one; returns their end. The 12-hour clock writes the
+// time as the program's reading found it where written says so.
+char* WriteTime(char* out, const TimeOfDay& time, Clock clock, Layout layout,
+                Written written = Written::kAsMeant) noexcept;
+
+// WriteTime into a buffer of size characters, as FormatTimeTo writes.
+FormatToResult WriteTimeTo(char* out, std::size_t size, const TimeOfDay& time, const TimeFormat& format,
+                           Written written) noexcept;
 
 }  // namespace ambrelon::detail

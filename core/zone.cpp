@@ -4,7 +4,7 @@
 
 #include "reading_text.h"
 
-namespace ambrelon {
+namespace ambrelon::inline v1 {
 namespace {
 
 struct Abbreviation {
@@ -38,7 +38,7 @@ std::string_view Zone::Abbreviation() const noexcept {
   return kind_ == kAbbreviation ? kAbbreviations[abbreviation_].name : std::string_view();
 }
 
-}  // namespace ambrelon
+}  // namespace ambrelon::inline v1
 
 namespace ambrelon::detail {
 namespace {

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string program_text = input;
   std::int32_t hour = -1, minute = -1, second = -1, offset = -1;
   const bool program_valid = ParseTimeText(program_text, ":", hour, minute, second, offset) == kTrue;
-  const std::optional<TimeOfDay> exact = ParseTime(input, Reading::kProgram);
+  const std::optional<TimeOfDay> exact = ParseTime(input, {Reading::kProgram});
   FUZZ_CHECK(exact.has_value() == program_valid);
   if (exact) {
     const int hour24 = offset == 12 ? (hour == 12 ? 12 : hour + 12) : (hour == 12 ? 0 : hour);
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::optional<TimeFormat> format = FormatFromCode(code, clock);
       FUZZ_CHECK(format.has_value() == ((code & ~4) > 0));
       if (!format) continue;
-      const Conversion converted = ConvertTime(input, *format, Reading::kProgram);
+      const Conversion converted = ConvertTime(input, *format, {Reading::kProgram});
       FUZZ_CHECK(converted.status == (program_valid ? ConvertStatus::kConverted : ConvertStatus::kUnreadable));
       FUZZ_CHECK(converted.text.view() == rendered);
       if (exact) FUZZ_CHECK(FormatTime(*exact, *format) == converted.text);
@@ -121,10 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // rules allow, and reads the same time but for a bare 12, which it
   // takes for noon where the program takes midnight. Fractions, "T" and
   // 24:00 are the safe reading's own.
-  const std::optional<TimeOfDay> safe = ParseTime(input, Reading::kSafe);
+  const std::optional<TimeOfDay> safe = ParseTime(input, {Reading::kSafe});
   const std::string normal = Normalized(input);
   if (safe && !safe->IsEndOfDay() && normal.find_first_of("Tt.,") == std::string::npos) {
-    const std::optional<TimeOfDay> allowed = ParseTime(normal, Reading::kProgram);
+    const std::optional<TimeOfDay> allowed = ParseTime(normal, {Reading::kProgram});
     FUZZ_CHECK(allowed.has_value());
     const bool bare_twelve = safe->hour() == 12 && allowed->hour() == 0 && safe->minute() == allowed->minute() &&
                              safe->second() == allowed->second();

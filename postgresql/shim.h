@@ -21,7 +21,7 @@ typedef struct {
 } AmbrelonFormat;
 
 /* Room for any converted time. */
-#define AMBRELON_PG_TEXT_ROOM 32
+#define AMBRELON_PG_TEXT_ROOM 96
 
 /* 1 with the format of an answer typed at the program's prompt; 0 when it
  * writes no field. */

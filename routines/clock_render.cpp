@@ -9,10 +9,11 @@ namespace {
 // time_text is left as ParseTimeText leaves it.
 std::string Render(std::string& time_text, std::int32_t format_code, const OptionalText& separator, Clock clock) {
   const std::string_view used = ArgumentOmitted(separator) ? std::string_view(":") : *separator;
-  const std::optional<TimeOfDay> time = ReadTimeText(time_text, used).time;
-  if (!time) return {};
+  const detail::ExactReading reading = ReadTimeText(time_text, used);
+  if (!reading.time) return {};
   char text[TimeText::kCapacity];
-  const char* const end = detail::WriteTime(text, *time, clock, detail::LayoutOfCode(format_code));
+  const char* const end =
+      detail::WriteTime(text, *reading.time, clock, detail::LayoutOfCode(format_code), reading.written);
   return std::string(text, std::size_t(end - text));
 }
 

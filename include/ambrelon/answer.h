@@ -13,6 +13,7 @@
 #include "ambrelon/format.h"
 
 namespace ambrelon {
+inline namespace v1 {
 
 // A format code as the prompt offers it: 1 HH, 2 HH:MM, 3 HH:MM:SS, 5 H,
 // 6 H:MM, 7 H:MM:SS. Its 4 bit shortens the hour and the rest counts the
@@ -30,4 +31,5 @@ constexpr std::optional<TimeFormat> FormatFromCode(std::int32_t code, Clock cloc
 // number is code 0, so no value.
 std::optional<TimeFormat> FormatFromAnswer(std::string_view answer) noexcept;
 
+}  // namespace v1
 }  // namespace ambrelon

@@ -15,6 +15,7 @@
 #include "ambrelon/time.h"
 
 namespace ambrelon {
+inline namespace v1 {
 
 enum class ConvertStatus : unsigned char {
   kConverted,   // text holds the result
@@ -71,4 +72,5 @@ class TimeConverter {
   bool common_shapes_;  // texts of the common shapes take the short path
 };
 
+}  // namespace v1
 }  // namespace ambrelon

@@ -4,7 +4,7 @@
 //   #include <ambrelon/form.h>
 //   ambrelon::TimeForm("8:00 pm")         // "H:MM pm"
 //   ambrelon::TimeForm("08:15:30.123")    // "HH:MM:SS.fff"
-//   ambrelon::TimeForm("20:00Z")          // "unreadable: zone"
+//   ambrelon::TimeForm("20:00Z")          // "unreadable: it has a zone"
 #pragma once
 
 #include <string>
@@ -13,11 +13,13 @@
 #include "ambrelon/time.h"
 
 namespace ambrelon {
+inline namespace v1 {
 
 // Digits by their role (H, M, S, f for a fraction's), every other character
 // as written: "T083000Z" is "THHMMSSZ" when zones are kept. A blank text is
-// "blank"; one that is no time "unreadable", followed by the reason where
-// there is one (": zone", ": digits alone", ": hour over 12 with am").
+// "blank"; one that is no time "unreadable: " and the reason in Describe's
+// words ("unreadable: it has a zone", "unreadable: compact digits").
 std::string TimeForm(std::string_view text, const ReadOptions& options = {});
 
+}  // namespace v1
 }  // namespace ambrelon

@@ -16,6 +16,7 @@
 #include "ambrelon/time.h"
 
 namespace ambrelon {
+inline namespace v1 {
 
 enum class Clock : unsigned char { k12Hour, k24Hour };
 
@@ -52,10 +53,11 @@ struct TimeFormat {
   friend constexpr bool operator!=(const TimeFormat& a, const TimeFormat& b) noexcept { return !(a == b); }
 };
 
-// A rendered time: at most "12:59:59.999999999 pm +05:30", held by value.
+// A rendered time, held by value: room for a time with its fraction and
+// zone, and for a pattern's own text around it.
 class TimeText {
  public:
-  static constexpr std::size_t kCapacity = 28;
+  static constexpr std::size_t kCapacity = 96;
 
   constexpr TimeText() noexcept = default;
   // The first kCapacity characters of text.
@@ -91,4 +93,5 @@ struct FormatToResult {
 };
 FormatToResult FormatTimeTo(char* out, std::size_t size, const TimeOfDay& time, const TimeFormat& format) noexcept;
 
+}  // namespace v1
 }  // namespace ambrelon

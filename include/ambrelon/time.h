@@ -21,6 +21,10 @@ namespace detail {
 struct TimeAccess;
 }  // namespace detail
 
+// The names of this version of the library: code built against one
+// version never links by mistake to another that changed them.
+inline namespace v1 {
+
 // The zone a time was written with: "Z", an offset from UTC such as
 // "+05:30", or one of a short list of common abbreviations:
 //   UTC GMT WET WEST CET CEST EET EEST MSK JST KST AEST AEDT NZST NZDT
@@ -138,20 +142,10 @@ class TimeOfDay {
   friend constexpr bool operator>=(const TimeOfDay& a, const TimeOfDay& b) noexcept { return !(a < b); }
 
  private:
-  friend struct detail::TimeAccess;
+  friend struct ::ambrelon::detail::TimeAccess;
 
-  // How the Ambrelon program's own reading found a time that its 12-hour
-  // output writes as read: "13:05" as 13:05 am, "0 pm" as 00 pm. It is no
-  // part of the time's value.
-  enum class Written : std::uint8_t { kAsMeant, kHourOver12Am, kZeroPm };
-
-  constexpr TimeOfDay(int hour, int minute, int second, std::uint32_t nanosecond,
-                      Written written = Written::kAsMeant) noexcept
-      : hour_(std::uint8_t(hour)),
-        minute_(std::uint8_t(minute)),
-        second_(std::uint8_t(second)),
-        written_(written),
-        nanosecond_(nanosecond) {}
+  constexpr TimeOfDay(int hour, int minute, int second, std::uint32_t nanosecond) noexcept
+      : hour_(std::uint8_t(hour)), minute_(std::uint8_t(minute)), second_(std::uint8_t(second)), nanosecond_(nanosecond) {}
 
   constexpr std::uint64_t TimeKey() const noexcept {
     return std::uint64_t(hour_) << 48 | std::uint64_t(minute_) << 40 | std::uint64_t(second_) << 32 | nanosecond_;
@@ -161,7 +155,6 @@ class TimeOfDay {
   std::uint8_t hour_ = 0;
   std::uint8_t minute_ = 0;
   std::uint8_t second_ = 0;
-  Written written_ = Written::kAsMeant;
   std::uint32_t nanosecond_ = 0;
   bool has_zone_ = false;
   Zone zone_ = Zone::Utc();
@@ -171,8 +164,8 @@ class TimeOfDay {
 //
 // kSafe, the default, reads a time only when it is sure of it:
 //   - blanks at both ends are removed first (space, tab, and U+00A0,
-//     U+2007, U+2009, U+202F in UTF-8); any of them may stand between the
-//     time and its designator or zone;
+//     U+2007, U+2009, U+202F in UTF-8, and CR and LF); any of them but CR
+//     and LF may stand between the time and its designator or zone;
 //   - the designator is am, pm, a or p, in any case, and may carry dots:
 //     "a.m.", "P.M.", "pm.";
 //   - "noon" and "midnight" (also after "12") are 12:00 pm and 12:00 am;
@@ -201,31 +194,40 @@ enum class Reading : unsigned char { kSafe, kProgram };
 // time, or is read and dropped.
 enum class ZonePolicy : unsigned char { kRefuse, kKeep, kDrop };
 
+//   ParseTime("8.30 pm", {Reading::kSafe, "."})
 struct ReadOptions {
-  constexpr ReadOptions(Reading reading = Reading::kSafe, std::string_view separator = ":") noexcept
-      : reading(reading), separator(separator) {}
-
-  Reading reading;
-  // What splits the fields of a time: ":" in "8:30", "." in "8.30".
-  std::string_view separator;
+  Reading reading = Reading::kSafe;
+  // What splits the fields of a time: ":" in "8:30", "." in "8.30"; a
+  // letter matches in either case ("h" reads "8h30" and "8H30").
+  std::string_view separator = ":";
   ZonePolicy zones = ZonePolicy::kRefuse;
   // Whether digits alone are a time: "0830" is 8:30, "083000" 8:30:00.
   bool compact = false;
 };
 
-// Why a text is no time.
+// Why a text is no time. The safe reading always names one; the program's
+// own reading gives no reasons. New reasons are added at the end.
 enum class Unreadable : unsigned char {
-  kNotATime,
-  kZone,              // it has a zone, and the options refuse zones
-  kHourOver12WithAm,  // "13:05 am"
-  kHourOver12WithPm,  // "13:05 pm"
-  kCompact,           // digits alone, without ReadOptions::compact
+  kNotATime,              // no more to say
+  kZone,                  // it has a zone, and the options refuse zones
+  kHourOver12WithAm,      // "13:05 am"
+  kHourOver12WithPm,      // "13:05 pm"
+  kCompact,               // digits alone, without ReadOptions::compact
+  kEmptyField,            // "8::30", "8:30:", "8: pm", ":30", "PM"
+  kUnknownWord,           // "8 XYZ", "8h30": TimeReading::word holds it
+  kOutOfRange,            // "24:01", "23:59:60", "8 noon"
+  kFractionNotOnSeconds,  // "08:15.5"
+  kTooManyFields,         // "1:2:3:4"
+  kNotUtf8,               // bytes that are no UTF-8 text
+  kNotText,               // a value that is no text at all (for bindings)
+  kTooLong,               // longer than a caller reads (for bindings)
 };
 
 struct TimeReading {
   std::optional<TimeOfDay> time;
   bool blank = false;                      // the text held nothing but blanks
   Unreadable why = Unreadable::kNotATime;  // when there is neither time nor blank
+  std::string_view word;                   // for kUnknownWord: the word, in the text read
 };
 
 // One to three numeric fields split by the separator, optionally followed
@@ -234,12 +236,12 @@ struct TimeReading {
 std::optional<TimeOfDay> ParseTime(std::string_view text, const ReadOptions& options = {}) noexcept;
 
 // Why in words, for a message: "it has a zone", "compact digits", "an
-// hour over 12 with am", "an hour over 12 with pm"; empty for kNotATime,
-// which needs no more words. The text ends in a NUL.
+// hour over 12 with am", "an empty field"... The text ends in a NUL.
 std::string_view Describe(Unreadable why) noexcept;
 
 // ParseTime, saying why when there is no time.
 //   ReadTime("20:00Z").why == Unreadable::kZone
 TimeReading ReadTime(std::string_view text, const ReadOptions& options = {}) noexcept;
 
+}  // namespace v1
 }  // namespace ambrelon

@@ -28,7 +28,7 @@ TEST(TimeOfDay, ValueIsTheTimeItMeans) {
   static_assert(T(20) == T(20, 0, 0) && T(8, 30) < T(20) && T(23, 59, 59) < T(24));
   EXPECT_EQ(ParseTime("8:00 pm"), ParseTime("20:00"));
   EXPECT_EQ(ParseTime("12 am"), ParseTime("0:00"));
-  EXPECT_EQ(ParseTime("13:05", Reading::kProgram), ParseTime("1:05 pm"));
+  EXPECT_EQ(ParseTime("13:05", {Reading::kProgram}), ParseTime("1:05 pm"));
   EXPECT_LT(*ParseTime("11:59 am"), *ParseTime("noon"));
 
   struct Case {
@@ -75,7 +75,7 @@ TEST(ParseTime, ProgramReadingIsTheProgramsParser) {
       {"00:00:00", T(0)}, {"8:00 pm", T(20)},  {"0:15 am", T(0, 15)}, {"3p", T(15)}, {"", T(0)},      {"8 XYZ", T(8)},
       {" 8:00 pm", T(0)}, {"12:30", T(0, 30)}, {"13:05 pm", {}},      {"8.30", {}},  {"1:2:3:4", {}}, {"8\0:00"s, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ParseTime(c.text, Reading::kProgram), c.time) << '"' << c.text << '"';
+  for (const Case& c : cases) EXPECT_EQ(ParseTime(c.text, {Reading::kProgram}), c.time) << '"' << c.text << '"';
 
   // Every hour and minute in the common forms, and some odd texts, read
   // as the program's routine reads them.
@@ -91,7 +91,7 @@ TEST(ParseTime, ProgramReadingIsTheProgramsParser) {
     std::string program_text = text;
     std::int32_t hour = 0, minute = 0, second = 0, offset = 0;
     const bool valid = program::ParseTimeText(program_text, ":", hour, minute, second, offset) == program::kTrue;
-    const std::optional<TimeOfDay> time = ParseTime(text, Reading::kProgram);
+    const std::optional<TimeOfDay> time = ParseTime(text, {Reading::kProgram});
     ASSERT_EQ(time.has_value(), valid) << text;
     if (!valid) continue;
     // The routine's hour as written, with the program's own rules: 12
@@ -107,6 +107,15 @@ TEST(ParseTime, SeparatorIsAParameter) {
   EXPECT_EQ(ParseTime("8.30 pm", {Reading::kSafe, "."}), T(20, 30));
   // Multi-character separators match as a whole.
   EXPECT_EQ(ParseTime("8::30", {Reading::kProgram, "::"}), T(8, 30));
+  // A letter matches in either case, given in either case.
+  for (const char* separator : {"h", "H"}) {
+    for (Reading reading : {Reading::kSafe, Reading::kProgram}) {
+      EXPECT_EQ(ParseTime("8h30", {reading, separator}), T(8, 30)) << separator;
+      EXPECT_EQ(ParseTime("8H30", {reading, separator}), T(8, 30)) << separator;
+      EXPECT_EQ(ParseTime("8h30h15 pm", {reading, separator}), T(20, 30, 15)) << separator;
+    }
+    EXPECT_EQ(ReadTime("8hh30", {Reading::kSafe, separator}).why, Unreadable::kEmptyField);
+  }
 }
 
 // The safe reading next to the program's for the same text.
@@ -155,10 +164,10 @@ TEST(ParseTime, SafeReadingMendsSilentMisreads) {
       {"08:15:30.5", N(8, 15, 30, 500000000), none},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ParseTime(c.text, Reading::kSafe), c.safe) << '"' << c.text << '"';
-    EXPECT_EQ(ParseTime(c.text, Reading::kProgram), c.program) << '"' << c.text << '"';
+    EXPECT_EQ(ParseTime(c.text, {Reading::kSafe}), c.safe) << '"' << c.text << '"';
+    EXPECT_EQ(ParseTime(c.text, {Reading::kProgram}), c.program) << '"' << c.text << '"';
   }
-  EXPECT_EQ(ParseTime("8:00 pm."), ParseTime("8:00 pm.", Reading::kSafe)) << "safe is the default";
+  EXPECT_EQ(ParseTime("8:00 pm."), ParseTime("8:00 pm.", {Reading::kSafe})) << "safe is the default";
 }
 
 // What real data holds, by the safe reading: (text, time or none, why).
@@ -167,6 +176,7 @@ TEST(ParseTime, SafeReadingOfRealDataForms) {
     std::string text;
     std::optional<TimeOfDay> time;
     Unreadable why;
+    std::string_view word = {};
   };
   const Unreadable no = Unreadable::kNotATime;
   const Case cases[] = {
@@ -175,16 +185,16 @@ TEST(ParseTime, SafeReadingOfRealDataForms) {
       {"11:59:59.999 PM", N(23, 59, 59, 999000000), no},
       {"T08:15:30.123456789", N(8, 15, 30, 123456789), no},
       {"08:15:30.1234567891", N(8, 15, 30, 123456789), no},  // past the ninth digit: dropped
-      {"08:15.5", {}, no},
-      {"8.5", {}, no},
-      {"08:15:30.", {}, no},
-      {"08:15:30.5.1", {}, no},
+      {"08:15.5", {}, Unreadable::kFractionNotOnSeconds},
+      {"8.5", {}, Unreadable::kFractionNotOnSeconds},
+      {"08:15:30.", {}, Unreadable::kEmptyField},
+      {"08:15:30.5.1", {}, Unreadable::kUnknownWord, ".1"},
       {"24:00", T(24), no},
       {"24:00:00", T(24), no},
       {"24:00:00.000", T(24), no},
-      {"24:01", {}, no},
-      {"24:00 pm", {}, no},
-      {"23:59:60", {}, no},
+      {"24:01", {}, Unreadable::kOutOfRange},
+      {"24:00 pm", {}, Unreadable::kHourOver12WithPm},
+      {"23:59:60", {}, Unreadable::kOutOfRange},
       {"T08:30", T(8, 30), no},
       {"t08:30:00", T(8, 30), no},
       {"T0830", T(8, 30), no},
@@ -195,15 +205,31 @@ TEST(ParseTime, SafeReadingOfRealDataForms) {
       {"20:00 +05:30", {}, Unreadable::kZone},
       {"20:00 UTC", {}, Unreadable::kZone},
       {"8:00 pm EST", {}, Unreadable::kZone},
-      {"20:00 XYZ", {}, no},
-      {"20:00 +25", {}, no},
-      {"20:00 +05:60", {}, no},
+      {"20:00 XYZ", {}, Unreadable::kUnknownWord, "XYZ"},
+      {"20:00 +25", {}, Unreadable::kUnknownWord, "+25"},
+      {"20:00 +05:60", {}, Unreadable::kUnknownWord, "+05:60"},
       {"0830", {}, Unreadable::kCompact},
       {"083000", {}, Unreadable::kCompact},
       {"2000", {}, Unreadable::kCompact},
       {"830p", {}, Unreadable::kCompact},
       {"0830 pm", {}, Unreadable::kCompact},
-      {"20000", {}, no},
+      {"20000", {}, Unreadable::kOutOfRange},
+      // Every field holds a digit.
+      {"8::30 pm", {}, Unreadable::kEmptyField},
+      {"8:30:", {}, Unreadable::kEmptyField},
+      {"8: pm", {}, Unreadable::kEmptyField},
+      {":30", {}, Unreadable::kEmptyField},
+      {"PM", {}, Unreadable::kEmptyField},
+      {"1:2:3:4", {}, Unreadable::kTooManyFields},
+      {"8 noon", {}, Unreadable::kOutOfRange},
+      {"8 XYZ", {}, Unreadable::kUnknownWord, "XYZ"},
+      {"8h30", {}, Unreadable::kUnknownWord, "h30"},
+      {"8:00 pm tomorrow night", {}, Unreadable::kUnknownWord, "tomorrow"},
+      {"8:00 \xff", {}, Unreadable::kNotUtf8},
+      {"8:00 \xed\xa0\x80", {}, Unreadable::kNotUtf8},  // a surrogate
+      // A line's end left on a value is blank at its ends only.
+      {"\r\n8:00 pm\r\n", T(20), no},
+      {"8:00\npm", {}, Unreadable::kUnknownWord, "\npm"},
       {"13:05 am", {}, Unreadable::kHourOver12WithAm},
       {"14:30 AM", {}, Unreadable::kHourOver12WithAm},
       {"20:00 a.m.", {}, Unreadable::kHourOver12WithAm},
@@ -214,6 +240,7 @@ TEST(ParseTime, SafeReadingOfRealDataForms) {
     EXPECT_EQ(read.time, c.time) << '"' << c.text << '"';
     if (!c.time) {
       EXPECT_EQ(read.why, c.why) << '"' << c.text << '"';
+      EXPECT_EQ(read.word, c.word) << '"' << c.text << '"';
     }
     EXPECT_FALSE(read.blank);
   }
@@ -242,7 +269,7 @@ TEST(ParseTime, SafeReadingOfRealDataForms) {
   EXPECT_EQ(ParseTime("0830.5", compact), std::nullopt);
   // The program's own reading reads none of the new forms.
   for (const char* text : {"08:15:30.5", "24:00", "T08:30"})
-    EXPECT_EQ(ParseTime(text, Reading::kProgram), std::nullopt);
+    EXPECT_EQ(ParseTime(text, {Reading::kProgram}), std::nullopt);
 }
 
 TEST(FormatTime, FractionsAndZones) {
@@ -310,10 +337,13 @@ TEST(FormatTime, RendersOnEitherClock) {
   EXPECT_EQ(FormatTime(T(0), h12).view(), "12 am");
   EXPECT_EQ(FormatTime(T(24), hms24).view(), "24:00:00");
   EXPECT_EQ(FormatTime(T(24), h12).view(), "12 am");
-  // The program's reading keeps what its 12-hour output writes as read.
+  // A time is a value: equal times render alike, however they were read.
+  // Converting by the program's reading writes them as the program does.
   const TimeFormat hms12 = *FormatFromAnswer("3");
-  EXPECT_EQ(FormatTime(*ParseTime("13:05", Reading::kProgram), hms12).view(), "13:05:00 am");
-  EXPECT_EQ(FormatTime(*ParseTime("0 pm", Reading::kProgram), hms12).view(), "00:00:00 pm");
+  EXPECT_EQ(FormatTime(*ParseTime("13:05", {Reading::kProgram}), hms12).view(), "01:05:00 pm");
+  EXPECT_EQ(FormatTime(*ParseTime("0 pm", {Reading::kProgram}), hms12).view(), "12:00:00 pm");
+  EXPECT_EQ(ConvertTime("13:05", hms12, {Reading::kProgram}).text.view(), "13:05:00 am");
+  EXPECT_EQ(ConvertTime("0 pm", hms12, {Reading::kProgram}).text.view(), "00:00:00 pm");
   EXPECT_EQ(FormatTime(*ParseTime("0 pm"), hms12).view(), "12:00:00 pm");
   // A field count no enumerator names acts as the nearest one.
   EXPECT_EQ(FormatTime(T(8, 5, 9), TimeFormat{Clock::k24Hour, Fields(9), false}).view(), "08:05:09");
@@ -352,12 +382,12 @@ TEST(ConvertTime, OutcomeIsTyped) {
       {"", Reading::kProgram, ConvertStatus::kConverted, "00:00:00"},
   };
   for (const Case& c : cases) {
-    const Conversion converted = ConvertTime(c.text, hms24, c.reading);
+    const Conversion converted = ConvertTime(c.text, hms24, {c.reading});
     EXPECT_EQ(converted.status, c.status) << '"' << c.text << '"';
     EXPECT_EQ(converted.text.view(), c.text_out) << '"' << c.text << '"';
     EXPECT_EQ(bool(converted), c.status == ConvertStatus::kConverted) << '"' << c.text << '"';
     char out[TimeText::kCapacity];
-    const ConvertToResult to = ConvertTimeTo(out, sizeof out, c.text, hms24, c.reading);
+    const ConvertToResult to = ConvertTimeTo(out, sizeof out, c.text, hms24, {c.reading});
     EXPECT_EQ(to.status, c.status);
     EXPECT_EQ(std::string(out, to.out), c.text_out);
   }

@@ -37,7 +37,7 @@ std::string ConvertAll(const std::vector<std::string>& texts) {
     const TimeFormat format = FormatFromAnswer(answer).value_or(TimeFormat{});
     for (const std::string& text : texts) {
       for (Reading reading : {Reading::kProgram, Reading::kSafe}) {
-        const Conversion converted = ConvertTime(text, format, reading);
+        const Conversion converted = ConvertTime(text, format, {reading});
         all.append(converted.text.view()).push_back(char('0' + int(converted.status)));
       }
     }
