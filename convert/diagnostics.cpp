@@ -9,8 +9,6 @@ namespace ambrelon_convert {
 
 namespace {
 
-constexpr std::size_t kShownBytes = 80;
-
 // Whether two descriptors are the same terminal, where messages must come
 // after the output lines they belong to.
 bool SameTerminal(int a, int b) {
@@ -20,37 +18,13 @@ bool SameTerminal(int a, int b) {
 
 }  // namespace
 
-std::string Shown(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string shown = "\"";
-  for (unsigned char c : text.substr(0, kShownBytes)) {
-    if (c == '"' || c == '\\') {
-      shown.push_back('\\');
-      shown.push_back(char(c));
-    } else if (c < 0x20 || c >= 0x7F) {
-      shown.append("\\x").push_back(kHex[c >> 4]);
-      shown.push_back(kHex[c & 15]);
-    } else {
-      shown.push_back(char(c));
-    }
-  }
-  shown.push_back('"');
-  if (text.size() > kShownBytes) shown.append("...");
-  return shown;
-}
-
 std::string Where(std::string_view file, std::size_t line) {
   return std::string(file).append(":").append(std::to_string(line)).append(": ");
 }
 
-std::string Why(ambrelon::Unreadable why) {
-  const std::string_view words = ambrelon::Describe(why);
-  if (words.empty()) return {};
-  // The option that reads such times, where there is one.
-  const std::string_view option = why == ambrelon::Unreadable::kZone      ? ": see --zone"
-                                  : why == ambrelon::Unreadable::kCompact ? ": see --compact"
-                                                                          : "";
-  return std::string(" (").append(words).append(option).append(")");
+std::string Why(std::string_view text, const ambrelon::ReadOptions& options, ambrelon::Unreadable why) {
+  if (why == ambrelon::Unreadable::kNotATime) return {};
+  return " (" + ambrelon::faces::Reason(text, options, why, ambrelon::faces::Face::kFilter) + ")";
 }
 
 Diagnostics::Diagnostics(Output& output, bool profiling)

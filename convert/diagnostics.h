@@ -12,6 +12,7 @@
 
 #include <ambrelon/time.h>
 
+#include "messages.h"
 #include "output.h"
 
 namespace ambrelon_convert {
@@ -22,16 +23,14 @@ enum Status : int {
   kTrouble = 2,         // a file unread, a header without a chosen name, a wrong command line
 };
 
-// The text as it may be shown on a terminal: quoted, with control and
-// non-ASCII bytes escaped, and cut after 80 bytes.
-std::string Shown(std::string_view text);
+using ambrelon::faces::Quoted;
 
 // "FILE:LINE: ", the start of a message about a line.
 std::string Where(std::string_view file, std::size_t line);
 
-// Why a time is unreadable, where saying so helps: " (it has a zone: see
-// --zone)"; empty otherwise.
-std::string Why(ambrelon::Unreadable why);
+// Why text is no time: " (it has a zone: see --zone)"; empty where the
+// reading gives no reason.
+std::string Why(std::string_view text, const ambrelon::ReadOptions& options, ambrelon::Unreadable why);
 
 class Diagnostics {
  public:

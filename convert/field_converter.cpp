@@ -105,8 +105,8 @@ bool FieldConverter::SelectByHeader(const Record& header) {
       continue;
     }
     std::string known;
-    for (const std::string& name : names) known.append(known.empty() ? "" : ", ").append(Shown(name));
-    diagnostics_.Report(Where(header.line) + "no field " + Shown(wanted.name) + " in the header, whose fields are " +
+    for (const std::string& name : names) known.append(known.empty() ? "" : ", ").append(Quoted(name));
+    diagnostics_.Report(Where(header.line) + "no field " + Quoted(wanted.name) + " in the header, whose fields are " +
                             known + "; nothing of this file is written",
                         kTrouble);
     return false;
@@ -390,8 +390,8 @@ char* FieldConverter::ConvertField(char* out, const Field& field, std::string_vi
 
 void FieldConverter::Unreadable(std::string_view content, std::size_t number, std::size_t line,
                                 ambrelon::Unreadable why) {
-  diagnostics_.Unreadable(Where(line) + "field " + std::to_string(number) + ": unreadable time " + Shown(content) +
-                          Why(why));
+  diagnostics_.Unreadable(Where(line) + "field " + std::to_string(number) + ": unreadable time " + Quoted(content) +
+                          Why(content, settings_.ReadOptions(), why));
 }
 
 }  // namespace ambrelon_convert

@@ -50,12 +50,14 @@ class FieldConverter final : public RecordHandler {
   std::string Where(std::size_t line) const { return ambrelon_convert::Where(name_, line); }
 
   const Settings& settings_;
-  const ambrelon::TimeConverter converter_{settings_.format, settings_.ReadOptions()};
+  const ambrelon::TimeConverter converter_{settings_.Converter()};
   // A rendered time can hold the delimiter only when it is one of these,
-  // and then CSV must quote it.
+  // or in its pattern, and then CSV must quote it.
   const bool may_hold_delimiter_ =
-      settings_.syntax.csv && std::string_view("0123456789: .+-abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
-                                      .find(settings_.syntax.delimiter) != std::string_view::npos;
+      settings_.syntax.csv &&
+      (std::string_view("0123456789: .+-abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
+               .find(settings_.syntax.delimiter) != std::string_view::npos ||
+       (converter_.pattern() && converter_.pattern()->text().find(settings_.syntax.delimiter) != std::string_view::npos));
   ConversionMemo memo_{converter_};
   Profile* const profile_;  // when set, times are profiled, not converted
   Output& output_;

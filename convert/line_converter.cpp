@@ -3,7 +3,7 @@
 namespace ambrelon_convert {
 
 void LineConverter::Unreadable(std::string_view text, std::size_t line, ambrelon::Unreadable why) {
-  diagnostics_.Unreadable(Where(name_, line) + "unreadable time " + Shown(text) + Why(why));
+  diagnostics_.Unreadable(Where(name_, line) + "unreadable time " + Quoted(text) + Why(text, settings_.ReadOptions(), why));
 }
 
 void LineConverter::LongRecordEnd(const Record& end) {

@@ -37,7 +37,7 @@ class LineConverter final : public RecordHandler {
   [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view text, std::size_t line, ambrelon::Unreadable why);
 
   const Settings& settings_;
-  const ambrelon::TimeConverter converter_{settings_.format, settings_.ReadOptions()};
+  const ambrelon::TimeConverter converter_{settings_.Converter()};
   ConversionMemo memo_{converter_};
   Profile* const profile_;  // when set, times are profiled, not converted
   Output& output_;

@@ -27,12 +27,12 @@ void ConvertFiles(const CommandLine& line, RecordSyntax syntax, Converter& conve
     const bool standard_input = std::strcmp(file, "-") == 0;
     const int fd = standard_input ? STDIN_FILENO : open(file, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-      diagnostics.Report("cannot open " + Shown(file) + ": " + std::strerror(errno), kTrouble);
+      diagnostics.Report("cannot open " + Quoted(file) + ": " + std::strerror(errno), kTrouble);
       continue;
     }
     converter.StartFile(standard_input ? "(standard input)" : file);
     if (const int error = reader.Read(fd, syntax, converter); error != 0) {
-      diagnostics.Report("cannot read " + Shown(file) + ": " + std::strerror(error), kTrouble);
+      diagnostics.Report("cannot read " + Quoted(file) + ": " + std::strerror(error), kTrouble);
     }
     if (!standard_input) close(fd);
   }

@@ -1,6 +1,5 @@
 #include "options.h"
 
-#include <ambrelon/answer.h>
 #include <ambrelon/version.h>
 #include <getopt.h>
 #include <unistd.h>
@@ -15,9 +14,6 @@ namespace ambrelon_convert {
 
 namespace {
 
-using ambrelon::FormatFromAnswer;
-using ambrelon::Reading;
-
 constexpr std::string_view kUsage =
     "Usage: ambrelon-convert [OPTION]... [FILE]...\n"
     "Converts times of day, one per line or in chosen fields of each record,\n"
@@ -25,8 +21,11 @@ constexpr std::string_view kUsage =
     "\n"
     "  -f, --format=ANSWER    the format as typed at Ambrelon's prompt (default 3M):\n"
     "                           1 HH, 2 HH:MM, 3 HH:MM:SS, 5 H, 6 H:MM, 7 H:MM:SS;\n"
-    "                           with M for 24-hour output, else 12-hour with am/pm\n"
-    "  -s, --separator=C      the character between the fields of a time (default :)\n"
+    "                           with M for 24-hour output, else 12-hour with am/pm;\n"
+    "                           or a pattern: '%H:%M', '%I:%M %p' (see below)\n"
+    "  -s, --separator=C      the character between the fields of a time (default :,\n"
+    "                           or comma); a letter matches in either case; not a\n"
+    "                           digit, a blank, a, p or t\n"
     "      --reading=WHICH    safe (the default) or program: read times by the\n"
     "                           Ambrelon program's own rule (see below)\n"
     "      --exact            the same as --reading=program\n"
@@ -51,6 +50,14 @@ constexpr std::string_view kUsage =
     "      --keep             leave an unreadable field as it was\n"
     "      --help             show this help and exit\n"
     "      --version          show the version and exit\n"
+    "\n"
+    "An answer the program accepts keeps its meaning (2% is 2); any other with\n"
+    "a % is a pattern of strftime's directives: %H %I (hours on the 24- and\n"
+    "12-hour clock), %M %S, %-H %-I %-M %-S (no leading zero), %p (AM/PM), %P\n"
+    "(am/pm), %f (6 digits of the fraction), %N (9), %3N (3, cut), %R (%H:%M),\n"
+    "%T (%H:%M:%S), %z %:z %Z (the zone, with --zone=keep), %%. With a\n"
+    "pattern, --fraction is refused: the pattern gives the digits. Option\n"
+    "words may be in any case (--zone=KEEP).\n"
     "\n"
     "With no FILE, or when FILE is -, reads standard input. With -k every byte\n"
     "outside the converted fields is copied as it came, and a converted field\n"
@@ -77,10 +84,10 @@ constexpr std::string_view kUsage =
     "\n"
     "The safe reading also takes noon and midnight, fractions of a second\n"
     "(08:15:30.5, 08:15:30,25), 24:00 as the end of the day and ISO 8601's T\n"
-    "(T08:30, T0830). It refuses a time with no digit before its first\n"
-    "separator (PM, :30), an hour over 12 with am or pm, a zone unless\n"
-    "--zone says otherwise, and digits alone unless --compact is given (2000\n"
-    "may be a year).\n"
+    "(T08:30, T0830). It refuses an empty field (PM, :30, 8::30, 8:30:), an\n"
+    "hour over 12 with am or pm, a zone unless --zone says otherwise, and\n"
+    "digits alone unless --compact is given (2000 may be a year), and says\n"
+    "why in each message.\n"
     "\n"
     "A line or field without a readable time is emptied, so that output stays\n"
     "aligned with input, and named in a message on standard error, as is a\n"
@@ -150,7 +157,7 @@ std::string ParseFieldList(std::string_view list, std::vector<FieldChoice>& fiel
     const std::string_view item = TrimBlanks(list.substr(start, comma - start));
     const bool number = !item.empty() && item.find_first_not_of("0123456789") == std::string_view::npos;
     if (item.empty() || (number && (item.size() > 6 || item.find_first_not_of('0') == std::string_view::npos))) {
-      return "invalid field " + Shown(item) + " in " + Shown(list) + "; fields are numbered from 1";
+      return "invalid field " + Quoted(item) + " in " + Quoted(list) + "; fields are numbered from 1";
     }
     fields.push_back(number ? FieldChoice{{}, std::size_t(std::stoul(std::string(item)))}
                             : FieldChoice{std::string(item), 0});
@@ -164,59 +171,41 @@ std::string ParseFieldList(std::string_view list, std::vector<FieldChoice>& fiel
 CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine line;
   Settings& settings = line.settings;
-  std::string_view answer = "3M";
+  ambrelon::faces::Settings& conversion = settings.conversion;
   bool delimiter_given = false;
   bool field_options = false;  // options that mean something only with fields
   bool names = false;
-  int fraction = 0;
   opterr = 0;
+  // The options every face takes, by their shared names and words.
+  const auto set = [&](std::string_view name, std::string_view value) {
+    return ambrelon::faces::SetOption(conversion, name, value);
+  };
   for (int option; (option = getopt_long(argc, argv, ":f:s:k:d:", kOptions, nullptr)) != -1;) {
+    std::string error;
     switch (option) {
       case 'f':
-        answer = optarg;
+        error = set("format", optarg);
         break;
       case 's':
-        settings.separator = optarg;
-        if (settings.separator.size() != 1) {
-          return UsageError("the separator must be one character, not " + Shown(settings.separator));
-        }
+        error = set("separator", optarg);
         break;
       case kExactOption:
-        settings.reading = Reading::kProgram;
+        error = set("reading", "program");
         break;
       case kReadingOption:
-        if (std::strcmp(optarg, "safe") == 0) {
-          settings.reading = Reading::kSafe;
-        } else if (std::strcmp(optarg, "program") == 0) {
-          settings.reading = Reading::kProgram;
-        } else {
-          return UsageError("--reading takes safe or program, not " + Shown(optarg));
-        }
+        error = set("reading", optarg);
         break;
       case 'k':
-        if (const std::string error = ParseFieldList(optarg, settings.fields); !error.empty()) {
-          return UsageError(error);
-        }
+        error = ParseFieldList(optarg, settings.fields);
         break;
       case kFractionOption:
-        if (std::strlen(optarg) != 1 || optarg[0] < '0' || optarg[0] > '9') {
-          return UsageError("--fraction takes 0 to 9 digits, not " + Shown(optarg));
-        }
-        fraction = optarg[0] - '0';
+        error = set("fraction", optarg);
         break;
       case kZoneOption:
-        if (std::strcmp(optarg, "refuse") == 0) {
-          settings.zones = ambrelon::ZonePolicy::kRefuse;
-        } else if (std::strcmp(optarg, "keep") == 0) {
-          settings.zones = ambrelon::ZonePolicy::kKeep;
-        } else if (std::strcmp(optarg, "drop") == 0) {
-          settings.zones = ambrelon::ZonePolicy::kDrop;
-        } else {
-          return UsageError("--zone takes refuse, keep or drop, not " + Shown(optarg));
-        }
+        error = set("zone", optarg);
         break;
       case kCompactOption:
-        settings.compact = true;
+        error = set("compact", "1");
         break;
       case kProfileOption:
         settings.profile = true;
@@ -226,7 +215,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         if (settings.fields.back().name.empty()) return UsageError("a field name cannot be empty");
         break;
       case 'd':
-        if (std::strlen(optarg) != 1) return UsageError("the delimiter must be one character, not " + Shown(optarg));
+        if (std::strlen(optarg) != 1) return UsageError("the delimiter must be one character, not " + Quoted(optarg));
         settings.syntax.delimiter = optarg[0];
         delimiter_given = field_options = true;
         break;
@@ -244,11 +233,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case kVersionOption:
         return Exit(0, "ambrelon-convert " AMBRELON_VERSION_STRING "\n");
       case ':':
-        return UsageError("option " + Shown(argv[optind - 1]) + " needs an argument");
+        return UsageError("option " + Quoted(argv[optind - 1]) + " needs an argument");
       default:
         return optopt != 0 ? UsageError(std::string("invalid option -- '") + char(optopt) + "'")
-                           : UsageError("unrecognized option " + Shown(argv[optind - 1]));
+                           : UsageError("unrecognized option " + Quoted(argv[optind - 1]));
     }
+    if (!error.empty()) return UsageError(error);
   }
   if (field_options && settings.fields.empty()) {
     return UsageError("--delimiter, --csv, --header and --keep work on fields: name them with -k");
@@ -264,13 +254,22 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   if (names && !settings.header) {
     return UsageError("fields are named by a header: name them with --header, or number them");
   }
-
-  const std::optional<ambrelon::TimeFormat> format = FormatFromAnswer(answer);
-  if (!format) {
-    return UsageError("format " + Shown(answer) + " writes no field; use 1, 2, 3, 5, 6 or 7, with M for 24-hour");
+  if (const std::string error = ambrelon::faces::Finish(conversion, ambrelon::faces::Use::kText,
+                                                        ambrelon::faces::Face::kFilter);
+      !error.empty()) {
+    return UsageError(error);
   }
-  settings.format = *format;
-  settings.format.fraction = fraction;
+  // What a pattern writes stays one line, and one field where fields are
+  // split without quotes.
+  if (const ambrelon::TimePattern* pattern = conversion.format.pattern()) {
+    const std::string_view text = pattern->text();
+    const bool fields = !settings.fields.empty();
+    if (text.find_first_of("\r\n") != std::string_view::npos ||
+        (fields && settings.syntax.csv && text.find('"') != std::string_view::npos) ||
+        (fields && !settings.syntax.csv && text.find(settings.syntax.delimiter) != std::string_view::npos)) {
+      return UsageError("format " + Quoted(text) + " writes a line end, a quote or the delimiter into the field");
+    }
+  }
   for (int i = optind; i < argc; ++i) line.files.push_back(argv[i]);
   if (line.files.empty()) line.files.push_back("-");
   return line;

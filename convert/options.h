@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "records.h"
+#include "settings.h"
 
 namespace ambrelon_convert {
 
@@ -20,20 +21,11 @@ struct FieldChoice {
 };
 
 struct Settings {
-  ambrelon::TimeFormat format;
-  ambrelon::Reading reading = ambrelon::Reading::kSafe;
-  std::string separator = ":";
+  ambrelon::faces::Settings conversion;  // the format and reading options every face takes
+  bool profile = false;                  // print the forms found instead of converting
 
-  ambrelon::ZonePolicy zones = ambrelon::ZonePolicy::kRefuse;
-  bool compact = false;
-  bool profile = false;  // print the forms found instead of converting
-
-  ambrelon::ReadOptions ReadOptions() const {
-    ambrelon::ReadOptions options(reading, separator);
-    options.zones = zones;
-    options.compact = compact;
-    return options;
-  }
+  ambrelon::ReadOptions ReadOptions() const { return conversion.Read(); }
+  ambrelon::TimeConverter Converter() const { return conversion.format.Converter(conversion.Read()); }
   std::vector<FieldChoice> fields;  // none in line mode
   RecordSyntax syntax;
   bool header = false;

@@ -10,7 +10,15 @@ namespace {
 // Texts of other shapes, and other readings: kept apart, so that the
 // common shapes' path saves no more registers than it needs.
 [[gnu::noinline]] ConvertToResult ConvertInGeneral(char* out, std::size_t size, std::string_view text,
-                                                   const TimeFormat& format, const ReadOptions& options) noexcept {
+                                                   const TimeFormat& format, const std::optional<TimePattern>& pattern,
+                                                   const ReadOptions& options) noexcept {
+  if (pattern) {
+    const TimeReading reading = ReadTime(text, options);
+    if (reading.blank) return {ConvertStatus::kMissing, out, 0, reading.why};
+    if (!reading.time) return {ConvertStatus::kUnreadable, out, 0, reading.why};
+    const FormatToResult written = FormatTimeTo(out, size, *reading.time, *pattern);
+    return {ConvertStatus::kConverted, written.out, written.size, reading.why};
+  }
   if (options.reading == Reading::kProgram) {
     // The program writes a time as its reading found it.
     const detail::ExactReading exact = detail::ReadTimeExact(text, options.separator);
@@ -32,6 +40,9 @@ TimeConverter::TimeConverter(const TimeFormat& format, const ReadOptions& option
       options_(options),
       common_shapes_(options.reading == Reading::kSafe && options.separator == ":" && format.fraction.count() == 0) {}
 
+TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& options) noexcept
+    : pattern_(pattern), options_(options), common_shapes_(false) {}
+
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
   // Most texts have a common shape: read and written in one short pass.
   detail::PlainTime plain;
@@ -40,7 +51,7 @@ ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::strin
         detail::WritePlainTime(out, plain.hour, plain.minute, plain.second, format_.clock, detail::LayoutOf(format_));
     return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
   }
-  return ConvertInGeneral(out, size, text, format_, options_);
+  return ConvertInGeneral(out, size, text, format_, pattern_, options_);
 }
 
 Conversion TimeConverter::Convert(std::string_view text) const noexcept {
@@ -56,6 +67,10 @@ ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text
 
 Conversion ConvertTime(std::string_view text, const TimeFormat& format, const ReadOptions& options) noexcept {
   return TimeConverter(format, options).Convert(text);
+}
+
+Conversion ConvertTime(std::string_view text, const TimePattern& pattern, const ReadOptions& options) noexcept {
+  return TimeConverter(pattern, options).Convert(text);
 }
 
 }  // namespace ambrelon::inline v1

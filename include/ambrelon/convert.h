@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "ambrelon/format.h"
+#include "ambrelon/pattern.h"
 #include "ambrelon/time.h"
 
 namespace ambrelon {
@@ -33,6 +35,8 @@ struct Conversion {
 
 // ParseTime, then FormatTime.
 Conversion ConvertTime(std::string_view text, const TimeFormat& format, const ReadOptions& options = {}) noexcept;
+//   ConvertTime("8:00 pm", *ReadPattern("%H:%M").pattern).text.view() == "20:00"
+Conversion ConvertTime(std::string_view text, const TimePattern& pattern, const ReadOptions& options = {}) noexcept;
 
 // ConvertTime into the caller's buffer of size characters, as
 // FormatTimeTo writes: nothing unless converted. With size at least
@@ -59,15 +63,19 @@ ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text
 class TimeConverter {
  public:
   explicit TimeConverter(const TimeFormat& format, const ReadOptions& options = {}) noexcept;
+  explicit TimeConverter(const TimePattern& pattern, const ReadOptions& options = {}) noexcept;
 
   Conversion Convert(std::string_view text) const noexcept;
   ConvertToResult ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept;
 
+  // The format, or the pattern when there is one.
   const TimeFormat& format() const noexcept { return format_; }
+  const std::optional<TimePattern>& pattern() const noexcept { return pattern_; }
   const ReadOptions& options() const noexcept { return options_; }
 
  private:
   TimeFormat format_;
+  std::optional<TimePattern> pattern_;
   ReadOptions options_;
   bool common_shapes_;  // texts of the common shapes take the short path
 };

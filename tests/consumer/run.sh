@@ -44,7 +44,7 @@ if [ -f "$build_dir/compile_commands.json" ]; then
   python3 - "$build_dir/compile_commands.json" "$source_dir" "$build_dir" <<'PY'
 import json, re, sys
 commands, source, build = sys.argv[1:]
-allowed = {f"{source}/include", f"{build}/include", f"{source}/convert"}
+allowed = {f"{source}/include", f"{build}/include", f"{source}/convert", f"{source}/faces"}
 bad = []
 for entry in json.load(open(commands)):
     if "/convert/" not in entry["file"] or "/tests/" in entry["file"]:

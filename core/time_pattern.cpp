@@ -1,0 +1,206 @@
+// Patterns: read once, checked whole, then filled in for each time.
+#include <ambrelon/pattern.h>
+
+#include <algorithm>
+
+#include "time_render.h"
+
+namespace ambrelon::detail {
+namespace {
+
+// One directive at the start of text, just past its '%'.
+struct Directive {
+  char letter = 0;        // 0 when there is none
+  std::size_t size = 0;   // of the directive after its '%'
+  bool short_field = false;  // "%-H"
+  bool colon = false;        // "%:z"
+  int digits = 9;            // "%3N"
+};
+
+Directive DirectiveAt(std::string_view text) {
+  Directive d;
+  std::size_t at = 0;
+  if (at < text.size() && text[at] == '-') {
+    d.short_field = true;
+    ++at;
+  } else if (at < text.size() && text[at] == ':') {
+    d.colon = true;
+    ++at;
+  } else if (at < text.size() && text[at] >= '1' && text[at] <= '9') {
+    d.digits = text[at] - '0';
+    ++at;
+  }
+  if (at == text.size()) {
+    d.size = at;
+    return d;
+  }
+  const char letter = text[at];
+  d.size = at + 1;
+  const bool plain = !d.short_field && !d.colon && d.digits == 9;
+  const bool known = (plain && std::string_view("HIMSpPfNRTzZ%").find(letter) != std::string_view::npos) ||
+                     (d.short_field && std::string_view("HIMS").find(letter) != std::string_view::npos) ||
+                     (d.colon && letter == 'z') || (!d.short_field && !d.colon && letter == 'N');
+  if (known) d.letter = letter;
+  return d;
+}
+
+// The most characters a directive writes.
+std::size_t Widest(const Directive& d) {
+  switch (d.letter) {
+    case 'p':
+    case 'P':
+    case 'H':
+    case 'I':
+    case 'M':
+    case 'S':
+      return 2;
+    case 'f':
+      return 6;
+    case 'N':
+      return std::size_t(d.digits);
+    case 'R':
+      return 5;
+    case 'T':
+      return 8;
+    case 'z':
+    case 'Z':
+      return 6;
+    default:
+      return 1;
+  }
+}
+
+char* WriteOffset(char* out, std::chrono::minutes offset, bool colon) {
+  const int minutes = int(offset.count());
+  *out++ = minutes < 0 ? '-' : '+';
+  const unsigned magnitude = unsigned(minutes < 0 ? -minutes : minutes);
+  out = WriteField(out, magnitude / 60, false);
+  if (colon) *out++ = ':';
+  return WriteField(out, magnitude % 60, false);
+}
+
+char* WriteZoneName(char* out, const Zone& zone) {
+  const std::string_view name = zone.IsUtcZ() ? std::string_view("UTC") : zone.Abbreviation();
+  if (name.empty()) return WriteOffset(out, zone.Offset(), true);
+  return std::copy(name.begin(), name.end(), out);
+}
+
+// Writes at most TimeText::kCapacity characters, which ReadPattern checked.
+char* WritePattern(char* out, const TimeOfDay& time, std::string_view pattern) {
+  const unsigned hour = unsigned(time.hour()), minute = unsigned(time.minute()), second = unsigned(time.second());
+  const std::optional<Zone> zone = time.zone();
+  for (std::size_t i = 0; i < pattern.size();) {
+    if (pattern[i] != '%') {
+      *out++ = pattern[i++];
+      continue;
+    }
+    const Directive d = DirectiveAt(pattern.substr(i + 1));
+    i += 1 + d.size;
+    switch (d.letter) {
+      case 'H':
+        out = WriteField(out, hour, d.short_field);
+        break;
+      case 'I':
+        out = WriteField(out, unsigned(time.Hour12()), d.short_field);
+        break;
+      case 'M':
+        out = WriteField(out, minute, d.short_field);
+        break;
+      case 'S':
+        out = WriteField(out, second, d.short_field);
+        break;
+      case 'p':
+      case 'P': {
+        const bool upper = d.letter == 'p';
+        *out++ = time.IsPm() ? (upper ? 'P' : 'p') : (upper ? 'A' : 'a');
+        *out++ = upper ? 'M' : 'm';
+        break;
+      }
+      case 'f':
+      case 'N': {
+        // Cut, never rounded: 23:59:59.9996 with three digits is .999.
+        char digits[9];
+        int rest = time.nanosecond();
+        for (int k = 8; k >= 0; --k, rest /= 10) digits[k] = char('0' + rest % 10);
+        out = std::copy_n(digits, d.letter == 'f' ? 6 : d.digits, out);
+        break;
+      }
+      case 'R':
+      case 'T':
+        out = WriteFields(out, hour, minute, second, Layout{d.letter == 'R' ? 2 : 3, false});
+        break;
+      case 'z':
+        if (zone) out = WriteOffset(out, zone->Offset(), d.colon);
+        break;
+      case 'Z':
+        if (zone) out = WriteZoneName(out, *zone);
+        break;
+      default:  // %%
+        *out++ = '%';
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+}  // namespace ambrelon::detail
+
+namespace ambrelon::inline v1 {
+
+PatternReading ReadPattern(std::string_view text) noexcept {
+  PatternReading read;
+  if (text.size() > TimePattern::kCapacity) {
+    read.error = PatternError::kTooLong;
+    return read;
+  }
+  TimePattern pattern;
+  std::size_t widest = 0;
+  bool writes_time = false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != '%') {
+      ++widest;
+      ++i;
+      continue;
+    }
+    const detail::Directive d = detail::DirectiveAt(text.substr(i + 1));
+    if (d.letter == 0) {
+      read.error = PatternError::kUnknownDirective;
+      read.directive = text.substr(i, 1 + d.size);
+      return read;
+    }
+    writes_time |= d.letter != '%' && d.letter != 'z' && d.letter != 'Z';
+    pattern.writes_zone_ |= d.letter == 'z' || d.letter == 'Z';
+    widest += detail::Widest(d);
+    i += 1 + d.size;
+  }
+  if (!writes_time) {
+    read.error = PatternError::kNoField;
+    return read;
+  }
+  if (widest > TimeText::kCapacity) {
+    read.error = PatternError::kTooLong;
+    return read;
+  }
+  std::copy(text.begin(), text.end(), pattern.text_);
+  pattern.size_ = static_cast<unsigned char>(text.size());
+  read.pattern = pattern;
+  return read;
+}
+
+TimeText FormatTime(const TimeOfDay& time, const TimePattern& pattern) noexcept {
+  char text[TimeText::kCapacity];
+  const char* const end = detail::WritePattern(text, time, pattern.text());
+  return TimeText(std::string_view(text, std::size_t(end - text)));
+}
+
+FormatToResult FormatTimeTo(char* out, std::size_t size, const TimeOfDay& time, const TimePattern& pattern) noexcept {
+  char text[TimeText::kCapacity];
+  char* const target = size >= TimeText::kCapacity ? out : text;
+  const std::size_t length = std::size_t(detail::WritePattern(target, time, pattern.text()) - target);
+  const std::size_t written = std::min(size, length);
+  if (target == text) std::copy_n(text, written, out);
+  return {out + written, length};
+}
+
+}  // namespace ambrelon::inline v1

@@ -1,0 +1,106 @@
+#include "settings.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace ambrelon::faces {
+namespace {
+
+bool SameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The value among the words, or the message that lists them.
+template <typename Value>
+std::string Choose(std::string_view name, std::string_view word,
+                   std::initializer_list<std::pair<std::string_view, Value>> choices, std::string_view listed,
+                   Value& value) {
+  for (const auto& [choice, meaning] : choices) {
+    if (SameWord(word, choice)) {
+      value = meaning;
+      return {};
+    }
+  }
+  return std::string(name) + " must be " + std::string(listed) + ", not " + Quoted(word);
+}
+
+// A separator stands between digits: it cannot be one, nor a blank, nor
+// a letter of am, pm or ISO 8601's T.
+std::string SetSeparator(Settings& settings, std::string_view word) {
+  const std::string_view separator = SameWord(word, "comma") ? std::string_view(",") : word;
+  if (separator.size() != 1 || static_cast<unsigned char>(separator[0]) >= 0x80 ||
+      static_cast<unsigned char>(separator[0]) < 0x20) {
+    return "the separator must be one character (or comma), not " + Quoted(word);
+  }
+  const char c = separator[0];
+  const char lower = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+  if ((c >= '0' && c <= '9') || c == ' ' || lower == 'a' || lower == 'p' || lower == 't') {
+    return "the separator cannot be " + Quoted(word) + ": digits, blanks, a, p and t belong to the time";
+  }
+  settings.separator = std::string(separator);
+  return {};
+}
+
+}  // namespace
+
+std::string UnknownOption(std::string_view name) {
+  return "unknown option " + Quoted(name) + "; options are reading, separator, zone, compact and fraction";
+}
+
+bool IsOutputOption(std::string_view name) { return name == "format" || name == "fraction"; }
+
+std::string SetOption(Settings& settings, std::string_view name, std::string_view value) {
+  if (name == "reading") {
+    return Choose<Reading>(name, value, {{"safe", Reading::kSafe}, {"program", Reading::kProgram}},
+                           "safe or program", settings.reading);
+  }
+  if (name == "zone") {
+    return Choose<ZonePolicy>(
+        name, value, {{"refuse", ZonePolicy::kRefuse}, {"keep", ZonePolicy::kKeep}, {"drop", ZonePolicy::kDrop}},
+        "refuse, keep or drop", settings.zones);
+  }
+  if (name == "compact") {
+    return Choose<bool>(name, value, {{"0", false}, {"1", true}, {"false", false}, {"true", true}},
+                        "0 or 1 (false or true)", settings.compact);
+  }
+  if (name == "errors") {
+    return Choose<Errors>(name, value,
+                          {{"coerce", Errors::kCoerce}, {"raise", Errors::kRaise}, {"ignore", Errors::kIgnore}},
+                          "coerce, raise or ignore", settings.errors);
+  }
+  if (name == "fraction") {
+    if (value.size() != 1 || value[0] < '0' || value[0] > '9') {
+      return "fraction must be 0 to 9, not " + Quoted(value);
+    }
+    settings.fraction = value[0] - '0';
+    return {};
+  }
+  if (name == "separator") return SetSeparator(settings, value);
+  if (name == "format") return ReadOutputFormat(value, settings.format);
+  return UnknownOption(name);
+}
+
+std::string Finish(Settings& settings, Use use, Face face) {
+  if (const TimePattern* pattern = settings.format.pattern()) {
+    if (settings.fraction >= 0) return "fraction cannot go with a pattern: write its digits as %3N in the pattern";
+    if (pattern->WritesZone() && settings.zones != ZonePolicy::kKeep) {
+      return "format " + Quoted(pattern->text()) + " writes a zone: it needs zone=keep";
+    }
+  } else if (settings.fraction >= 0) {
+    TimeFormat code = *settings.format.code();
+    code.fraction = settings.fraction;
+    settings.format = OutputFormat(code);
+  }
+  if (use == Use::kValue && settings.zones == ZonePolicy::kKeep) {
+    return std::string("zone=keep needs a function that keeps the zone: ") +
+           (face == Face::kPython ? "parse_time" : "ambrelon_timetz");
+  }
+  return {};
+}
+
+}  // namespace ambrelon::faces

@@ -1,0 +1,60 @@
+// The options every face takes, by the same words and with the same
+// limits: reading, separator, zone, compact, fraction, format and errors.
+// The filter spells them as flags, Python as keywords, the databases as an
+// option text; each hands the name and the value's text to SetOption.
+//
+//   Settings settings;
+//   SetOption(settings, "zone", "keep");                   // empty: set
+//   SetOption(settings, "fraction", "10");                 // "fraction must be 0 to 9, not \"10\""
+//   std::string error = Finish(settings, Use::kText, Face::kSql);
+#pragma once
+
+#include <ambrelon/time.h>
+
+#include <string>
+#include <string_view>
+
+#include "messages.h"
+#include "output_format.h"
+
+namespace ambrelon::faces {
+
+// What the caller asks for a text that is no time: pandas' words.
+enum class Errors : unsigned char { kCoerce, kRaise, kIgnore };
+
+// What a function gives, which decides the options it takes.
+enum class Use : unsigned char {
+  kText,   // a text in a format: every option (the filter, convert, ambrelon_convert)
+  kValue,  // a time, seconds or a duration: reading options, but no zone to keep
+  kZoned,  // a time with its zone (parse_time, ambrelon_timetz): reading options
+};
+
+struct Settings {
+  OutputFormat format;
+  int fraction = -1;  // not given
+  Reading reading = Reading::kSafe;
+  std::string separator = ":";
+  ZonePolicy zones = ZonePolicy::kRefuse;
+  bool compact = false;
+  Errors errors = Errors::kCoerce;
+
+  // A view of the separator: valid while these settings live unchanged.
+  ReadOptions Read() const { return {reading, separator, zones, compact}; }
+};
+
+// Whether an option only shapes the text written: format and fraction.
+bool IsOutputOption(std::string_view name);
+
+// "unknown option \"x\"; options are ...".
+std::string UnknownOption(std::string_view name);
+
+// Sets one option from its words, in any case: "zone" "KEEP". An error
+// message, or empty.
+std::string SetOption(Settings& settings, std::string_view name, std::string_view value);
+
+// The checks across options, once all are set, for a function of this
+// use on this face: the fraction goes into the format, and a pattern's
+// zone needs zone=keep. An error message, or empty.
+std::string Finish(Settings& settings, Use use, Face face);
+
+}  // namespace ambrelon::faces
