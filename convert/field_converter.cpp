@@ -85,7 +85,8 @@ void FieldConverter::LongRecordEnd(const Record& end) {
   if (skip_file_) return;
   output_.Append(end.end);
   diagnostics_.Converted();
-  diagnostics_.Unreadable(Where(end.line) + "longer than " + std::to_string(kMaxRecord) + " bytes; copied as it came");
+  diagnostics_.Unreadable(Where(end.line) + std::string(ambrelon::Describe(ambrelon::Unreadable::kTooLong)) +
+                          ": longer than " + std::to_string(kMaxRecord) + " bytes; copied as it came");
 }
 
 // Names are matched as given, case and all, with the blanks around an

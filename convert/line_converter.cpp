@@ -9,7 +9,9 @@ void LineConverter::Unreadable(std::string_view text, std::size_t line, ambrelon
 void LineConverter::LongRecordEnd(const Record& end) {
   output_.Append(end.end);
   diagnostics_.Converted();
-  diagnostics_.Unreadable(Where(name_, end.line) + "longer than " + std::to_string(kMaxRecord) + " bytes; not read");
+  diagnostics_.Unreadable(Where(name_, end.line) + "unreadable time (" +
+                          std::string(ambrelon::Describe(ambrelon::Unreadable::kTooLong)) + ": longer than " +
+                          std::to_string(kMaxRecord) + " bytes; not read)");
 }
 
 }  // namespace ambrelon_convert

@@ -16,6 +16,10 @@ namespace ambrelon::faces {
 
 enum class Face : unsigned char { kFilter, kPython, kSql };
 
+// The longest value any face reads as a time, as the filter reads a line:
+// a longer one is unreadable as too long, whatever it holds.
+inline constexpr std::size_t kLongestText = std::size_t(1) << 20;
+
 // The text in double quotes, as a terminal or a log may show it: control
 // characters, quotes, backslashes and bytes that are no UTF-8 escaped; cut
 // after limit characters, with "..." after the closing quote.

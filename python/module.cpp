@@ -2,7 +2,7 @@
 // released, the elements read before and the results built after.
 //
 //   import ambrelon._ambrelon as core
-//   core.convert(["8:00 pm", None], "3M", "safe", ":", "refuse", False, 0, "coerce", ())
+//   core.convert(["8:00 pm", None], {"format": "3M", "zone": "keep"}, ())
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -12,6 +12,7 @@
 #include <ambrelon/form.h>
 #include <ambrelon/version.h>
 
+#include "settings.h"
 #include "text_cache.h"
 
 #include <algorithm>
@@ -30,57 +31,39 @@ namespace {
 
 using namespace ambrelon;
 
-enum class Errors { kCoerce, kRaise, kIgnore };
+using faces::Errors;
 enum class Kind : std::uint8_t { kText, kMissing, kOther };
 
-Errors ErrorsFrom(const std::string& word) {
-  if (word == "coerce") return Errors::kCoerce;
-  if (word == "raise") return Errors::kRaise;
-  if (word == "ignore") return Errors::kIgnore;
-  throw py::value_error("errors must be \"coerce\", \"raise\" or \"ignore\", not \"" + word + "\"");
+// An option's value as the shared layer reads it: a str as it is, a bool
+// as true or false, an int in decimal; None leaves the default.
+std::string WordOf(const std::string& name, py::handle value) {
+  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  if (py::isinstance<py::bool_>(value)) return value.cast<bool>() ? "true" : "false";
+  if (py::isinstance<py::int_>(value)) return py::str(value).cast<std::string>();
+  throw py::type_error(name + " must be a str, an int or a bool, not " +
+                       py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
 }
 
-// The options as the Python functions take them; the separator's text is
-// kept here, since ReadOptions only views it.
+// The options of a call, read and checked by the shared layer for a
+// function of this use. The separator's text is kept here, since
+// ReadOptions only views it.
 struct Options {
-  Options(const std::string& reading, std::string separator_text, const std::string& zone, bool compact)
-      : separator(std::move(separator_text)) {
-    if (reading == "safe") {
-      read.reading = Reading::kSafe;
-    } else if (reading == "program") {
-      read.reading = Reading::kProgram;
-    } else {
-      throw py::value_error("reading must be \"safe\" or \"program\", not \"" + reading + "\"");
+  Options(py::dict given, faces::Use use) {
+    for (auto [key, value] : given) {
+      if (value.is_none()) continue;
+      const std::string name = py::str(key);
+      const std::string error = faces::SetOption(settings, name, WordOf(name, value));
+      if (!error.empty()) throw py::value_error(error);
     }
-    if (separator.empty()) throw py::value_error("the separator cannot be empty");
-    read.separator = separator;
-    if (zone == "refuse") {
-      read.zones = ZonePolicy::kRefuse;
-    } else if (zone == "keep") {
-      read.zones = ZonePolicy::kKeep;
-    } else if (zone == "drop") {
-      read.zones = ZonePolicy::kDrop;
-    } else {
-      throw py::value_error("zone must be None, \"keep\" or \"drop\", not \"" + zone + "\"");
-    }
-    read.compact = compact;
+    const std::string error = faces::Finish(settings, use, faces::Face::kPython);
+    if (!error.empty()) throw py::value_error(error);
+    read = settings.Read();
   }
   Options(const Options&) = delete;
 
-  std::string separator;
+  faces::Settings settings;
   ReadOptions read;
 };
-
-TimeFormat FormatFrom(const std::string& answer, int fraction) {
-  const std::optional<TimeFormat> format = FormatFromAnswer(answer);
-  if (!format) {
-    throw py::value_error("format \"" + answer + "\" writes no field; use 1, 2, 3, 5, 6 or 7, with M for 24-hour");
-  }
-  if (fraction < 0 || fraction > 9) throw py::value_error("fraction must be 0 to 9");
-  TimeFormat with_fraction = *format;
-  with_fraction.fraction = fraction;
-  return with_fraction;
-}
 
 // Columns go through in blocks of this many elements, so that the buffers
 // stay small and warm, whatever the column's length.
@@ -110,6 +93,10 @@ struct Items {
   PyObject** items;
 };
 
+// A str with lone surrogates stands for no UTF-8 text: a lone byte that
+// the reading refuses as not UTF-8.
+constexpr std::string_view kNotUtf8 = "\xff";
+
 // One element as a text, read while the GIL is held: a str is a text;
 // None, NaN and the given missing values are missing; anything else is no
 // text. The view stays valid while the element lives.
@@ -124,7 +111,8 @@ Kind ReadElement(PyObject* item, py::handle missing, std::string_view& text) {
     Py_ssize_t length = 0;
     const char* utf8 = PyUnicode_AsUTF8AndSize(item, &length);
     if (utf8 == nullptr) {
-      PyErr_Clear();  // lone surrogates: a text, but no time
+      PyErr_Clear();  // lone surrogates: text, but no UTF-8, so no time
+      text = kNotUtf8;
     } else {
       text = std::string_view(utf8, std::size_t(length));
     }
@@ -137,35 +125,31 @@ Kind ReadElement(PyObject* item, py::handle missing, std::string_view& text) {
   return Kind::kOther;
 }
 
-// Why, with the keyword that reads such times where there is one.
-std::string Reason(Unreadable why) {
-  const std::string_view words = Describe(why);
-  if (words.empty()) return {};
-  const std::string_view keyword = why == Unreadable::kZone      ? ": see zone="
-                                   : why == Unreadable::kCompact ? ": see compact="
-                                                                 : "";
-  return std::string(" (").append(words).append(keyword).append(")");
+// ReadTime, but a text longer than any face reads is too long.
+TimeReading ReadWithin(std::string_view text, const ReadOptions& read) {
+  if (text.size() <= faces::kLongestText) return ReadTime(text, read);
+  TimeReading too_long;
+  too_long.why = Unreadable::kTooLong;
+  return too_long;
 }
 
-[[noreturn]] void RaiseUnreadable(PyObject* item, std::size_t index, Unreadable why) {
-  throw py::value_error("unreadable time " + std::string(py::str(py::repr(item))) + " at index " +
-                        std::to_string(index) + Reason(why));
+[[noreturn]] void RaiseUnreadable(std::string_view text, std::size_t index, const ReadOptions& read, Unreadable why) {
+  throw py::value_error("unreadable time " + faces::Quoted(text) + " at index " +
+                        std::to_string(index) + " (" + faces::Reason(text, read, why, faces::Face::kPython) + ")");
 }
 
 [[noreturn]] void RaiseNoText(PyObject* item, std::size_t index) {
-  throw py::type_error("element " + std::to_string(index) + " is no text: " + std::string(py::str(py::repr(item))));
+  throw py::type_error("element " + std::to_string(index) + " is " + std::string(Describe(Unreadable::kNotText)) +
+                       ": " + std::string(py::str(py::repr(item))));
 }
 
 // Every element converted: an object array of str, None, or under
 // "ignore" the element itself where it is no time.
-py::array Convert(py::handle values, const std::string& answer, const std::string& reading,
-                  const std::string& separator, const std::string& zone, bool compact, int fraction,
-                  const std::string& errors_word, py::tuple missing) {
-  const Errors errors = ErrorsFrom(errors_word);
-  const TimeFormat format = FormatFrom(answer, fraction);
-  const Options options(reading, separator, zone, compact);
+py::array Convert(py::handle values, py::dict given, py::tuple missing) {
+  const Options options(given, faces::Use::kText);
+  const Errors errors = options.settings.errors;
   const Items items(values);
-  const TimeConverter converter(format, options.read);
+  const TimeConverter converter = options.settings.format.Converter(options.read);
   // NumPy fills a new object array with None.
   py::array converted(py::dtype("O"), std::vector<py::ssize_t>{py::ssize_t(items.size)});
   PyObject** const out = static_cast<PyObject**>(converted.mutable_data());
@@ -210,6 +194,10 @@ py::array Convert(py::handle values, const std::string& answer, const std::strin
       py::gil_scoped_release unlocked;
       for (std::size_t i = 0; i < count; ++i) {
         if (kinds[i] != Kind::kText || known[i] != nullptr) continue;
+        if (texts[i].size() > faces::kLongestText) {
+          results[i] = {ConvertStatus::kUnreadable, Unreadable::kTooLong, 0};
+          continue;
+        }
         const ConvertToResult r = converter.ConvertTo(rendered[i], TimeText::kCapacity, texts[i]);
         results[i] = {r.status, r.why, std::uint8_t(r.out - rendered[i])};
       }
@@ -228,16 +216,14 @@ py::array Convert(py::handle values, const std::string& answer, const std::strin
         // same text may have come before in this block.
         value = text == texts[i] && PyUnicode_CheckExact(item) ? item : key ? cache.Find(*key) : nullptr;
         if (value == nullptr) {
-          // Rendered times are ASCII.
-          PyObject* made = PyUnicode_New(Py_ssize_t(text.size()), 127);
+          PyObject* made = PyUnicode_DecodeUTF8(text.data(), Py_ssize_t(text.size()), "strict");
           if (made == nullptr) throw py::error_already_set();
-          std::memcpy(PyUnicode_DATA(made), text.data(), text.size());
           if (key) cache.Offer(*key, made);
           store(block + i, made);
           continue;
         }
       } else if (kinds[i] == Kind::kText && results[i].status == ConvertStatus::kUnreadable) {
-        if (errors == Errors::kRaise) RaiseUnreadable(item, block + i, results[i].why);
+        if (errors == Errors::kRaise) RaiseUnreadable(texts[i], block + i, options.read, results[i].why);
         if (errors == Errors::kIgnore) value = item;
       }
       Py_INCREF(value);
@@ -249,11 +235,9 @@ py::array Convert(py::handle values, const std::string& answer, const std::strin
 
 // Nanoseconds since midnight for each element, or the smallest int64
 // (NumPy's NaT) where there is no time.
-py::array_t<std::int64_t> SinceMidnight(py::handle values, const std::string& reading, const std::string& separator,
-                                        const std::string& zone, bool compact, const std::string& errors_word,
-                                        py::tuple missing) {
-  const Errors errors = ErrorsFrom(errors_word);
-  const Options options(reading, separator, zone, compact);
+py::array_t<std::int64_t> SinceMidnight(py::handle values, py::dict given, py::tuple missing) {
+  const Options options(given, faces::Use::kValue);
+  const Errors errors = options.settings.errors;
   const Items items(values);
   py::array_t<std::int64_t> nanoseconds(static_cast<py::ssize_t>(items.size));
   std::int64_t* const out = nanoseconds.mutable_data();
@@ -268,7 +252,7 @@ py::array_t<std::int64_t> SinceMidnight(py::handle values, const std::string& re
       for (std::size_t i = 0; i < count; ++i) {
         out[block + i] = std::numeric_limits<std::int64_t>::min();
         if (kinds[i] != Kind::kText) continue;
-        readings[i] = ReadTime(texts[i], options.read);
+        readings[i] = ReadWithin(texts[i], options.read);
         if (readings[i].time) out[block + i] = readings[i].time->ToDuration().count();
       }
     }
@@ -276,7 +260,7 @@ py::array_t<std::int64_t> SinceMidnight(py::handle values, const std::string& re
     for (std::size_t i = 0; i < count; ++i) {
       if (kinds[i] == Kind::kOther) RaiseNoText(items.items[block + i], block + i);
       if (kinds[i] == Kind::kText && !readings[i].time && !readings[i].blank) {
-        RaiseUnreadable(items.items[block + i], block + i, readings[i].why);
+        RaiseUnreadable(texts[i], block + i, options.read, readings[i].why);
       }
     }
   }
@@ -285,10 +269,9 @@ py::array_t<std::int64_t> SinceMidnight(py::handle values, const std::string& re
 
 // One text read: None, or (hour, minute, second, nanosecond, zone) where
 // zone is None or (offset in minutes, name: "Z", an abbreviation, or "").
-py::object ReadOne(py::handle value, const std::string& reading, const std::string& separator, const std::string& zone,
-                   bool compact, const std::string& errors_word, py::tuple missing) {
-  const Errors errors = ErrorsFrom(errors_word);
-  const Options options(reading, separator, zone, compact);
+py::object ReadOne(py::handle value, py::dict given, py::tuple missing) {
+  const Options options(given, faces::Use::kZoned);
+  const Errors errors = options.settings.errors;
   std::string_view text;
   const Kind kind = ReadElement(value.ptr(), missing, text);
   if (kind == Kind::kMissing) return py::none();
@@ -296,10 +279,10 @@ py::object ReadOne(py::handle value, const std::string& reading, const std::stri
     if (errors == Errors::kRaise) RaiseNoText(value.ptr(), 0);
     return errors == Errors::kIgnore ? py::reinterpret_borrow<py::object>(value) : py::none();
   }
-  const TimeReading read = ReadTime(text, options.read);
+  const TimeReading read = ReadWithin(text, options.read);
   if (!read.time) {
     if (read.blank) return py::none();
-    if (errors == Errors::kRaise) RaiseUnreadable(value.ptr(), 0, read.why);
+    if (errors == Errors::kRaise) RaiseUnreadable(text, 0, options.read, read.why);
     return errors == Errors::kIgnore ? py::reinterpret_borrow<py::object>(value) : py::none();
   }
   const TimeOfDay& t = *read.time;
@@ -311,16 +294,15 @@ py::object ReadOne(py::handle value, const std::string& reading, const std::stri
   return py::make_tuple(t.hour(), t.minute(), t.second(), t.nanosecond(), zone_tuple);
 }
 
-py::list Forms(py::handle values, const std::string& reading, const std::string& separator, const std::string& zone,
-               bool compact, py::tuple missing) {
-  const Options options(reading, separator, zone, compact);
+py::list Forms(py::handle values, py::dict given, py::tuple missing) {
+  const Options options(given, faces::Use::kZoned);
   const Items items(values);
   py::list forms(items.size);
   for (std::size_t i = 0; i < items.size; ++i) {
     std::string_view text;
     const Kind kind = ReadElement(items.items[i], missing, text);
     const std::string form = kind == Kind::kMissing ? "missing"
-                             : kind == Kind::kOther ? "not text"
+                             : kind == Kind::kOther ? "unreadable: " + std::string(Describe(Unreadable::kNotText))
                                                     : TimeForm(text, options.read);
     forms[i] = py::str(form);
   }
@@ -332,12 +314,8 @@ py::list Forms(py::handle values, const std::string& reading, const std::string&
 PYBIND11_MODULE(_ambrelon, m) {
   m.doc() = "The Ambrelon library's conversions, for the ambrelon package.";
   m.attr("version") = kVersion;
-  m.def("convert", &Convert, py::arg("values"), py::arg("format"), py::arg("reading"), py::arg("separator"),
-        py::arg("zone"), py::arg("compact"), py::arg("fraction"), py::arg("errors"), py::arg("missing"));
-  m.def("since_midnight", &SinceMidnight, py::arg("values"), py::arg("reading"), py::arg("separator"), py::arg("zone"),
-        py::arg("compact"), py::arg("errors"), py::arg("missing"));
-  m.def("read_one", &ReadOne, py::arg("value"), py::arg("reading"), py::arg("separator"), py::arg("zone"),
-        py::arg("compact"), py::arg("errors"), py::arg("missing"));
-  m.def("forms", &Forms, py::arg("values"), py::arg("reading"), py::arg("separator"), py::arg("zone"),
-        py::arg("compact"), py::arg("missing"));
+  m.def("convert", &Convert, py::arg("values"), py::arg("options"), py::arg("missing"));
+  m.def("since_midnight", &SinceMidnight, py::arg("values"), py::arg("options"), py::arg("missing"));
+  m.def("read_one", &ReadOne, py::arg("value"), py::arg("options"), py::arg("missing"));
+  m.def("forms", &Forms, py::arg("values"), py::arg("options"), py::arg("missing"));
 }

@@ -13,7 +13,9 @@ Importing it also gives every pandas Series an ``ambrelon`` accessor::
     s.ambrelon.convert("3M"); s.ambrelon.to_time(); s.ambrelon.to_timedelta(); s.ambrelon.profile()
 
 Formats are answers as typed at the Ambrelon program's prompt: 1 HH,
-2 HH:MM, 3 HH:MM:SS, 5 H, 6 H:MM, 7 H:MM:SS, with M for the 24-hour clock.
+2 HH:MM, 3 HH:MM:SS, 5 H, 6 H:MM, 7 H:MM:SS, with M for the 24-hour clock,
+or patterns of strftime's directives: "%H:%M", "%I:%M %p", "%T.%3N".
+Option words are those of every face: zone="keep" or "KEEP", separator="comma".
 Times are read safely unless ``reading="program"``: a text that is not
 surely a time is unreadable, never guessed.
 """
@@ -27,9 +29,6 @@ from . import _ambrelon
 __all__ = ["convert", "convert_many", "parse_time", "to_timedelta", "profile", "__version__"]
 __version__ = _ambrelon.version
 
-_ERRORS = ("coerce", "raise", "ignore")
-
-
 def _missing_values():
     """The missing-value singletons of pandas, when it is there."""
     try:
@@ -39,20 +38,12 @@ def _missing_values():
     return (pd.NA, pd.NaT)
 
 
-def _zone_word(zone):
-    if zone is None:
-        return "refuse"
-    if zone in ("keep", "drop"):
-        return zone
-    raise ValueError(f'zone must be None, "keep" or "drop", not {zone!r}')
+def _options(**given):
+    """The options given, for the shared checks of every face; None is the default."""
+    return {name: value for name, value in given.items() if value is not None}
 
 
-def _check(errors):
-    if errors not in _ERRORS:
-        raise ValueError(f'errors must be "coerce", "raise" or "ignore", not {errors!r}')
-
-
-def convert(value, format="3M", *, reading="safe", separator=":", zone=None, compact=False, fraction=0,
+def convert(value, format="3M", *, reading="safe", separator=":", zone=None, compact=False, fraction=None,
             errors="coerce"):
     """Convert one time text to the chosen format: a ``str``, or ``None``.
 
@@ -67,6 +58,8 @@ def convert(value, format="3M", *, reading="safe", separator=":", zone=None, com
     '11:59:59.999 pm'
     >>> convert("20:00 +05:30", zone="keep")
     '20:00:00+05:30'
+    >>> convert("8:00 pm", "%H:%M")
+    '20:00'
     >>> convert("8 XYZ") is None
     True
     """
@@ -95,7 +88,7 @@ def _values_of(values):
                     f"not {type(values).__name__}")
 
 
-def convert_many(values, format="3M", *, reading="safe", separator=":", zone=None, compact=False, fraction=0,
+def convert_many(values, format="3M", *, reading="safe", separator=":", zone=None, compact=False, fraction=None,
                  errors="coerce"):
     """Convert every text of ``values`` as :func:`convert` does, in C++ with the GIL released.
 
@@ -107,10 +100,10 @@ def convert_many(values, format="3M", *, reading="safe", separator=":", zone=Non
     >>> convert_many(("8:00 pm", "  ", 3), "6")
     ('8:00 pm', None, None)
     """
-    _check(errors)
+    options = _options(format=format, reading=reading, separator=separator, zone=zone, compact=compact,
+                       fraction=fraction, errors=errors)
     elements, same_kind = _values_of(values)
-    converted = _ambrelon.convert(elements, format, reading, separator, _zone_word(zone), compact, fraction, errors,
-                                  _missing_values())
+    converted = _ambrelon.convert(elements, options, _missing_values())
     return same_kind(converted)
 
 
@@ -124,8 +117,8 @@ def parse_time(value, *, reading="safe", separator=":", zone=None, compact=False
     >>> parse_time("8:56 pm")
     datetime.time(20, 56)
     """
-    _check(errors)
-    read = _ambrelon.read_one(value, reading, separator, _zone_word(zone), compact, errors, _missing_values())
+    options = _options(reading=reading, separator=separator, zone=zone, compact=compact, errors=errors)
+    read = _ambrelon.read_one(value, options, _missing_values())
     if not isinstance(read, tuple):
         return read
     hour, minute, second, nanosecond, zone_read = read
@@ -153,9 +146,9 @@ def to_timedelta(values, *, reading="safe", separator=":", zone=None, compact=Fa
     """
     if errors not in ("coerce", "raise"):
         raise ValueError(f'errors must be "coerce" or "raise", not {errors!r}')
+    options = _options(reading=reading, separator=separator, zone=zone, compact=compact, errors=errors)
     elements, _ = _values_of(values)
-    nanoseconds = _ambrelon.since_midnight(elements, reading, separator, _zone_word(zone), compact, errors,
-                                           _missing_values())
+    nanoseconds = _ambrelon.since_midnight(elements, options, _missing_values())
     return nanoseconds.view("timedelta64[ns]")
 
 
@@ -171,8 +164,8 @@ def profile(values, *, reading="safe", separator=":", zone=None, compact=False):
 
     elements, _ = _values_of(values)
     index = values.index if isinstance(values, pd.Series) else pd.RangeIndex(len(elements))
-    forms = pd.Series(_ambrelon.forms(elements, reading, separator, _zone_word(zone), compact, _missing_values()),
-                      index=index)
+    options = _options(reading=reading, separator=separator, zone=zone, compact=compact)
+    forms = pd.Series(_ambrelon.forms(elements, options, _missing_values()), index=index)
     grouped = forms.groupby(forms, sort=False)
     table = pd.DataFrame({"count": grouped.size(),
                           "first": grouped.apply(lambda group: group.index[0])})

@@ -8,8 +8,8 @@ import pandas as pd
 __version__: str
 
 Errors = Literal["coerce", "raise", "ignore"]
-Reading = Literal["safe", "program"]
-ZonePolicy = Optional[Literal["keep", "drop"]]
+Reading = str  # "safe" or "program", in any case
+ZonePolicy = Optional[str]  # "refuse", "keep" or "drop", in any case
 Values = TypeVar("Values", list, tuple, np.ndarray, pd.Series)
 
 def convert(
@@ -20,7 +20,7 @@ def convert(
     separator: str = ":",
     zone: ZonePolicy = None,
     compact: bool = False,
-    fraction: int = 0,
+    fraction: Optional[int] = None,
     errors: Errors = "coerce",
 ) -> Any: ...
 def convert_many(
@@ -31,7 +31,7 @@ def convert_many(
     separator: str = ":",
     zone: ZonePolicy = None,
     compact: bool = False,
-    fraction: int = 0,
+    fraction: Optional[int] = None,
     errors: Errors = "coerce",
 ) -> Values: ...
 def parse_time(

@@ -153,7 +153,7 @@ class Errors(unittest.TestCase):
                 done = run(["-f", "7", *args], b"1" * 2000000 + b"\n3p\n")
                 self.assertEqual(done.stdout, first + b"\n3:00:00 pm\n")
                 self.assertEqual(done.stderr.count(b"longer than"), 1)
-                self.assertIn(b"(standard input):1: longer than 1048576 bytes", done.stderr)
+                self.assertIn(b"(standard input):1: unreadable time (too long: longer than 1048576 bytes", done.stderr)
                 self.assertIn(b"1 of 2 times unreadable", done.stderr)
                 self.assertEqual(done.returncode, 1)
 
@@ -213,7 +213,7 @@ class Errors(unittest.TestCase):
             p.wait(timeout=10)
         os.close(main)
         lines = seen.replace(b"\r\n", b"\n").decode().split("\n")
-        self.assertEqual(lines[:5], ["20:00:00", "", "ambrelon-convert: (standard input):2: unreadable time \"8:60\"",
+        self.assertEqual(lines[:5], ["20:00:00", "", "ambrelon-convert: (standard input):2: unreadable time \"8:60\" (out of range)",
                                      "15:00:00", "ambrelon-convert: 1 of 3 times unreadable"], lines)
 
     def test_closed_output_ends_quietly(self):
@@ -364,7 +364,7 @@ class RealExports(unittest.TestCase):
         done = run(["--csv", "-k", "2"], given)
         self.assertEqual(done.stdout, expected)
         self.assertEqual(done.stderr.count(b"\n"), 2, done.stderr)  # the record, then the count
-        self.assertIn(b"(standard input):2: longer than 1048576 bytes; copied as it came", done.stderr)
+        self.assertIn(b"(standard input):2: too long: longer than 1048576 bytes; copied as it came", done.stderr)
         # Lines are still counted within it.
         done = run(["--csv", "-k", "2"], given + b"d,8 XYZ\n")
         self.assertIn(b"(standard input):2104: field 2: unreadable time", done.stderr)
@@ -378,13 +378,13 @@ REAL_DATA = [
     (["--fraction", "3", "-f", "7"], "11:59:59.999 PM", "11:59:59.999 pm", None),
     (["--fraction", "9"], "T08:15:30.123456789", "08:15:30.123456789", None),
     (["--fraction", "3"], "23:59:59.9996", "23:59:59.999", None),
-    ([], "08:15.5", "", 'unreadable time "08:15.5"\n'),
-    ([], "08:15:30.", "", 'unreadable time "08:15:30."\n'),
+    ([], "08:15.5", "", 'unreadable time "08:15.5" (a fraction not on the seconds)\n'),
+    ([], "08:15:30.", "", 'unreadable time "08:15:30." (an empty field)\n'),
     ([], "24:00", "24:00:00", None),
     (["-f", "1m"], "24:00:00.000", "24", None),
     (["-f", "3"], "24:00", "12:00:00 am", None),
-    ([], "24:01", "", 'unreadable time "24:01"\n'),
-    ([], "23:59:60", "", 'unreadable time "23:59:60"\n'),
+    ([], "24:01", "", 'unreadable time "24:01" (out of range)\n'),
+    ([], "23:59:60", "", 'unreadable time "23:59:60" (out of range)\n'),
     ([], "T0830", "08:30:00", None),
     ([], "t08:30:00", "08:30:00", None),
     ([], "20:00Z", "", 'unreadable time "20:00Z" (it has a zone: see --zone)\n'),
@@ -393,7 +393,21 @@ REAL_DATA = [
     (["--zone", "keep", "-f", "6"], "8:00 pm -0530", "8:00 pm -05:30", None),
     (["--zone", "keep"], "20:00 utc", "20:00:00 UTC", None),
     (["--zone", "drop"], "8:00 pm EST", "20:00:00", None),
-    (["--zone", "keep"], "20:00 XYZ", "", 'unreadable time "20:00 XYZ"\n'),
+    (["--zone", "keep"], "20:00 XYZ", "", 'unreadable time "20:00 XYZ" (a word it does not know: "XYZ")\n'),
+    ([], "8::30 pm", "", 'unreadable time "8::30 pm" (an empty field)\n'),
+    ([], "8:30:", "", 'unreadable time "8:30:" (an empty field)\n'),
+    ([], "8: pm", "", 'unreadable time "8: pm" (an empty field)\n'),
+    ([], "1:2:3:4", "", 'unreadable time "1:2:3:4" (more than three fields)\n'),
+    ([], "8:00 pm in the evening, or so we thought at the time of writing", "",
+     'unreadable time "8:00 pm in the evening, or so we thought at the time of writing" '
+     '(a word it does not know: "in")\n'),
+    ([], "8:00 \u00ff" + "x" * 50, "", '(a word it does not know: "\u00ff' + "x" * 39 + '"...)\n'),
+    (["-s", "h"], "8h30", "08:30:00", None),
+    (["-s", "H"], "8h30 PM", "20:30:00", None),
+    (["-s", "comma", "-f", "%-H.%M"], "8,30 pm", "20.30", None),
+    (["-f", "%I:%M %p"], "20:05", "08:05 PM", None),
+    (["-f", "%T.%3N", "--zone=KEEP"], "08:15:30.1239Z", "08:15:30.123", None),
+    (["-f", "%R %Z", "--zone=keep"], "8 pm EST", "20:00 EST", None),
     ([], "0830", "", 'unreadable time "0830" (compact digits: see --compact)\n'),
     (["--compact"], "0830", "08:30:00", None),
     (["--compact"], "2000", "20:00:00", None),
@@ -428,7 +442,7 @@ class RealData(unittest.TestCase):
         self.assertEqual(rows[1:], [
             ["H:MM pm", "2", "20.0%", "1"], ["HH:MM:SS", "1", "10.0%", "3"],
             ["blank", "1", "10.0%", "4"], ["HH:MM:SS.fff", "1", "10.0%", "5"],
-            ["unreadable: zone", "1", "10.0%", "6"], ["unreadable", "1", "10.0%", "7"],
+            ["unreadable: it has a zone", "1", "10.0%", "6"], ["unreadable: a word it does not know", "1", "10.0%", "7"],
             ["THHMM", "1", "10.0%", "8"], ["HH noon", "1", "10.0%", "9"], ["HH:MM pm", "1", "10.0%", "10"],
         ])
         # Options shape the reading; fields come from -k.

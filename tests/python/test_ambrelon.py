@@ -56,11 +56,11 @@ def test_convert_table(value, options, expected):
 
 
 def test_errors_raise_and_ignore():
-    with pytest.raises(ValueError, match="unreadable time '8 XYZ'"):
+    with pytest.raises(ValueError, match='unreadable time "8 XYZ"'):
         ambrelon.convert("8 XYZ", errors="raise")
     with pytest.raises(ValueError, match="zone"):
         ambrelon.convert("20:00Z", errors="raise")
-    with pytest.raises(TypeError, match="element 2 is no text"):
+    with pytest.raises(TypeError, match="element 2 is not text"):
         ambrelon.convert_many(["8 pm", None, 5], errors="raise")
     assert ambrelon.convert("8 XYZ", errors="ignore") == "8 XYZ"
     thing = object()
@@ -118,7 +118,7 @@ def test_accessor():
         {"form": "H:MM pm", "count": 2, "share": 0.4, "first": 0},
         {"form": "HH:MM", "count": 1, "share": 0.2, "first": 2},
         {"form": "missing", "count": 1, "share": 0.2, "first": 3},
-        {"form": "unreadable", "count": 1, "share": 0.2, "first": 4},
+        {"form": "unreadable: a word it does not know", "count": 1, "share": 0.2, "first": 4},
     ]
 
 
