@@ -3,147 +3,122 @@
 // CHECK constraints.
 //
 //   sqlite> .load build/native/sqlite/ambrelon
-//   sqlite> select ambrelon_convert('8:00 pm', '3M');          -- 20:00:00
-//   sqlite> select ambrelon_convert('20:00Z', '7', 'zone=keep'); -- 8:00:00 pm Z
-//   sqlite> select ambrelon_time('8:15:30.5 pm');               -- 20:15:30.5
-//   sqlite> select ambrelon_seconds('8:00 pm');                 -- 72000.0
+//   sqlite> select ambrelon_convert('8:00 pm', '3M');             -- 20:00:00
+//   sqlite> select ambrelon_convert('20:00Z', '%H:%M %Z', 'zone=keep'); -- 20:00 UTC
+//   sqlite> select ambrelon_time('8:15:30.5 pm');                  -- 20:15:30.5
+//   sqlite> select ambrelon_seconds('8:00 pm');                    -- 72000.0
+//   sqlite> select ambrelon_why('8 XYZ');                          -- a word it does not know: "XYZ"
 #include <sqlite3ext.h>
 
-#include <ambrelon/answer.h>
 #include <ambrelon/convert.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "option_text.h"
 
 SQLITE_EXTENSION_INIT1
 
 namespace {
 
 using namespace ambrelon;
-
-// What the options text asks for: "zone=keep,fraction=3,reading=program",
-// in any order, with "separator=.", "compact=1"; empty for the defaults.
-struct Settings {
-  TimeFormat format;
-  std::string separator = ":";
-  ReadOptions read;
-};
-
-// An error message, or empty when the text was understood.
-std::string ReadOptionsText(std::string_view text, Settings& settings) {
-  int fraction = 0;
-  while (!text.empty()) {
-    const std::size_t comma = std::min(text.find(','), text.size());
-    const std::string_view item = text.substr(0, comma);
-    text.remove_prefix(std::min(comma + 1, text.size()));
-    const std::size_t equals = item.find('=');
-    if (equals == std::string_view::npos) return "option \"" + std::string(item) + "\" has no value (name=value)";
-    const std::string_view name = item.substr(0, equals), value = item.substr(equals + 1);
-    if (name == "reading" && (value == "safe" || value == "program")) {
-      settings.read.reading = value == "safe" ? Reading::kSafe : Reading::kProgram;
-    } else if (name == "zone" && (value == "refuse" || value == "keep" || value == "drop")) {
-      settings.read.zones = value == "keep" ? ZonePolicy::kKeep : value == "drop" ? ZonePolicy::kDrop : ZonePolicy::kRefuse;
-    } else if (name == "fraction" && value.size() == 1 && value[0] >= '0' && value[0] <= '9') {
-      fraction = value[0] - '0';
-    } else if (name == "compact" && (value == "0" || value == "1")) {
-      settings.read.compact = value == "1";
-    } else if (name == "separator" && value.size() == 1) {
-      settings.separator = std::string(value);
-    } else {
-      return "option \"" + std::string(item) +
-             "\" is not one of reading=safe|program, zone=refuse|keep|drop, fraction=0..9, compact=0|1, separator=C";
-    }
-  }
-  settings.format.fraction = fraction;
-  return {};
-}
+using faces::Use;
 
 std::string_view TextOf(sqlite3_value* value) {
   const unsigned char* text = sqlite3_value_text(value);
   return std::string_view(reinterpret_cast<const char*>(text), std::size_t(sqlite3_value_bytes(value)));
 }
 
-// The time argument: false, with the result set, when there is no text to
-// read (NULL gives NULL; anything but text is an error).
-bool TimeArgument(sqlite3_context* context, sqlite3_value* value, const char* function, std::string_view& text) {
-  const int type = sqlite3_value_type(value);
-  if (type == SQLITE_NULL) {
-    sqlite3_result_null(context);
-    return false;
-  }
-  if (type != SQLITE_TEXT) {
-    const std::string message = std::string(function) + ": the time must be text";
-    sqlite3_result_error(context, message.c_str(), -1);
-    return false;
-  }
-  text = TextOf(value);
-  return true;
-}
+// What each function is, for its options and messages.
+struct Function {
+  const char* name;
+  Use use;
+  bool has_format;  // its second argument is the format
+};
+constexpr Function kConvert{"ambrelon_convert", Use::kText, true};
+constexpr Function kTime{"ambrelon_time", Use::kValue, false};
+constexpr Function kSeconds{"ambrelon_seconds", Use::kValue, false};
+constexpr Function kWhy{"ambrelon_why", Use::kZoned, false};
 
-// The format and options of a call. A statement passes the same ones row
-// after row, so the last ones read on this thread are kept.
-const Settings* SettingsOf(sqlite3_context* context, int argc, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[1]) != SQLITE_TEXT || (argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_TEXT)) {
-    sqlite3_result_error(context, "ambrelon_convert: the format and the options must be text", -1);
-    return nullptr;
+// The format and options of a call, or nullptr with the result set (NULL
+// for a NULL argument, else the error). A statement passes the same ones
+// row after row, so the last ones read on this thread for each function
+// are kept.
+const faces::Settings* SettingsOf(sqlite3_context* context, const Function& function, int argc,
+                                  sqlite3_value** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+      sqlite3_result_null(context);
+      return nullptr;
+    }
   }
+  const int options_at = function.has_format ? 2 : 1;
+  const std::string_view answer = function.has_format ? TextOf(argv[1]) : std::string_view();
+  const std::string_view options = argc > options_at ? TextOf(argv[options_at]) : std::string_view();
   struct Last {
     std::string answer, options;
-    Settings settings;
+    faces::Settings settings;
     bool valid = false;
   };
-  static thread_local Last last;
-  const std::string_view answer = TextOf(argv[1]);
-  const std::string_view options = argc > 2 ? TextOf(argv[2]) : std::string_view();
-  if (last.valid && answer == last.answer && options == last.options) return &last.settings;
+  static thread_local Last last[4];
+  Last& kept = last[function.use == Use::kText ? 0 : &function == &kWhy ? 1 : &function == &kTime ? 2 : 3];
+  if (kept.valid && answer == kept.answer && options == kept.options) return &kept.settings;
 
-  last.valid = false;
-  last.answer = answer;
-  last.options = options;
-  last.settings = Settings();
-  const std::optional<TimeFormat> format = FormatFromAnswer(answer);
-  if (!format) {
-    const std::string message = "ambrelon_convert: format \"" + std::string(answer) +
-                                "\" writes no field; use 1, 2, 3, 5, 6 or 7, with M for 24-hour";
-    sqlite3_result_error(context, message.c_str(), -1);
-    return nullptr;
-  }
-  last.settings.format = *format;
-  const std::string error = ReadOptionsText(options, last.settings);
+  kept.valid = false;
+  kept.answer = answer;
+  kept.options = options;
+  kept.settings = faces::Settings();
+  std::string error;
+  if (function.has_format) error = faces::SetOption(kept.settings, "format", answer);
+  if (error.empty()) error = faces::ReadOptionText(options, function.use, kept.settings);
+  if (error.empty()) error = faces::Finish(kept.settings, function.use, faces::Face::kSql);
   if (!error.empty()) {
-    sqlite3_result_error(context, ("ambrelon_convert: " + error).c_str(), -1);
+    const std::string message = std::string(function.name) + ": " + error;
+    sqlite3_result_error(context, message.data(), int(message.size()));
     return nullptr;
   }
-  last.settings.read.separator = last.settings.separator;
-  last.valid = true;
-  return &last.settings;
+  kept.valid = true;
+  return &kept.settings;
+}
+
+// The time argument read: no time, with why, for anything but text (a
+// TIME column keeps '0830' as the number 830, which is no time of day).
+TimeReading ReadArgument(sqlite3_value* value, const ReadOptions& options, std::string_view& text) {
+  TimeReading reading;
+  if (sqlite3_value_type(value) != SQLITE_TEXT) {
+    reading.why = Unreadable::kNotText;
+    return reading;
+  }
+  text = TextOf(value);
+  if (text.size() > faces::kLongestText) {
+    reading.why = Unreadable::kTooLong;
+    return reading;
+  }
+  return ReadTime(text, options);
 }
 
 void ConvertFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
-  std::string_view text;
-  if (!TimeArgument(context, argv[0], "ambrelon_convert", text)) return;
-  const Settings* settings = SettingsOf(context, argc, argv);
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+  const faces::Settings* settings = SettingsOf(context, kConvert, argc, argv);
   if (settings == nullptr) return;
-  const Conversion converted = ConvertTime(text, settings->format, settings->read);
-  if (!converted) {
-    sqlite3_result_null(context);
-    return;
+  if (sqlite3_value_type(argv[0]) != SQLITE_TEXT || sqlite3_value_bytes(argv[0]) > int(faces::kLongestText)) {
+    return sqlite3_result_null(context);
   }
+  const Conversion converted = settings->format.Convert(TextOf(argv[0]), settings->Read());
+  if (!converted) return sqlite3_result_null(context);
   sqlite3_result_text(context, converted.text.data(), int(converted.text.size()), SQLITE_TRANSIENT);
 }
 
 // HH:MM:SS, with the fraction's digits when there is one, as SQLite's own
 // date and time functions read it.
-void TimeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+void TimeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+  const faces::Settings* settings = SettingsOf(context, kTime, argc, argv);
+  if (settings == nullptr) return;
   std::string_view text;
-  if (!TimeArgument(context, argv[0], "ambrelon_time", text)) return;
-  const std::optional<TimeOfDay> time = ParseTime(text);
-  if (!time) {
-    sqlite3_result_null(context);
-    return;
-  }
+  const std::optional<TimeOfDay> time = ReadArgument(argv[0], settings->Read(), text).time;
+  if (!time) return sqlite3_result_null(context);
   TimeText rendered = FormatTime(*time, TimeFormat{Clock::k24Hour, Fields::kHourMinuteSecond, false, 9});
   std::string_view view = rendered.view();
   if (time->nanosecond() == 0) {
@@ -154,15 +129,27 @@ void TimeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
   sqlite3_result_text(context, view.data(), int(view.size()), SQLITE_TRANSIENT);
 }
 
-void SecondsFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+void SecondsFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+  const faces::Settings* settings = SettingsOf(context, kSeconds, argc, argv);
+  if (settings == nullptr) return;
   std::string_view text;
-  if (!TimeArgument(context, argv[0], "ambrelon_seconds", text)) return;
-  const std::optional<TimeOfDay> time = ParseTime(text);
-  if (!time) {
-    sqlite3_result_null(context);
-    return;
-  }
+  const std::optional<TimeOfDay> time = ReadArgument(argv[0], settings->Read(), text).time;
+  if (!time) return sqlite3_result_null(context);
   sqlite3_result_double(context, double(time->ToDuration().count()) / 1e9);
+}
+
+// Why a value is no time, or NULL when it is one or is missing.
+void WhyFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+  const faces::Settings* settings = SettingsOf(context, kWhy, argc, argv);
+  if (settings == nullptr) return;
+  std::string_view text;
+  const TimeReading reading = ReadArgument(argv[0], settings->Read(), text);
+  if (reading.time || reading.blank) return sqlite3_result_null(context);
+  std::string why = faces::Reason(text, settings->Read(), reading.why, faces::Face::kSql);
+  if (reading.why == Unreadable::kNotText) why += ": declare the column TEXT";
+  sqlite3_result_text(context, why.data(), int(why.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
@@ -170,15 +157,20 @@ void SecondsFunction(sqlite3_context* context, int, sqlite3_value** argv) {
 extern "C" int sqlite3_ambrelon_init(sqlite3* db, char**, const sqlite3_api_routines* api) {
   SQLITE_EXTENSION_INIT2(api);
   constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-  int rc = SQLITE_OK;
-  for (int argc : {2, 3}) {
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_create_function(db, "ambrelon_convert", argc, kFlags, nullptr, ConvertFunction, nullptr, nullptr);
-    }
+  struct Entry {
+    const char* name;
+    int argc;
+    void (*call)(sqlite3_context*, int, sqlite3_value**);
+  };
+  constexpr Entry kEntries[] = {
+      {"ambrelon_convert", 2, ConvertFunction}, {"ambrelon_convert", 3, ConvertFunction},
+      {"ambrelon_time", 1, TimeFunction},       {"ambrelon_time", 2, TimeFunction},
+      {"ambrelon_seconds", 1, SecondsFunction}, {"ambrelon_seconds", 2, SecondsFunction},
+      {"ambrelon_why", 1, WhyFunction},         {"ambrelon_why", 2, WhyFunction},
+  };
+  for (const Entry& entry : kEntries) {
+    const int rc = sqlite3_create_function(db, entry.name, entry.argc, kFlags, nullptr, entry.call, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
   }
-  if (rc == SQLITE_OK) rc = sqlite3_create_function(db, "ambrelon_time", 1, kFlags, nullptr, TimeFunction, nullptr, nullptr);
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_create_function(db, "ambrelon_seconds", 1, kFlags, nullptr, SecondsFunction, nullptr, nullptr);
-  }
-  return rc;
+  return SQLITE_OK;
 }

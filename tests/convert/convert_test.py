@@ -13,6 +13,9 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "faces"))
+import cases  # noqa: E402  the cases every face shares
+
 CONVERT = None
 REFERENCE = None
 
@@ -153,7 +156,7 @@ class Errors(unittest.TestCase):
                 done = run(["-f", "7", *args], b"1" * 2000000 + b"\n3p\n")
                 self.assertEqual(done.stdout, first + b"\n3:00:00 pm\n")
                 self.assertEqual(done.stderr.count(b"longer than"), 1)
-                self.assertIn(b"(standard input):1: unreadable time (too long: longer than 1048576 bytes", done.stderr)
+                self.assertRegex(done.stderr, rb"\(standard input\):1: (unreadable time \()?too long: longer than 1048576 bytes")
                 self.assertIn(b"1 of 2 times unreadable", done.stderr)
                 self.assertEqual(done.returncode, 1)
 
@@ -511,6 +514,36 @@ class SameAsTheRoutine(unittest.TestCase):
                 reference = subprocess.run([REFERENCE, answer], input=lines, capture_output=True, timeout=120).stdout
                 self.assertEqual(converted.count(b"\n"), lines.count(b"\n"))
                 self.assertEqual(converted, reference)
+
+
+class SharedCases(unittest.TestCase):
+    """The cases every face gives alike, with the options as flags."""
+
+    def test_option_cases(self):
+        for format, options, items, time, expected in cases.option_cases("filter"):
+            args = ["-f", format]
+            for name, value in items:
+                if name == "compact":
+                    args += ["--compact"] if value.lower() in ("1", "true") else []
+                else:
+                    args.append(f"--{name}={value}")
+            with self.subTest(format=format, options=options, time=time):
+                done = run(args, time.encode() + b"\n")
+                if isinstance(expected, tuple):
+                    self.assertEqual((done.stdout, done.returncode), (b"", 2))
+                    self.assertTrue(done.stderr.decode().startswith(f"ambrelon-convert: {expected[1]}\n"), done.stderr)
+                elif expected is None:
+                    self.assertEqual((done.stdout, done.returncode), (b"\n", 1))
+                else:
+                    self.assertEqual((done.stdout.decode(), done.returncode), (expected + "\n", 0), done.stderr)
+
+    def test_reason_cases(self):
+        for time, reason in cases.reason_cases():
+            with self.subTest(time=time):
+                done = run([], time + b"\n")
+                self.assertIn(f"({reason}".encode(), done.stderr)
+                profiled = run(["--profile"], time + b"\n")
+                self.assertIn(f"unreadable: {reason.split(': ')[0]} ".encode(), profiled.stdout)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ import math
 import os
 import random
 import subprocess
+import sys
 
 import numpy as np
 import pandas as pd
@@ -16,6 +17,9 @@ import pytest
 from hypothesis import given, settings, strategies as st
 
 import ambrelon
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "faces"))
+import cases  # noqa: E402  the cases every face shares
 
 CONVERT = os.environ.get("AMBRELON_CONVERT")
 
@@ -192,3 +196,36 @@ def test_dask_cluster_equals_one_process(tmp_path):
                         for part in range(3)])
     assert result["converted"].tolist() == ambrelon.convert_many(single["start"].tolist())
     assert result["since"].tolist() == list(pd.Series(ambrelon.to_timedelta(single["start"])))
+
+
+@pytest.mark.parametrize("format,options,items,time,expected", list(cases.option_cases("python")))
+def test_shared_option_cases(format, options, items, time, expected):
+    keywords = {name: int(value) if name == "fraction" and value.isdigit() else value for name, value in items}
+    if isinstance(expected, tuple):
+        with pytest.raises(ValueError) as raised:
+            ambrelon.convert(time, format, **keywords)
+        assert str(raised.value) == expected[1]
+    else:
+        assert ambrelon.convert(time, format, **keywords) == expected
+
+
+@pytest.mark.parametrize("time,reason", list(cases.reason_cases()))
+def test_shared_reason_cases(time, reason):
+    # Python holds text as str: bytes that are no UTF-8 arrive as lone surrogates.
+    text = time.decode("utf-8", "surrogateescape")
+    with pytest.raises(ValueError) as raised:
+        ambrelon.convert(text, errors="raise")
+    assert f"({reason}" in str(raised.value)
+    assert ambrelon.profile([text])["form"][0].startswith("unreadable: " + reason.split(": ")[0])
+
+
+def test_reasons_of_values_no_reading_sees():
+    with pytest.raises(ValueError, match=r"\(too long\)"):
+        ambrelon.convert("8:00 pm" + " " * (1 << 20), errors="raise")
+    with pytest.raises(TypeError, match="element 0 is not text"):
+        ambrelon.convert_many([830], errors="raise")
+    assert ambrelon.profile([830])["form"][0] == "unreadable: not text"
+    with pytest.raises(ValueError, match="zone=keep needs a function that keeps the zone: parse_time"):
+        ambrelon.to_timedelta(["20:00Z"], zone="keep")
+    with pytest.raises(TypeError, match="fraction must be a str, an int or a bool, not float"):
+        ambrelon.convert("8 pm", fraction=3.5)

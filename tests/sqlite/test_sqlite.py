@@ -8,8 +8,12 @@ import os
 import random
 import sqlite3
 import subprocess
+import sys
 
 import pytest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "faces"))
+import cases  # noqa: E402  the cases every face shares
 
 EXTENSION = os.environ["AMBRELON_SQLITE"]
 CONVERT = os.environ["AMBRELON_CONVERT"]
@@ -60,17 +64,32 @@ def test_functions(db, expression, expected):
 
 
 @pytest.mark.parametrize("expression,message", [
-    ("ambrelon_convert(5, '3M')", "the time must be text"),
-    ("ambrelon_convert(x'3870', '3M')", "the time must be text"),
     ("ambrelon_convert('8 pm', 'M')", "writes no field"),
-    ("ambrelon_convert('8 pm', 3)", "must be text"),
-    ("ambrelon_convert('8 pm', '3', 'zone=maybe')", "zone=maybe"),
+    ("ambrelon_convert('8 pm', '3', 'zone=maybe')", 'zone must be refuse, keep or drop, not "maybe"'),
     ("ambrelon_convert('8 pm', '3', 'fraction')", "has no value"),
-    ("ambrelon_time(2.5)", "the time must be text"),
+    ("ambrelon_time('8 pm', 'zone=keep')", "ambrelon_time: zone=keep needs a function that keeps the zone"),
+    ("ambrelon_seconds('8 pm', 'fraction=3')", 'option "fraction" applies only where text is written'),
+    ("ambrelon_convert('8 pm', '3', 'zone=keep' || char(0) || ',zone=drop')", "the options hold a NUL character"),
 ])
 def test_errors_are_sql_errors(db, expression, message):
     with pytest.raises(sqlite3.OperationalError, match=message):
         db.execute(f"select {expression}").fetchone()
+
+
+def test_null_numbers_and_blobs_give_null(db):
+    # NULL in any argument is NULL; a number or a blob is no time, never
+    # an error that would end the statement.
+    for expression in ("ambrelon_convert(NULL, '3M')", "ambrelon_convert('8 pm', NULL)",
+                       "ambrelon_convert('8 pm', '3M', NULL)", "ambrelon_time('8 pm', NULL)",
+                       "ambrelon_convert(5, '3M')", "ambrelon_convert(x'3870', '3M')", "ambrelon_time(2.5)",
+                       "ambrelon_seconds(830)", "ambrelon_why('8 pm')", "ambrelon_why(NULL)", "ambrelon_why('  ')"):
+        assert db.execute(f"select {expression}").fetchone()[0] is None, expression
+    # A column declared TIME turns '0005' into the number 5, which must not
+    # become 05:00:00; ambrelon_why says why.
+    db.execute("create table shifts (start time)")
+    db.execute("insert into shifts values ('0005'), ('8:00 pm')")
+    rows = db.execute("select ambrelon_convert(start, '3M'), ambrelon_why(start) from shifts order by rowid").fetchall()
+    assert rows == [(None, "not text: declare the column TEXT"), ("20:00:00", None)]
 
 
 def test_index_generated_column_and_check_on_100000_rows(db):
@@ -102,3 +121,27 @@ def test_the_shell_loads_it():
     done = subprocess.run(["sqlite3", ":memory:", f".load {EXTENSION}",
                            "select ambrelon_convert('8:00 pm', '3M');"], capture_output=True, timeout=60)
     assert done.stdout == b"20:00:00\n", done.stderr
+
+
+@pytest.mark.parametrize("format,options,items,time,expected", list(cases.option_cases("sql")))
+def test_shared_option_cases(db, format, options, items, time, expected):
+    query = "select ambrelon_convert(?, ?, ?)"
+    if isinstance(expected, tuple):
+        with pytest.raises(sqlite3.OperationalError) as raised:
+            db.execute(query, (time, format, options)).fetchone()
+        assert str(raised.value) == "ambrelon_convert: " + expected[1]
+    else:
+        assert db.execute(query, (time, format, options)).fetchone()[0] == expected
+
+
+@pytest.mark.parametrize("time,reason", list(cases.reason_cases()))
+def test_shared_reason_cases(db, time, reason):
+    # Bytes that are no UTF-8 reach SQLite through a blob cast to text.
+    why = db.execute("select ambrelon_why(cast(? as text))", (time,)).fetchone()[0]
+    assert why.startswith(reason)
+
+
+def test_reasons_of_values_no_reading_sees(db):
+    assert db.execute("select ambrelon_why(?)", ("8:00 pm" + " " * (1 << 20),)).fetchone()[0] == "too long"
+    assert db.execute("select ambrelon_why(830)").fetchone()[0] == "not text: declare the column TEXT"
+    assert db.execute("select ambrelon_why('20:00Z')").fetchone()[0] == "it has a zone: see zone="
