@@ -56,19 +56,25 @@ Datum ambrelon_convert(PG_FUNCTION_ARGS) {
 Datum ambrelon_time(PG_FUNCTION_ARGS) {
   text* time_text = PG_GETARG_TEXT_PP(0);
   int64 microseconds;
-  const char* why;
-  if (!ambrelon_pg_time(VARDATA_ANY(time_text), VARSIZE_ANY_EXHDR(time_text), &microseconds, &why)) PG_RETURN_NULL();
+  char why[AMBRELON_PG_REASON_ROOM];
+  if (ambrelon_pg_time(VARDATA_ANY(time_text), VARSIZE_ANY_EXHDR(time_text), &microseconds, why) != 1) {
+    PG_RETURN_NULL();
+  }
   PG_RETURN_TIMEADT(microseconds);
 }
 
+/* A blank text is a missing value, NULL, as everywhere else; a text that
+ * is no time raises, with the reason as DETAIL. */
 Datum ambrelon_time_strict(PG_FUNCTION_ARGS) {
   text* time_text = PG_GETARG_TEXT_PP(0);
   int64 microseconds;
-  const char* why;
-  if (!ambrelon_pg_time(VARDATA_ANY(time_text), VARSIZE_ANY_EXHDR(time_text), &microseconds, &why)) {
+  char why[AMBRELON_PG_REASON_ROOM];
+  const int read = ambrelon_pg_time(VARDATA_ANY(time_text), VARSIZE_ANY_EXHDR(time_text), &microseconds, why);
+  if (read == 0) PG_RETURN_NULL();
+  if (read < 0) {
     ereport(ERROR, (errcode(ERRCODE_INVALID_DATETIME_FORMAT),
-                    why[0] != '\0' ? errmsg("invalid input syntax for type time: \"%s\" (%s)", text_to_cstring(time_text), why)
-                                    : errmsg("invalid input syntax for type time: \"%s\"", text_to_cstring(time_text))));
+                    errmsg("invalid input syntax for type time: \"%s\"", text_to_cstring(time_text)),
+                    errdetail("%s", why)));
   }
   PG_RETURN_TIMEADT(microseconds);
 }

@@ -3,6 +3,11 @@
 #include <ambrelon/answer.h>
 #include <ambrelon/convert.h>
 
+#include <algorithm>
+#include <string>
+
+#include "messages.h"
+
 #include <cstring>
 #include <type_traits>
 
@@ -27,14 +32,23 @@ extern "C" int ambrelon_pg_convert(const char* text, size_t size, const Ambrelon
   return converted.status == ConvertStatus::kConverted ? int(converted.size) : -1;
 }
 
-extern "C" int ambrelon_pg_time(const char* text, size_t size, int64_t* microseconds, const char** why) {
-  const TimeReading reading = ReadTime(std::string_view(text, size));
-  *why = "";
+extern "C" int ambrelon_pg_time(const char* text, size_t size, int64_t* microseconds,
+                                char why[AMBRELON_PG_REASON_ROOM]) {
+  const std::string_view time_text(text, size);
+  TimeReading reading;
+  if (size > faces::kLongestText) {
+    reading.why = Unreadable::kTooLong;
+  } else {
+    reading = ReadTime(time_text);
+  }
   if (reading.time) {
     *microseconds = reading.time->ToDuration().count() / 1000;
     return 1;
   }
-  const std::string_view words = reading.blank ? std::string_view() : Describe(reading.why);
-  *why = words.empty() ? "" : words.data();
-  return 0;
+  if (reading.blank) return 0;
+  const std::string reason = faces::Reason(time_text, ReadOptions{}, reading.why, faces::Face::kSql);
+  const std::size_t kept = std::min(reason.size(), std::size_t(AMBRELON_PG_REASON_ROOM - 1));
+  std::memcpy(why, reason.data(), kept);
+  why[kept] = '\0';
+  return -1;
 }

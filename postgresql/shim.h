@@ -30,10 +30,13 @@ int ambrelon_pg_format(const char* answer, size_t size, AmbrelonFormat* format);
 /* The converted text's length in out, or -1 when the text holds no time. */
 int ambrelon_pg_convert(const char* text, size_t size, const AmbrelonFormat* format, char out[AMBRELON_PG_TEXT_ROOM]);
 
-/* 1 with the microseconds since midnight (a fraction cut, not rounded), or
- * 0 when the text holds no time; why then says why in a few words, or is
- * empty. */
-int ambrelon_pg_time(const char* text, size_t size, int64_t* microseconds, const char** why);
+/* Room for the reason a text is no time, with its NUL. */
+#define AMBRELON_PG_REASON_ROOM 256
+
+/* 1 with the microseconds since midnight (a fraction cut, not rounded); 0
+ * when the text is blank, a missing value; -1 when it holds no time, with
+ * why in words ending in a NUL: "a word it does not know: \"XYZ\"". */
+int ambrelon_pg_time(const char* text, size_t size, int64_t* microseconds, char why[AMBRELON_PG_REASON_ROOM]);
 
 #ifdef __cplusplus
 }

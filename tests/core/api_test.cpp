@@ -394,6 +394,61 @@ TEST(ConvertTime, OutcomeIsTyped) {
   EXPECT_EQ(ConvertTime("8.30 pm", hms24, {Reading::kSafe, "."}).text.view(), "20:30:00");
 }
 
+TEST(TimePattern, DirectivesZonesAndErrors) {
+  ReadOptions keep;
+  keep.zones = ZonePolicy::kKeep;
+  struct Case {
+    std::string_view pattern, text, written;
+  };
+  const Case cases[] = {
+      {"%H:%M", "8:05 pm", "20:05"},
+      {"%-I.%M%P", "8:05 pm", "8.05pm"},
+      {"%I %p", "00:30", "12 AM"},
+      {"%H|%I|%p", "24:00", "24|12|AM"},  // the end of the day is 12 am
+      {"%T.%3N %z", "20:00:00.9876-0530", "20:00:00.987 -0530"},
+      {"%R%:z", "20:00Z", "20:00+00:00"},
+      {"%R %Z", "8 pm est", "20:00 EST"},
+      {"%R %Z", "20:00Z", "20:00 UTC"},
+      {"%R %Z", "20:00+05:30", "20:00 +05:30"},
+      {"%R %Z|%z", "20:00", "20:00 |"},  // no zone, nothing written
+      {"100%% at %-H", "8 am", "100% at 8"},
+  };
+  for (const Case& c : cases) {
+    const PatternReading read = ReadPattern(c.pattern);
+    ASSERT_TRUE(read.pattern) << c.pattern;
+    EXPECT_EQ(ConvertTime(c.text, *read.pattern, keep).text.view(), c.written) << c.pattern;
+    EXPECT_EQ(read.pattern->WritesZone(), c.pattern.find('z') != std::string_view::npos ||
+                                              c.pattern.find('Z') != std::string_view::npos);
+  }
+  const struct {
+    std::string_view pattern;
+    PatternError error;
+    std::string_view directive;
+  } refused[] = {
+      {"%H:%Q", PatternError::kUnknownDirective, "%Q"}, {"%H%", PatternError::kUnknownDirective, "%"},
+      {"%-p", PatternError::kUnknownDirective, "%-p"},  {"%0N", PatternError::kUnknownDirective, "%0"},
+      {"%:H", PatternError::kUnknownDirective, "%:H"},  {"at %%", PatternError::kNoField, ""},
+      {"%z", PatternError::kNoField, ""},
+  };
+  for (const auto& r : refused) {
+    const PatternReading read = ReadPattern(r.pattern);
+    EXPECT_FALSE(read.pattern) << r.pattern;
+    EXPECT_EQ(read.error, r.error) << r.pattern;
+    EXPECT_EQ(read.directive, r.directive) << r.pattern;
+  }
+  // What a pattern writes always fits a TimeText.
+  EXPECT_EQ(ReadPattern(std::string(65, 'x') + "%H").error, PatternError::kTooLong);
+  std::string nines;
+  for (int i = 0; i < 11; ++i) nines += "%N";
+  EXPECT_EQ(ReadPattern(nines).error, PatternError::kTooLong);
+  std::string widest;
+  for (int i = 0; i < 15; ++i) widest += "%Z";
+  widest += "%H";
+  ASSERT_TRUE(ReadPattern(widest).pattern);
+  EXPECT_EQ(ConvertTime("20:00+05:30", *ReadPattern(widest).pattern, keep).text.size(), 15 * 6 + 2);
+  EXPECT_EQ(ReadPattern(widest + "%Z").error, PatternError::kTooLong);
+}
+
 TEST(Version, IsTheProjects) {
   EXPECT_EQ(std::string(kVersion), std::to_string(AMBRELON_VERSION_MAJOR) + "." +
                                        std::to_string(AMBRELON_VERSION_MINOR) + "." +

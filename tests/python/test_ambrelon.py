@@ -10,6 +10,7 @@ import os
 import random
 import subprocess
 import sys
+import time
 
 import numpy as np
 import pandas as pd
@@ -229,3 +230,25 @@ def test_reasons_of_values_no_reading_sees():
         ambrelon.to_timedelta(["20:00Z"], zone="keep")
     with pytest.raises(TypeError, match="fraction must be a str, an int or a bool, not float"):
         ambrelon.convert("8 pm", fraction=3.5)
+
+
+# Directives strftime has, with literal text between them.
+STRFTIME_FIELDS = ["%H", "%I", "%M", "%S", "%-H", "%-I", "%-M", "%-S", "%p", "%P", "%R", "%T"]
+
+
+@settings(max_examples=300, deadline=None)
+@given(hour=st.integers(0, 23), minute=st.integers(0, 59), second=st.integers(0, 59),
+       parts=st.lists(st.sampled_from(STRFTIME_FIELDS + ["%%", ":", " ", "h", "-", "."]), max_size=8),
+       field=st.sampled_from(STRFTIME_FIELDS))
+def test_patterns_write_what_strftime_writes(hour, minute, second, parts, field):
+    pattern = "".join(parts) + field
+    expected = time.strftime(pattern, (2024, 1, 1, hour, minute, second, 0, 1, -1))
+    assert ambrelon.convert(f"{hour:02}:{minute:02}:{second:02}", pattern) == expected
+
+
+@pytest.mark.parametrize("pattern,digits", [("%f", "123456"), ("%N", "123456789"), ("%3N", "123"), ("%1N", "1")])
+def test_fraction_directives_are_the_times_own_digits(pattern, digits):
+    # Cut, never rounded, and zeros where the text has none.
+    assert ambrelon.convert("23:59:59.1234567891", pattern) == digits
+    assert ambrelon.convert("23:59:59.9999999999", "%T." + pattern) == "23:59:59." + "9" * len(digits)
+    assert ambrelon.convert("23:59:59", pattern) == "0" * len(digits)

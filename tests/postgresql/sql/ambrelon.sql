@@ -9,6 +9,8 @@ SELECT ambrelon_time('24:00') = '24:00:00'::time AS end_of_day, ambrelon_time('8
 SELECT ambrelon_time_strict('8:00 pm');
 SELECT ambrelon_time_strict('20:00Z');
 SELECT ambrelon_time_strict('soon');
+SELECT ambrelon_time_strict('8::30 pm');
+SELECT ambrelon_time_strict(' ') IS NULL AS blank_is_missing;
 \set VERBOSITY sqlstate
 SELECT ambrelon_time_strict('8 XYZ');
 \set VERBOSITY default
