@@ -1,9 +1,11 @@
 /* The library for the PostgreSQL functions, in C: PostgreSQL's headers are
- * C, the library is C++, and no exception crosses this line.
+ * C, the library is C++, and no exception crosses this line. Texts here
+ * are UTF-8; the functions convert from and to the database's encoding.
  *
- *   AmbrelonFormat format;
- *   if (ambrelon_pg_format("3M", 2, &format)) ...
- *   size = ambrelon_pg_convert("8:00 pm", 7, &format, out);  // "20:00:00"
+ *   char error[AMBRELON_PG_MESSAGE_ROOM];
+ *   AmbrelonPgCall* call = ambrelon_pg_prepare(AMBRELON_PG_TEXT, "3M", 2, "zone=keep", 9, error);
+ *   size = ambrelon_pg_convert(call, "8:00 pm", 7, out);  // "20:00:00"
+ *   ambrelon_pg_release(call);
  */
 #ifndef AMBRELON_PG_SHIM_H
 #define AMBRELON_PG_SHIM_H
@@ -15,28 +17,39 @@
 extern "C" {
 #endif
 
-/* A format, held by value. */
-typedef struct {
-  unsigned char bytes[16];
-} AmbrelonFormat;
-
-/* Room for any converted time. */
+/* Room for any converted time, and for any message or reason, with a NUL. */
 #define AMBRELON_PG_TEXT_ROOM 96
+#define AMBRELON_PG_MESSAGE_ROOM 512
 
-/* 1 with the format of an answer typed at the program's prompt; 0 when it
- * writes no field. */
-int ambrelon_pg_format(const char* answer, size_t size, AmbrelonFormat* format);
+/* What a function gives, which decides the options it takes. */
+enum AmbrelonPgUse {
+  AMBRELON_PG_TEXT,  /* ambrelon_convert: a format and every option */
+  AMBRELON_PG_VALUE, /* ambrelon_time, ambrelon_seconds: reading options, no zone to keep */
+  AMBRELON_PG_ZONED,  /* ambrelon_timetz: reading options, and the zone always kept */
+  AMBRELON_PG_REASON, /* ambrelon_why: reading options */
+};
+
+/* The format (for AMBRELON_PG_TEXT) and option text of a call, read and
+ * checked; NULL with the message in error when they are wrong or memory
+ * is short. format may be NULL for the other uses. */
+typedef struct AmbrelonPgCall AmbrelonPgCall;
+AmbrelonPgCall* ambrelon_pg_prepare(enum AmbrelonPgUse use, const char* format, size_t format_size,
+                                    const char* options, size_t options_size, char error[AMBRELON_PG_MESSAGE_ROOM]);
+void ambrelon_pg_release(AmbrelonPgCall* call);
 
 /* The converted text's length in out, or -1 when the text holds no time. */
-int ambrelon_pg_convert(const char* text, size_t size, const AmbrelonFormat* format, char out[AMBRELON_PG_TEXT_ROOM]);
+int ambrelon_pg_convert(const AmbrelonPgCall* call, const char* text, size_t size, char out[AMBRELON_PG_TEXT_ROOM]);
 
-/* Room for the reason a text is no time, with its NUL. */
-#define AMBRELON_PG_REASON_ROOM 256
+typedef struct {
+  int64_t microseconds; /* since midnight, a fraction cut, not rounded */
+  int has_zone;
+  int32_t offset_seconds; /* east of UTC, when it has a zone */
+} AmbrelonPgTime;
 
-/* 1 with the microseconds since midnight (a fraction cut, not rounded); 0
- * when the text is blank, a missing value; -1 when it holds no time, with
- * why in words ending in a NUL: "a word it does not know: \"XYZ\"". */
-int ambrelon_pg_time(const char* text, size_t size, int64_t* microseconds, char why[AMBRELON_PG_REASON_ROOM]);
+/* 1 with the time; 0 when the text is blank, a missing value; -1 when it
+ * holds no time, with why in words: "a word it does not know: \"XYZ\"". */
+int ambrelon_pg_read(const AmbrelonPgCall* call, const char* text, size_t size, AmbrelonPgTime* time,
+                     char why[AMBRELON_PG_MESSAGE_ROOM]);
 
 #ifdef __cplusplus
 }

@@ -28,7 +28,7 @@ done
 
 # The installed library defines, in namespace ambrelon::v1, only what the
 # public headers declare; everything else is in ambrelon::detail.
-public='ambrelon::v1::(ParseTime|ReadTime|Describe|TimeForm|FormatTime|FormatTimeTo|ConvertTime|ConvertTimeTo|FormatFromAnswer|TimeConverter::TimeConverter|TimeConverter::Convert|TimeConverter::ConvertTo|TimeText::TimeText|Zone::FromAbbreviation|Zone::Abbreviation|Zone::Offset)\('
+public='ambrelon::v1::(ParseTime|ReadTime|Describe|TimeForm|ReadPattern|FormatTime|FormatTimeTo|ConvertTime|ConvertTimeTo|FormatFromAnswer|TimeConverter::TimeConverter|TimeConverter::Convert|TimeConverter::ConvertTo|TimeText::TimeText|Zone::FromAbbreviation|Zone::Abbreviation|Zone::Offset)\('
 strays=$(nm -C --defined-only "$prefix"/lib*/libambrelon_core.a | awk '$2 ~ /^[TDRBWVu]$/ { $1 = ""; $2 = ""; print }' |
   sed 's/^ *//' | grep '^ambrelon::' | grep -v '^ambrelon::detail::' | sed 's/\[abi:cxx11\]//' | grep -Ev "^$public" || true)
 if [ -n "$strays" ]; then
@@ -37,7 +37,8 @@ if [ -n "$strays" ]; then
   exit 1
 fi
 
-# The filter reaches the public headers and its own folder, nothing else:
+# The filter reaches the public headers, the shared layer of the faces
+# and its own folder, nothing else:
 # the build, not habit, keeps it on the public API.
 source_dir=$(cd "$here/../.." && pwd)
 if [ -f "$build_dir/compile_commands.json" ]; then
@@ -57,7 +58,7 @@ if bad:
 PY
 fi
 
-expected="1.0.0 20 56 8 8:56 pm 12:30:00 20:56:00 1"
+expected="1.1.0 20 56 8 8:56 pm 12:30:00 20:56:00 1"
 for standard in 17 20; do
   cmake -S "$here" -B "$work/build$standard" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_CXX_STANDARD=$standard -DCMAKE_CXX_FLAGS="$cxx_flags" >/dev/null

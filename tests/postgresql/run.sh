@@ -16,16 +16,23 @@ trap 'stop_server; rm -rf "$work"' EXIT
 start_server "$work" -c max_parallel_workers_per_gather=2 -c max_worker_processes=8
 psql=(as_postgres "$pg_bin/psql" -X -q -h "$work" -U postgres -d postgres -v ON_ERROR_STOP=1)
 
-# The regression SQL against its expected output.
-cp -r "$here/sql" "$here/expected" "$work/"
-chown -R postgres "$work/sql" "$work/expected"
-if ! as_postgres /usr/lib/postgresql/15/lib/pgxs/src/test/regress/pg_regress --dbname=ambrelon_regression \
-    --host="$work" --user=postgres --inputdir="$work" --outputdir="$work/out" --bindir="$pg_bin" ambrelon >"$work/regress.log" 2>&1; then
+# The regression SQL against its expected output, as `make installcheck`
+# runs it, in a copy of the build's PGXS folder the server's user owns.
+cp -r "$build_dir/postgresql/pgxs" "$work/pgxs"
+chown -R postgres "$work/pgxs"
+if ! as_postgres make -s -C "$work/pgxs" PG_CONFIG="$pg_bin/pg_config" PGHOST="$work" PGUSER=postgres \
+    installcheck >"$work/regress.log" 2>&1; then
   cat "$work/regress.log"
-  cat "$work/out/regression.diffs" 2>/dev/null || true
+  cat "$work/pgxs/regression.diffs" 2>/dev/null || true
   exit 1
 fi
 echo "regression: as expected"
+
+# The cases every face shares, each through psql.
+as_postgres "$pg_bin/psql" -X -q -h "$work" -U postgres -d postgres -c 'CREATE EXTENSION ambrelon'
+/usr/bin/python3 "$here/shared_cases.py" "$pg_bin/psql" -X -q -h "$work" -U postgres -d postgres
+as_postgres "$pg_bin/psql" -X -q -h "$work" -U postgres -d postgres -c 'DROP EXTENSION ambrelon'
+echo "shared cases: as every face gives them"
 
 # A million rows read in parallel, with the same count as PostgreSQL's own.
 "${psql[@]}" <<'SQL' >"$work/plan.txt"

@@ -15,7 +15,19 @@ SELECT ambrelon_time_strict(' ') IS NULL AS blank_is_missing;
 SELECT ambrelon_time_strict('8 XYZ');
 \set VERBOSITY default
 SELECT ambrelon_convert('8 pm', 'M');
-SELECT proname, provolatile, proisstrict, proparallel FROM pg_proc WHERE proname LIKE 'ambrelon%' ORDER BY proname;
+SELECT p.oid::regprocedure, provolatile, proisstrict, proparallel, d.description IS NOT NULL AS described
+FROM pg_proc p LEFT JOIN pg_description d ON d.objoid = p.oid
+WHERE proname LIKE 'ambrelon%' ORDER BY 1::text;
+-- Seconds, zones, reasons and patterns.
+SELECT ambrelon_seconds('8:00 pm'), ambrelon_seconds('00:00:01.5'), ambrelon_seconds('soon');
+SELECT t, ambrelon_timetz(t) FROM (VALUES ('20:00Z'), ('8:00 pm -0530'), ('8 pm EST'), ('20:00'), ('soon')) AS v(t);
+SELECT t, ambrelon_why(t) FROM (VALUES ('8 XYZ'), ('8::30'), ('20:00Z'), ('24:01'), ('8:00 pm'), ('  ')) AS v(t);
+SELECT ambrelon_why('20:00Z', 'zone=keep') IS NULL AS kept, ambrelon_why('0830', 'compact=1') IS NULL AS compact;
+SELECT ambrelon_convert('20:05:09.5', '%I:%M:%S.%3N %p'), ambrelon_convert('20:00Z', '%R %Z', 'zone=keep');
+SELECT ambrelon_convert('8 pm', '3M', NULL) IS NULL AS null_options;
+SELECT ambrelon_time('8h30', 'separator=h'), ambrelon_time_strict('8.30 pm', 'separator=.');
+SELECT ambrelon_time('20:00Z', 'zone=keep');
+SELECT ambrelon_convert('8 pm', '%H %z');
 -- In an index and a generated column.
 CREATE TABLE shifts (t text, starts time GENERATED ALWAYS AS (ambrelon_time(t)) STORED);
 INSERT INTO shifts (t) VALUES ('8:00 pm'), ('3p'), ('soon'), ('08:15:30.5');
