@@ -25,6 +25,7 @@ SELECT t, ambrelon_why(t) FROM (VALUES ('8 XYZ'), ('8::30'), ('20:00Z'), ('24:01
 SELECT ambrelon_why('20:00Z', 'zone=keep') IS NULL AS kept, ambrelon_why('0830', 'compact=1') IS NULL AS compact;
 SELECT ambrelon_convert('20:05:09.5', '%I:%M:%S.%3N %p'), ambrelon_convert('20:00Z', '%R %Z', 'zone=keep');
 SELECT ambrelon_convert('8 pm', '3M', NULL) IS NULL AS null_options;
+SELECT ambrelon_why('8 pm' || repeat(' ', 1048576)) AS past_a_mebibyte;
 SELECT ambrelon_time('8h30', 'separator=h'), ambrelon_time_strict('8.30 pm', 'separator=.');
 SELECT ambrelon_time('20:00Z', 'zone=keep');
 SELECT ambrelon_convert('8 pm', '%H %z');
