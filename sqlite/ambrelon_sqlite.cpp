@@ -34,12 +34,13 @@ std::string_view TextOf(sqlite3_value* value) {
 struct Function {
   const char* name;
   Use use;
-  bool has_format;  // its second argument is the format
+  bool has_format;   // its second argument is the format
+  std::size_t slot;  // where its last settings are kept
 };
-constexpr Function kConvert{"ambrelon_convert", Use::kText, true};
-constexpr Function kTime{"ambrelon_time", Use::kValue, false};
-constexpr Function kSeconds{"ambrelon_seconds", Use::kValue, false};
-constexpr Function kWhy{"ambrelon_why", Use::kZoned, false};
+constexpr Function kConvert{"ambrelon_convert", Use::kText, true, 0};
+constexpr Function kTime{"ambrelon_time", Use::kValue, false, 1};
+constexpr Function kSeconds{"ambrelon_seconds", Use::kValue, false, 2};
+constexpr Function kWhy{"ambrelon_why", Use::kZoned, false, 3};
 
 // The format and options of a call, or nullptr with the result set (NULL
 // for a NULL argument, else the error). A statement passes the same ones
@@ -62,7 +63,7 @@ const faces::Settings* SettingsOf(sqlite3_context* context, const Function& func
     bool valid = false;
   };
   static thread_local Last last[4];
-  Last& kept = last[function.use == Use::kText ? 0 : &function == &kWhy ? 1 : &function == &kTime ? 2 : 3];
+  Last& kept = last[function.slot];
   if (kept.valid && answer == kept.answer && options == kept.options) return &kept.settings;
 
   kept.valid = false;
