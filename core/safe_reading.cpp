@@ -92,7 +92,8 @@ TimeReading ReadWithLongSeparator(std::string_view text, std::string_view separa
   }
   const Fields fields = ReadFields(numeric, separator);
   const std::string_view tail = designator_at == kNone ? std::string_view() : text.substr(designator_at);
-  const SafeDesignator designator = tail.empty() ? SafeDesignator::kNone : ReadSafeDesignator(WithoutBlanks(tail));
+  // The text ends in no blank: only those before the designator go.
+  const SafeDesignator designator = tail.empty() ? SafeDesignator::kNone : ReadSafeDesignator(SkipBlanks(tail));
   if (designator == SafeDesignator::kUnknown) return UnknownWord(text, SkipBlanks(tail));
   if (!fields.valid && designator_at != 0) return UnknownWord(text, numeric);
   if (fields.empty_field) return Refused(Unreadable::kEmptyField);

@@ -19,8 +19,8 @@ using namespace ambrelon::program;
 
 // The text with the safe reading's allowances undone, so that the exact
 // reading can read it: blanks of every kind become spaces and leave the
-// ends, the designator loses its dots, and noon and midnight become pm
-// and am.
+// ends, as line ends do, the designator loses its dots, and noon and
+// midnight become pm and am.
 std::string Normalized(std::string_view text) {
   std::string spaced;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -34,9 +34,9 @@ std::string Normalized(std::string_view text) {
       spaced += text[i] == '\t' ? ' ' : text[i];
     }
   }
-  const std::size_t first = spaced.find_first_not_of(' ');
+  const std::size_t first = spaced.find_first_not_of(" \r\n");
   if (first == std::string::npos) return {};
-  spaced = spaced.substr(first, spaced.find_last_not_of(' ') - first + 1);
+  spaced = spaced.substr(first, spaced.find_last_not_of(" \r\n") - first + 1);
 
   std::string normal;
   bool after_letter = false;
@@ -113,7 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const Conversion converted = ConvertTime(input, *format, {Reading::kProgram});
       FUZZ_CHECK(converted.status == (program_valid ? ConvertStatus::kConverted : ConvertStatus::kUnreadable));
       FUZZ_CHECK(converted.text.view() == rendered);
-      if (exact) FUZZ_CHECK(FormatTime(*exact, *format) == converted.text);
+      // A time is a value: on the 12-hour clock the program writes some
+      // as it read them ("13:05 am"), which only its own result carries.
+      if (exact && clock == Clock::k24Hour) FUZZ_CHECK(FormatTime(*exact, *format) == converted.text);
     }
   }
 
