@@ -23,11 +23,12 @@ PG_FUNCTION_INFO_V1(ambrelon_timetz);
 PG_FUNCTION_INFO_V1(ambrelon_why);
 
 /* A text argument in UTF-8: the database's own bytes where it is UTF-8
- * (or the text ASCII), else a converted copy. */
+ * (or the text ASCII), else a converted copy. SQL_ASCII's bytes are taken
+ * as they come: those that are no UTF-8 are then no time, not an error. */
 static const char* Utf8Of(text* argument, size_t* size) {
   const char* data = VARDATA_ANY(argument);
   const int length = VARSIZE_ANY_EXHDR(argument);
-  const char* converted = pg_server_to_any(data, length, PG_UTF8);
+  const char* converted = GetDatabaseEncoding() == PG_SQL_ASCII ? data : pg_server_to_any(data, length, PG_UTF8);
   *size = converted == data ? (size_t)length : strlen(converted);
   return converted;
 }
