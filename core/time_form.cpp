@@ -2,15 +2,26 @@
 
 #include <algorithm>
 
+#include "reading_text.h"
+
 namespace ambrelon::inline v1 {
 namespace {
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using detail::IsDigit;
 
-std::string_view TrimAsciiBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+// A blank other than the space by its code, so that forms that differ only
+// in their blanks show it: "<U+202F>".
+std::string BlankCode(std::string_view blank) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  unsigned code = static_cast<unsigned char>(blank[0]);
+  if (blank.size() == 2) code = (code & 0x1F) << 6 | (static_cast<unsigned char>(blank[1]) & 0x3F);
+  if (blank.size() == 3) {
+    code = (code & 0x0F) << 12 | (static_cast<unsigned char>(blank[1]) & 0x3F) << 6 |
+           (static_cast<unsigned char>(blank[2]) & 0x3F);
+  }
+  std::string shown = "<U+";
+  for (int shift = 12; shift >= 0; shift -= 4) shown.push_back(kHex[code >> shift & 15]);
+  return shown + ">";
 }
 
 }  // namespace
@@ -20,7 +31,7 @@ std::string TimeForm(std::string_view text, const ReadOptions& options) {
   if (reading.blank) return "blank";
   if (!reading.time) return "unreadable: " + std::string(Describe(reading.why));
 
-  text = TrimAsciiBlanks(text);
+  text = detail::TrimBlanks(text);
   const char separator = options.separator.size() == 1 ? options.separator[0] : ':';
   std::string form;
   int field = 0;          // of the time: 0 hour, 1 minute, 2 second
@@ -30,6 +41,12 @@ std::string TimeForm(std::string_view text, const ReadOptions& options) {
   bool after_digits = false;
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
+    if (const std::size_t blank = detail::BlankAt(text, i); blank > 0 && c != ' ') {
+      form.append(BlankCode(text.substr(i, blank)));
+      i += blank;
+      after_digits = false;
+      continue;
+    }
     if (!IsDigit(c)) {
       if (zone && c == ':') zone_digits = 2;
       if (!zone && (c == '+' || c == '-') && !form.empty()) zone = true;

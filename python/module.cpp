@@ -7,6 +7,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <datetime.h>
+
 #include <ambrelon/answer.h>
 #include <ambrelon/convert.h>
 #include <ambrelon/form.h>
@@ -23,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace py = pybind11;
@@ -38,10 +41,12 @@ enum class Kind : std::uint8_t { kText, kMissing, kOther };
 // as true or false, an int in decimal; None leaves the default.
 std::string WordOf(const std::string& name, py::handle value) {
   if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  const std::string type = py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>();
+  // A format is an answer or a pattern, both texts: 3 may mean "3" or not.
+  if (name == "format") throw py::type_error("format must be a str, not " + type);
   if (py::isinstance<py::bool_>(value)) return value.cast<bool>() ? "true" : "false";
   if (py::isinstance<py::int_>(value)) return py::str(value).cast<std::string>();
-  throw py::type_error(name + " must be a str, an int or a bool, not " +
-                       py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
+  throw py::type_error(name + " must be a str, an int or a bool, not " + type);
 }
 
 // The options of a call, read and checked by the shared layer for a
@@ -65,12 +70,10 @@ struct Options {
   ReadOptions read;
 };
 
-// Columns go through in blocks of this many elements, so that the buffers
-// stay small and warm, whatever the column's length.
-constexpr std::size_t kBlock = 1024;
-
 // The items of a sequence, held for the call: a one-dimensional object
-// array is read in place, anything else through a list.
+// array is read in place, a list through a tuple taken of it at once, so
+// that another thread that changes the list changes nothing here, and
+// anything else through PySequence_Fast.
 struct Items {
   explicit Items(py::handle values) {
     if (py::isinstance<py::array>(values)) {
@@ -82,7 +85,8 @@ struct Items {
         return;
       }
     }
-    PyObject* fast = PySequence_Fast(values.ptr(), "values must be a sequence");
+    PyObject* fast = PyList_Check(values.ptr()) ? PyList_AsTuple(values.ptr())
+                                                : PySequence_Fast(values.ptr(), "values must be a sequence");
     if (fast == nullptr) throw py::error_already_set();
     holder = py::reinterpret_steal<py::object>(fast);
     size = std::size_t(PySequence_Fast_GET_SIZE(fast));
@@ -96,6 +100,34 @@ struct Items {
 // A str with lone surrogates stands for no UTF-8 text: a lone byte that
 // the reading refuses as not UTF-8.
 constexpr std::string_view kNotUtf8 = "\xff";
+
+// Columns go through in blocks of this many elements, so that the buffers
+// stay small and warm, whatever the column's length.
+constexpr std::size_t kBlock = 1024;
+
+// A block's elements with a reference of their own, taken while the GIL is
+// held: another thread may replace an array's elements while this one
+// reads their texts without it.
+class HeldBlock {
+ public:
+  HeldBlock(const Items& items, std::size_t first, std::size_t count) : count_(count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      elements_[i] = items.items[first + i];
+      Py_INCREF(elements_[i]);
+    }
+  }
+  ~HeldBlock() {
+    for (std::size_t i = 0; i < count_; ++i) Py_DECREF(elements_[i]);
+  }
+  HeldBlock(const HeldBlock&) = delete;
+  HeldBlock& operator=(const HeldBlock&) = delete;
+
+  PyObject* operator[](std::size_t i) const { return elements_[i]; }
+
+ private:
+  PyObject* elements_[kBlock];
+  std::size_t count_;
+};
 
 // One element as a text, read while the GIL is held: a str is a text;
 // None, NaN and the given missing values are missing; anything else is no
@@ -133,19 +165,46 @@ TimeReading ReadWithin(std::string_view text, const ReadOptions& read) {
   return too_long;
 }
 
-[[noreturn]] void RaiseUnreadable(std::string_view text, std::size_t index, const ReadOptions& read, Unreadable why) {
-  throw py::value_error("unreadable time " + faces::Quoted(text) + " at index " +
-                        std::to_string(index) + " (" + faces::Reason(text, read, why, faces::Face::kPython) + ")");
+// An object's repr, cut after 80 characters for a message.
+std::string ReprOf(py::handle object) {
+  const std::string shown = py::str(py::repr(object)).cast<std::string>();
+  return shown.size() > 80 ? shown.substr(0, 80) + "..." : shown;
 }
 
-[[noreturn]] void RaiseNoText(PyObject* item, std::size_t index) {
-  throw py::type_error("element " + std::to_string(index) + " is " + std::string(Describe(Unreadable::kNotText)) +
-                       ": " + std::string(py::str(py::repr(item))));
+// Where an element stands, as pandas says it: " at position 3, index
+// label 'b'" (the label where the caller gives an index), nothing for a
+// value converted alone.
+struct Where {
+  bool alone = false;
+  py::object labels = py::none();
+
+  std::string Of(std::size_t position) const {
+    if (alone) return {};
+    std::string where = " at position " + std::to_string(position);
+    if (!labels.is_none()) {
+      where += ", index label " + ReprOf(labels[py::int_(position)]);
+    }
+    return where;
+  }
+};
+
+// The element is shown as its text, or by its repr where it has lone
+// surrogates, which no UTF-8 text can show.
+[[noreturn]] void RaiseUnreadable(PyObject* item, std::string_view text, const Where& where, std::size_t position,
+                                  const ReadOptions& read, Unreadable why) {
+  const std::string shown = text.data() == kNotUtf8.data() ? ReprOf(item) : faces::Quoted(text);
+  throw py::value_error("unreadable time " + shown + where.Of(position) + " (" +
+                        faces::Reason(text, read, why, faces::Face::kPython) + ")");
+}
+
+[[noreturn]] void RaiseNoText(PyObject* item, const Where& where, std::size_t position) {
+  throw py::type_error("the element" + where.Of(position) + " is " + std::string(Describe(Unreadable::kNotText)) +
+                       ": " + ReprOf(item));
 }
 
 // Every element converted: an object array of str, None, or under
 // "ignore" the element itself where it is no time.
-py::array Convert(py::handle values, py::dict given, py::tuple missing) {
+py::array Convert(py::handle values, py::dict given, py::tuple missing, const Where& where) {
   const Options options(given, faces::Use::kText);
   const Errors errors = options.settings.errors;
   const Items items(values);
@@ -175,9 +234,10 @@ py::array Convert(py::handle values, py::dict given, py::tuple missing) {
   char rendered[kBlock][TimeText::kCapacity];
   for (std::size_t block = 0; block < items.size; block += kBlock) {
     const std::size_t count = std::min(kBlock, items.size - block);
+    const HeldBlock held(items, block, count);
     // Slots, then the texts they hold, asked for a pass ahead of their use.
     for (std::size_t i = 0; i < count; ++i) {
-      kinds[i] = ReadElement(items.items[block + i], missing, texts[i]);
+      kinds[i] = ReadElement(held[i], missing, texts[i]);
       keys[i] = kinds[i] == Kind::kText ? ambrelon_python::TextKey::Of(texts[i]) : std::nullopt;
       if (keys[i]) cache.Prefetch(*keys[i]);
     }
@@ -204,10 +264,10 @@ py::array Convert(py::handle values, py::dict given, py::tuple missing) {
     }
     for (std::size_t i = 0; i < count; ++i) {
       if (known[i] != nullptr) continue;
-      PyObject* item = items.items[block + i];
+      PyObject* item = held[i];
       PyObject* value = Py_None;
       if (kinds[i] == Kind::kOther) {
-        if (errors == Errors::kRaise) RaiseNoText(item, block + i);
+        if (errors == Errors::kRaise) RaiseNoText(item, where, block + i);
         if (errors == Errors::kIgnore) value = item;
       } else if (kinds[i] == Kind::kText && results[i].status == ConvertStatus::kConverted) {
         const auto& key = keys[i];
@@ -223,7 +283,7 @@ py::array Convert(py::handle values, py::dict given, py::tuple missing) {
           continue;
         }
       } else if (kinds[i] == Kind::kText && results[i].status == ConvertStatus::kUnreadable) {
-        if (errors == Errors::kRaise) RaiseUnreadable(texts[i], block + i, options.read, results[i].why);
+        if (errors == Errors::kRaise) RaiseUnreadable(item, texts[i], where, block + i, options.read, results[i].why);
         if (errors == Errors::kIgnore) value = item;
       }
       Py_INCREF(value);
@@ -235,7 +295,7 @@ py::array Convert(py::handle values, py::dict given, py::tuple missing) {
 
 // Nanoseconds since midnight for each element, or the smallest int64
 // (NumPy's NaT) where there is no time.
-py::array_t<std::int64_t> SinceMidnight(py::handle values, py::dict given, py::tuple missing) {
+py::array_t<std::int64_t> SinceMidnight(py::handle values, py::dict given, py::tuple missing, const Where& where) {
   const Options options(given, faces::Use::kValue);
   const Errors errors = options.settings.errors;
   const Items items(values);
@@ -246,7 +306,8 @@ py::array_t<std::int64_t> SinceMidnight(py::handle values, py::dict given, py::t
   TimeReading readings[kBlock];
   for (std::size_t block = 0; block < items.size; block += kBlock) {
     const std::size_t count = std::min(kBlock, items.size - block);
-    for (std::size_t i = 0; i < count; ++i) kinds[i] = ReadElement(items.items[block + i], missing, texts[i]);
+    const HeldBlock held(items, block, count);
+    for (std::size_t i = 0; i < count; ++i) kinds[i] = ReadElement(held[i], missing, texts[i]);
     {
       py::gil_scoped_release unlocked;
       for (std::size_t i = 0; i < count; ++i) {
@@ -258,40 +319,136 @@ py::array_t<std::int64_t> SinceMidnight(py::handle values, py::dict given, py::t
     }
     if (errors != Errors::kRaise) continue;
     for (std::size_t i = 0; i < count; ++i) {
-      if (kinds[i] == Kind::kOther) RaiseNoText(items.items[block + i], block + i);
+      if (kinds[i] == Kind::kOther) RaiseNoText(held[i], where, block + i);
       if (kinds[i] == Kind::kText && !readings[i].time && !readings[i].blank) {
-        RaiseUnreadable(texts[i], block + i, options.read, readings[i].why);
+        RaiseUnreadable(held[i], texts[i], where, block + i, options.read, readings[i].why);
       }
     }
   }
   return nanoseconds;
 }
 
-// One text read: None, or (hour, minute, second, nanosecond, zone) where
-// zone is None or (offset in minutes, name: "Z", an abbreviation, or "").
-py::object ReadOne(py::handle value, py::dict given, py::tuple missing) {
+// The tzinfo of a zone, made once for each zone a call meets.
+class ZoneInfos {
+ public:
+  PyObject* Of(const Zone& zone) {
+    const int minutes = int(zone.Offset().count());
+    const std::string name = zone.IsUtcZ() ? std::string("Z") : std::string(zone.Abbreviation());
+    for (const auto& [offset, known_name, info] : made_) {
+      if (offset == minutes && known_name == name) return info.ptr();
+    }
+    py::object info;
+    if (name == "Z") {
+      info = py::reinterpret_borrow<py::object>(PyDateTime_TimeZone_UTC);
+    } else {
+      const py::object delta = py::reinterpret_steal<py::object>(PyDelta_FromDSU(0, minutes * 60, 0));
+      if (!delta) throw py::error_already_set();
+      info = py::reinterpret_steal<py::object>(name.empty() ? PyTimeZone_FromOffset(delta.ptr())
+                                                            : PyTimeZone_FromOffsetAndName(
+                                                                  delta.ptr(), py::str(name).ptr()));
+      if (!info) throw py::error_already_set();
+    }
+    made_.emplace_back(minutes, name, info);
+    return info.ptr();
+  }
+
+ private:
+  std::vector<std::tuple<int, std::string, py::object>> made_;
+};
+
+// Each element as a datetime.time (microseconds, cut), with its zone as a
+// tzinfo where it is kept; None where there is no time, or under "ignore"
+// the element itself. 24:00, the end of the day, has no datetime.time.
+py::array ToTime(py::handle values, py::dict given, py::tuple missing, const Where& where) {
   const Options options(given, faces::Use::kZoned);
   const Errors errors = options.settings.errors;
-  std::string_view text;
-  const Kind kind = ReadElement(value.ptr(), missing, text);
-  if (kind == Kind::kMissing) return py::none();
-  if (kind == Kind::kOther) {
-    if (errors == Errors::kRaise) RaiseNoText(value.ptr(), 0);
-    return errors == Errors::kIgnore ? py::reinterpret_borrow<py::object>(value) : py::none();
+  const Items items(values);
+  py::array times(py::dtype("O"), std::vector<py::ssize_t>{py::ssize_t(items.size)});
+  PyObject** const out = static_cast<PyObject**>(times.mutable_data());
+  ZoneInfos zones;
+  Kind kinds[kBlock];
+  std::string_view texts[kBlock];
+  TimeReading readings[kBlock];
+  for (std::size_t block = 0; block < items.size; block += kBlock) {
+    const std::size_t count = std::min(kBlock, items.size - block);
+    const HeldBlock held(items, block, count);
+    for (std::size_t i = 0; i < count; ++i) kinds[i] = ReadElement(held[i], missing, texts[i]);
+    {
+      py::gil_scoped_release unlocked;
+      for (std::size_t i = 0; i < count; ++i) {
+        if (kinds[i] == Kind::kText) readings[i] = ReadWithin(texts[i], options.read);
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      PyObject* value = Py_None;
+      const std::optional<TimeOfDay>& time = readings[i].time;
+      if (kinds[i] == Kind::kOther) {
+        if (errors == Errors::kRaise) RaiseNoText(held[i], where, block + i);
+        if (errors == Errors::kIgnore) value = held[i];
+      } else if (kinds[i] == Kind::kText && time && !time->IsEndOfDay()) {
+        PyObject* info = time->zone() ? zones.Of(*time->zone()) : Py_None;
+        PyObject* made = PyDateTimeAPI->Time_FromTime(time->hour(), time->minute(), time->second(),
+                                                      time->nanosecond() / 1000, info, PyDateTimeAPI->TimeType);
+        if (made == nullptr) throw py::error_already_set();
+        Py_XDECREF(out[block + i]);
+        out[block + i] = made;
+        continue;
+      } else if (kinds[i] == Kind::kText && time) {
+        if (errors == Errors::kRaise) {
+          throw py::value_error("the time " + faces::Quoted(texts[i]) + where.Of(block + i) +
+                                " is the end of the day, which datetime.time cannot hold: see to_timedelta");
+        }
+        if (errors == Errors::kIgnore) value = held[i];
+      } else if (kinds[i] == Kind::kText && !readings[i].blank) {
+        if (errors == Errors::kRaise) {
+          RaiseUnreadable(held[i], texts[i], where, block + i, options.read, readings[i].why);
+        }
+        if (errors == Errors::kIgnore) value = held[i];
+      }
+      Py_INCREF(value);
+      Py_XDECREF(out[block + i]);
+      out[block + i] = value;
+    }
   }
-  const TimeReading read = ReadWithin(text, options.read);
-  if (!read.time) {
-    if (read.blank) return py::none();
-    if (errors == Errors::kRaise) RaiseUnreadable(text, 0, options.read, read.why);
-    return errors == Errors::kIgnore ? py::reinterpret_borrow<py::object>(value) : py::none();
+  return times;
+}
+
+// Nanoseconds since midnight (NaT, the smallest int64, for none) written
+// in a format, each with its offset from UTC in minutes where the format
+// writes a zone: an object array of str and None, and where a value was
+// not within a day.
+py::tuple FormatSinceMidnight(py::array_t<std::int64_t, py::array::c_style | py::array::forcecast> nanoseconds,
+                              py::object offsets, py::dict given) {
+  const Options options(given, faces::Use::kText);
+  const std::size_t size = std::size_t(nanoseconds.size());
+  const std::int64_t* const in = nanoseconds.data();
+  std::optional<py::array_t<std::int32_t, py::array::c_style | py::array::forcecast>> zones;
+  if (!offsets.is_none()) zones = offsets.cast<py::array_t<std::int32_t, py::array::c_style | py::array::forcecast>>();
+  py::array written(py::dtype("O"), std::vector<py::ssize_t>{py::ssize_t(size)});
+  py::array_t<bool> outside(static_cast<py::ssize_t>(size));
+  PyObject** const out = static_cast<PyObject**>(written.mutable_data());
+  bool* const out_of_day = outside.mutable_data();
+  const TimeConverter converter = options.settings.format.Converter(options.read);
+  for (std::size_t i = 0; i < size; ++i) {
+    out_of_day[i] = false;
+    if (in[i] == std::numeric_limits<std::int64_t>::min()) continue;  // None already
+    std::optional<TimeOfDay> time = TimeOfDay::FromDuration(std::chrono::nanoseconds(in[i]));
+    if (!time) {
+      out_of_day[i] = true;
+      continue;
+    }
+    if (zones && zones->data()[i] != std::numeric_limits<std::int32_t>::min()) {
+      *time = time->WithZone(Zone::FromOffset(std::chrono::minutes(zones->data()[i])));
+    }
+    char text[TimeText::kCapacity];
+    const std::size_t length = converter.pattern() ? FormatTimeTo(text, sizeof text, *time, *converter.pattern()).size
+                                                   : FormatTimeTo(text, sizeof text, *time, converter.format()).size;
+    PyObject* made = PyUnicode_DecodeUTF8(text, Py_ssize_t(length), "strict");
+    if (made == nullptr) throw py::error_already_set();
+    Py_XDECREF(out[i]);
+    out[i] = made;
   }
-  const TimeOfDay& t = *read.time;
-  py::object zone_tuple = py::none();
-  if (const std::optional<Zone> z = t.zone()) {
-    const std::string name = z->IsUtcZ() ? "Z" : std::string(z->Abbreviation());
-    zone_tuple = py::make_tuple(int(z->Offset().count()), name);
-  }
-  return py::make_tuple(t.hour(), t.minute(), t.second(), t.nanosecond(), zone_tuple);
+  return py::make_tuple(written, outside);
 }
 
 py::list Forms(py::handle values, py::dict given, py::tuple missing) {
@@ -312,10 +469,22 @@ py::list Forms(py::handle values, py::dict given, py::tuple missing) {
 }  // namespace
 
 PYBIND11_MODULE(_ambrelon, m) {
+  PyDateTime_IMPORT;
+  if (PyDateTimeAPI == nullptr) throw py::error_already_set();
   m.doc() = "The Ambrelon library's conversions, for the ambrelon package.";
   m.attr("version") = kVersion;
-  m.def("convert", &Convert, py::arg("values"), py::arg("options"), py::arg("missing"));
-  m.def("since_midnight", &SinceMidnight, py::arg("values"), py::arg("options"), py::arg("missing"));
-  m.def("read_one", &ReadOne, py::arg("value"), py::arg("options"), py::arg("missing"));
+  // Where elements stand: labels, the index of a Series, or None; alone
+  // for a value converted by itself.
+  const auto where = [](py::object labels, bool alone) { return Where{alone, std::move(labels)}; };
+  m.def("convert", [where](py::handle values, py::dict options, py::tuple missing, py::object labels, bool alone) {
+    return Convert(values, options, missing, where(labels, alone));
+  }, py::arg("values"), py::arg("options"), py::arg("missing"), py::arg("labels") = py::none(), py::arg("alone") = false);
+  m.def("since_midnight", [where](py::handle values, py::dict options, py::tuple missing, py::object labels) {
+    return SinceMidnight(values, options, missing, where(labels, false));
+  }, py::arg("values"), py::arg("options"), py::arg("missing"), py::arg("labels") = py::none());
+  m.def("to_time", [where](py::handle values, py::dict options, py::tuple missing, py::object labels, bool alone) {
+    return ToTime(values, options, missing, where(labels, alone));
+  }, py::arg("values"), py::arg("options"), py::arg("missing"), py::arg("labels") = py::none(), py::arg("alone") = false);
+  m.def("format_since_midnight", &FormatSinceMidnight, py::arg("nanoseconds"), py::arg("offsets"), py::arg("options"));
   m.def("forms", &Forms, py::arg("values"), py::arg("options"), py::arg("missing"));
 }

@@ -15,8 +15,9 @@
 namespace ambrelon {
 inline namespace v1 {
 
-// Digits by their role (H, M, S, f for a fraction's), every other character
-// as written: "T083000Z" is "THHMMSSZ" when zones are kept. A blank text is
+// Digits by their role (H, M, S, f for a fraction's), blanks other than the
+// space by their code ("H:MM<U+202F>PM"), every other character as
+// written: "T083000Z" is "THHMMSSZ" when zones are kept. A blank text is
 // "blank"; one that is no time "unreadable: " and the reason in Describe's
 // words ("unreadable: it has a zone", "unreadable: compact digits").
 std::string TimeForm(std::string_view text, const ReadOptions& options = {});

@@ -7,10 +7,15 @@
 ['8:00:00 pm', '3:00:00 pm', None, None]
 >>> ambrelon.parse_time("08:15:30.5")
 datetime.time(8, 15, 30, 500000)
+>>> import datetime
+>>> ambrelon.format_many([datetime.time(20, 5), datetime.timedelta(hours=3, minutes=30)], "%-H:%M")
+['20:05', '3:30']
 
-Importing it also gives every pandas Series an ``ambrelon`` accessor::
+Importing it also gives every pandas Series and DataFrame an ``ambrelon``
+accessor::
 
     s.ambrelon.convert("3M"); s.ambrelon.to_time(); s.ambrelon.to_timedelta(); s.ambrelon.profile()
+    s.ambrelon.format("%H:%M"); df.ambrelon.convert(columns=["start", "end"], format="3M")
 
 Formats are answers as typed at the Ambrelon program's prompt: 1 HH,
 2 HH:MM, 3 HH:MM:SS, 5 H, 6 H:MM, 7 H:MM:SS, with M for the 24-hour clock,
@@ -26,16 +31,27 @@ import numpy as _np
 
 from . import _ambrelon
 
-__all__ = ["convert", "convert_many", "parse_time", "to_timedelta", "profile", "__version__"]
+__all__ = ["convert", "convert_many", "format_many", "parse_time", "to_time", "to_timedelta", "profile",
+           "__version__"]
 __version__ = _ambrelon.version
+
+_DAY = 86400 * 10**9
+_NAT = _np.iinfo(_np.int64).min
+_NO_ZONE = _np.iinfo(_np.int32).min
+
+
+def _pandas():
+    try:
+        import pandas
+    except ImportError:
+        return None
+    return pandas
+
 
 def _missing_values():
     """The missing-value singletons of pandas, when it is there."""
-    try:
-        import pandas as pd
-    except ImportError:
-        return ()
-    return (pd.NA, pd.NaT)
+    pd = _pandas()
+    return () if pd is None else (pd.NA, pd.NaT)
 
 
 def _options(**given):
@@ -43,14 +59,21 @@ def _options(**given):
     return {name: value for name, value in given.items() if value is not None}
 
 
+def _is_many(value):
+    pd = _pandas()
+    kinds = (list, tuple, _np.ndarray) + (() if pd is None else (pd.Series, pd.Index, pd.Categorical, pd.DataFrame))
+    return isinstance(value, kinds)
+
+
 def convert(value, format="3M", *, reading="safe", separator=":", zone=None, compact=False, fraction=None,
             errors="coerce"):
     """Convert one time text to the chosen format: a ``str``, or ``None``.
 
     ``errors="coerce"`` gives ``None`` for an unreadable text, ``"raise"`` a
-    ``ValueError`` naming it, ``"ignore"`` the value back unchanged. ``None``,
-    NaN and blank texts are missing: ``None``. Anything but a ``str`` is no
-    time (a ``TypeError`` under ``"raise"``).
+    ``ValueError`` naming it and why, ``"ignore"`` the value back unchanged.
+    ``None``, NaN and blank texts are missing: ``None``. Anything but a
+    ``str`` is no time (a ``TypeError`` under ``"raise"``); a list, an
+    array or a Series is a ``TypeError``: see :func:`convert_many`.
 
     >>> convert("8:00 pm")
     '20:00:00'
@@ -63,48 +86,103 @@ def convert(value, format="3M", *, reading="safe", separator=":", zone=None, com
     >>> convert("8 XYZ") is None
     True
     """
-    return convert_many([value], format, reading=reading, separator=separator, zone=zone, compact=compact,
-                        fraction=fraction, errors=errors)[0]
+    if _is_many(value):
+        raise TypeError(f"convert takes one value, not a {type(value).__name__}: use convert_many")
+    options = _options(format=format, reading=reading, separator=separator, zone=zone, compact=compact,
+                       fraction=fraction, errors=errors)
+    return _ambrelon.convert([value], options, _missing_values(), None, True)[0]
 
 
-def _values_of(values):
-    """A list of the elements, and how to give results back in the same kind."""
-    try:
-        import pandas as pd
-    except ImportError:
-        pd = None
-    if pd is not None and isinstance(values, pd.Series):
-        return values.to_numpy(dtype=object), lambda r: pd.Series(r, index=values.index, name=values.name,
-                                                                     copy=False)
+def _column_of(values, name):
+    """The elements as a sequence, their index labels for messages, and how to
+    give results back in the same kind; name is the calling function's."""
+    pd = _pandas()
+    if pd is not None:
+        if isinstance(values, pd.DataFrame):
+            raise TypeError(f"{name} takes one column, not a DataFrame: use df.ambrelon.convert(columns=[...])")
+        if isinstance(values, pd.Series):
+            dtype = values.dtype if isinstance(values.dtype, pd.StringDtype) else object
+            return (values.to_numpy(dtype=object), values.index,
+                    lambda r: pd.Series(r, index=values.index, name=values.name, dtype=dtype))
+        if isinstance(values, pd.Index):
+            dtype = values.dtype if isinstance(values.dtype, pd.StringDtype) else object
+            return values.to_numpy(dtype=object), None, lambda r: pd.Index(r, name=values.name, dtype=dtype)
     if isinstance(values, _np.ndarray):
         if values.ndim != 1:
-            raise ValueError("convert_many takes a one-dimensional array")
-        return values.astype(object, copy=False), lambda r: r
+            raise ValueError(f"{name} takes a one-dimensional array")
+        return values.astype(object, copy=False), None, lambda r: r
     if isinstance(values, tuple):
-        return values, lambda r: tuple(r.tolist())
+        return values, None, lambda r: tuple(r.tolist())
     if isinstance(values, list):
-        return values, lambda r: r.tolist()
-    raise TypeError(f"convert_many takes a list, a tuple, a NumPy array or a pandas Series, "
+        return values, None, lambda r: r.tolist()
+    raise TypeError(f"{name} takes a list, a tuple, a NumPy array or a pandas Series or Index, "
                     f"not {type(values).__name__}")
+
+
+def _categorical(values):
+    """The Categorical of a category Series or a Categorical, else None."""
+    pd = _pandas()
+    if pd is None:
+        return None
+    if isinstance(values, pd.Categorical):
+        return values
+    if isinstance(values, pd.Series) and isinstance(values.dtype, pd.CategoricalDtype):
+        return values.array
+    return None
+
+
+def _convert_categories(categorical, options):
+    """Each category converted once: categories that give the same text merge,
+    and unreadable ones become missing."""
+    import pandas as pd
+
+    converted = _ambrelon.convert(_np.asarray(categorical.categories, dtype=object), options, _missing_values())
+    categories, place = [], {}
+    to_new = _np.full(len(converted), -1, dtype=_np.int64)
+    for old, text in enumerate(converted):
+        if text is None:
+            continue
+        if text not in place:
+            place[text] = len(categories)
+            categories.append(text)
+        to_new[old] = place[text]
+    codes = _np.asarray(categorical.codes, dtype=_np.int64)
+    new_codes = _np.where(codes >= 0, to_new[_np.maximum(codes, 0)], -1)
+    return pd.Categorical.from_codes(new_codes, categories=categories, ordered=categorical.ordered)
 
 
 def convert_many(values, format="3M", *, reading="safe", separator=":", zone=None, compact=False, fraction=None,
                  errors="coerce"):
     """Convert every text of ``values`` as :func:`convert` does, in C++ with the GIL released.
 
-    ``values`` is a list, a tuple, a NumPy array (object or str dtype) or a
-    pandas Series; the result is the same kind (a Series keeps its index
-    and name, with object dtype). Under ``errors="raise"`` a non-text
-    element is a ``TypeError`` naming its index.
+    ``values`` is a list, a tuple, a NumPy array (object or str dtype), a
+    pandas Series or Index, or a Categorical; the result is the same kind:
+    a Series keeps its index and name (and the ``string`` dtype), a
+    category column converts each category once and stays categorical.
+    Under ``errors="raise"`` the first unreadable text raises, named with
+    its position and index label, and why.
 
     >>> convert_many(("8:00 pm", "  ", 3), "6")
     ('8:00 pm', None, None)
     """
     options = _options(format=format, reading=reading, separator=separator, zone=zone, compact=compact,
                        fraction=fraction, errors=errors)
-    elements, same_kind = _values_of(values)
-    converted = _ambrelon.convert(elements, options, _missing_values())
-    return same_kind(converted)
+    categorical = _categorical(values)
+    if categorical is not None and errors == "coerce":
+        result = _convert_categories(categorical, options)
+        if categorical is values:
+            return result
+        import pandas as pd
+        return pd.Series(result, index=values.index, name=values.name)
+    if categorical is not None:
+        # Messages and "ignore" need each element: converted one by one.
+        import pandas as pd
+        plain = values.astype(object) if isinstance(values, pd.Series) else pd.Series(values, dtype=object)
+        result = convert_many(plain, format, reading=reading, separator=separator, zone=zone, compact=compact,
+                              fraction=fraction, errors=errors).astype("category")
+        return result.array if categorical is values else result
+    elements, labels, same_kind = _column_of(values, "convert_many")
+    return same_kind(_ambrelon.convert(elements, options, _missing_values(), labels))
 
 
 def parse_time(value, *, reading="safe", separator=":", zone=None, compact=False, errors="coerce"):
@@ -117,29 +195,31 @@ def parse_time(value, *, reading="safe", separator=":", zone=None, compact=False
     >>> parse_time("8:56 pm")
     datetime.time(20, 56)
     """
+    if _is_many(value):
+        raise TypeError(f"parse_time takes one value, not a {type(value).__name__}: use to_time")
     options = _options(reading=reading, separator=separator, zone=zone, compact=compact, errors=errors)
-    read = _ambrelon.read_one(value, options, _missing_values())
-    if not isinstance(read, tuple):
-        return read
-    hour, minute, second, nanosecond, zone_read = read
-    if hour == 24:
-        if errors == "raise":
-            raise ValueError(f"{value!r} is the end of the day, which datetime.time cannot hold")
-        return value if errors == "ignore" else None
-    tzinfo = None
-    if zone_read is not None:
-        offset, name = zone_read
-        delta = _datetime.timedelta(minutes=offset)
-        tzinfo = _datetime.timezone.utc if name == "Z" else (
-            _datetime.timezone(delta, name) if name else _datetime.timezone(delta))
-    return _datetime.time(hour, minute, second, nanosecond // 1000, tzinfo=tzinfo)
+    return _ambrelon.to_time([value], options, _missing_values(), None, True)[0]
+
+
+def to_time(values, *, reading="safe", separator=":", zone=None, compact=False, errors="coerce"):
+    """Every text as :func:`parse_time` reads it, in C++: the same kind back
+    (a Series keeps its index and name), ``datetime.time`` or ``None``.
+
+    >>> to_time(["8:00 pm", "soon"])
+    [datetime.time(20, 0), None]
+    """
+    options = _options(reading=reading, separator=separator, zone=zone, compact=compact, errors=errors)
+    elements, labels, same_kind = _column_of(values, "to_time")
+    return same_kind(_ambrelon.to_time(elements, options, _missing_values(), labels))
 
 
 def to_timedelta(values, *, reading="safe", separator=":", zone=None, compact=False, errors="coerce"):
-    """The time since midnight of every text, as a NumPy ``timedelta64[ns]`` array.
+    """The time since midnight of every text, as ``timedelta64[ns]``: a NumPy
+    array, or for a Series a Series with its index and name.
 
     Missing and unreadable texts are NaT, so pandas sorts and subtracts them
-    natively. Under ``errors="raise"`` the first unreadable text raises.
+    natively. Under ``errors="raise"`` the first unreadable text raises. A
+    duration has no zone: ``zone="keep"`` is refused (see :func:`to_time`).
 
     >>> to_timedelta(["8:00 pm", "soon"])
     array([72000000000000,                 'NaT'], dtype='timedelta64[ns]')
@@ -147,13 +227,106 @@ def to_timedelta(values, *, reading="safe", separator=":", zone=None, compact=Fa
     if errors not in ("coerce", "raise"):
         raise ValueError(f'errors must be "coerce" or "raise", not {errors!r}')
     options = _options(reading=reading, separator=separator, zone=zone, compact=compact, errors=errors)
-    elements, _ = _values_of(values)
-    nanoseconds = _ambrelon.since_midnight(elements, options, _missing_values())
-    return nanoseconds.view("timedelta64[ns]")
+    elements, labels, _ = _column_of(values, "to_timedelta")
+    durations = _ambrelon.since_midnight(elements, options, _missing_values(), labels).view("timedelta64[ns]")
+    pd = _pandas()
+    if pd is not None and isinstance(values, pd.Series):
+        return pd.Series(durations, index=values.index, name=values.name)
+    return durations
+
+
+def _time_of_day(value):
+    """(nanoseconds since midnight or NaT, offset in minutes or _NO_ZONE) of
+    one value; None for a value that is no time."""
+    pd = _pandas()
+    if value is None or (isinstance(value, float) and value != value) or (
+            pd is not None and (value is pd.NaT or value is pd.NA)):
+        return _NAT, _NO_ZONE
+    if isinstance(value, _np.timedelta64):
+        return (_NAT if _np.isnat(value) else int(value.astype("timedelta64[ns]").astype(_np.int64))), _NO_ZONE
+    if isinstance(value, _np.datetime64):
+        return (_NAT if _np.isnat(value) else int(value.astype("datetime64[ns]").astype(_np.int64)) % _DAY), _NO_ZONE
+    if pd is not None and isinstance(value, pd.Timedelta):
+        return value.value, _NO_ZONE
+    if isinstance(value, _datetime.timedelta):
+        return ((value.days * 86400 + value.seconds) * 10**6 + value.microseconds) * 1000, _NO_ZONE
+    if isinstance(value, (_datetime.datetime, _datetime.time)):
+        nanosecond = value.nanosecond if pd is not None and isinstance(value, pd.Timestamp) else 0
+        since = ((value.hour * 60 + value.minute) * 60 + value.second) * 10**9 + value.microsecond * 1000 + nanosecond
+        offset = value.utcoffset()
+        return since, _NO_ZONE if offset is None else int(offset.total_seconds() // 60)
+    return None
+
+
+def _times_of_day(values, elements):
+    """Nanoseconds since midnight and offsets of a column, vectorised where
+    pandas or NumPy hold it as durations or timestamps; and the positions of
+    elements that are no time value."""
+    pd = _pandas()
+    series = pd.Series(values) if pd is not None and isinstance(values, (pd.Series, pd.Index)) else None
+    dtype = getattr(values, "dtype", None)
+    if series is not None and isinstance(dtype, pd.DatetimeTZDtype):
+        local = series.dt.tz_localize(None)
+        utc = series.dt.tz_convert("UTC").dt.tz_localize(None)
+        wall = local.to_numpy(dtype="datetime64[ns]").view(_np.int64)
+        offsets = ((wall - utc.to_numpy(dtype="datetime64[ns]").view(_np.int64)) // (60 * 10**9)).astype(_np.int32)
+        missing = wall == _NAT
+        return _np.where(missing, _NAT, wall % _DAY), _np.where(missing, _NO_ZONE, offsets), []
+    if dtype is not None and dtype.kind in "mM":
+        unit = "timedelta64[ns]" if dtype.kind == "m" else "datetime64[ns]"
+        ticks = _np.asarray(values).astype(unit).view(_np.int64)
+        since = ticks if dtype.kind == "m" else _np.where(ticks == _NAT, _NAT, ticks % _DAY)
+        return since, None, []
+    since = _np.empty(len(elements), dtype=_np.int64)
+    offsets = _np.empty(len(elements), dtype=_np.int32)
+    others = []
+    for position, value in enumerate(elements):
+        read = _time_of_day(value)
+        if read is None:
+            others.append(position)
+            read = _NAT, _NO_ZONE
+        since[position], offsets[position] = read
+    return since, offsets, others
+
+
+def format_many(values, format="3M", *, fraction=None, errors="coerce"):
+    """Write time values as text: ``datetime.time``, ``Timedelta`` or
+    ``timedelta64`` within a day (24 hours is the end of the day),
+    ``Timestamp``, ``datetime`` or ``datetime64`` (their time of day as
+    stored; a zone-aware one in its own zone, the zone written where the
+    pattern has ``%z``, ``%:z`` or ``%Z``), in any format or pattern. The
+    same kind comes back; NaT and None stay missing. A duration below zero
+    or past a day is out of range under ``errors=``; a value that is no
+    time, such as a str, is a ``TypeError`` under ``"raise"``.
+
+    >>> import datetime
+    >>> format_many([datetime.timedelta(hours=26), datetime.time(8, 5, 9)], "7")
+    [None, '8:05:09 am']
+    """
+    options = _options(format=format, fraction=fraction, errors=errors)
+    elements, labels, same_kind = _column_of(values, "format_many")
+    since, offsets, others = _times_of_day(values, elements)
+    zoned = "%z" in format or "%:z" in format or "%Z" in format
+    written, outside = _ambrelon.format_since_midnight(since, offsets if zoned else None,
+                                                       dict(options, zone="keep") if zoned else options)
+    where = (lambda p: f" at position {p}" + ("" if labels is None else f", index label {labels[p]!r}"))
+    if errors == "raise":
+        for position in others[:1]:
+            raise TypeError(f"the element{where(position)} is no time value: {elements[position]!r:.80}")
+        for position in _np.flatnonzero(outside)[:1]:
+            raise ValueError(f"the duration {elements[position]!r:.80}{where(position)} is out of range: "
+                             f"not within a day")
+    if errors == "ignore":
+        for position in list(others) + list(_np.flatnonzero(outside)):
+            written[position] = elements[position]
+    return same_kind(written)
 
 
 def profile(values, *, reading="safe", separator=":", zone=None, compact=False):
-    """The forms the texts are written in: a pandas DataFrame of form, count, share and first index.
+    """The forms the texts are written in: a pandas DataFrame of form, count,
+    share and first index, most frequent first. Blanks other than the space
+    are shown by their code (``H:MM<U+202F>PM``), and an unreadable text by
+    its reason.
 
     >>> profile(["8:00 pm", "9:15 pm", "20:00"])
           form  count     share  first
@@ -162,19 +335,24 @@ def profile(values, *, reading="safe", separator=":", zone=None, compact=False):
     """
     import pandas as pd
 
-    elements, _ = _values_of(values)
+    elements, _, _ = _column_of(values, "profile")
     index = values.index if isinstance(values, pd.Series) else pd.RangeIndex(len(elements))
     options = _options(reading=reading, separator=separator, zone=zone, compact=compact)
-    forms = pd.Series(_ambrelon.forms(elements, options, _missing_values()), index=index)
-    grouped = forms.groupby(forms, sort=False)
-    table = pd.DataFrame({"count": grouped.size(),
-                          "first": grouped.apply(lambda group: group.index[0])})
-    table["share"] = table["count"] / max(len(forms), 1)
+    forms = pd.Series(_ambrelon.forms(elements, options, _missing_values()), index=index, dtype=object)
+    columns = ["form", "count", "share", "first"]
+    if forms.empty:
+        return pd.DataFrame({name: pd.Series(dtype=object if name == "form" else "int64" if name == "count"
+                                             else "float64" if name == "share" else object) for name in columns})
+    positions = pd.Series(range(len(forms)))
+    first = positions.groupby(forms.to_numpy(), sort=False).min()
+    table = pd.DataFrame({"count": forms.groupby(forms.to_numpy(), sort=False).size(),
+                          "first": [index[p] for p in first]})
+    table["share"] = table["count"] / len(forms)
     table = table.sort_values("count", ascending=False, kind="stable").rename_axis("form").reset_index()
-    return table[["form", "count", "share", "first"]]
+    return table[columns]
 
 
 try:
-    from . import _accessor  # noqa: F401  registers Series.ambrelon
+    from . import _accessor  # noqa: F401  registers Series.ambrelon and DataFrame.ambrelon
 except ImportError:  # pandas is not installed
     pass

@@ -9,16 +9,24 @@ workers as the cluster has.
 from . import convert_many, to_timedelta as _to_timedelta
 
 
+def _per_partition(function, *args, **options):
+    """function over one partition, its messages naming the partition."""
+    def partition(part, partition_info=None):
+        try:
+            return function(part, *args, **options)
+        except (TypeError, ValueError) as error:
+            number = "?" if partition_info is None else partition_info["number"]
+            raise type(error)(f"in partition {number}: {error}") from error
+
+    return partition
+
+
 def convert(column, format="3M", **options):
-    """:func:`ambrelon.convert_many` over each partition of a Dask Series: object dtype."""
-    return column.map_partitions(convert_many, format, meta=(column.name, "object"), **options)
+    """:func:`ambrelon.convert_many` over each partition of a Dask Series: object
+    dtype. A message names the partition and the position within it."""
+    return column.map_partitions(_per_partition(convert_many, format, **options), meta=(column.name, "object"))
 
 
 def to_timedelta(column, **options):
     """Time since midnight of each text of a Dask Series, timedelta64[ns] with NaT."""
-    import pandas as pd
-
-    def partition(part):
-        return pd.Series(_to_timedelta(part, **options), index=part.index, name=part.name)
-
-    return column.map_partitions(partition, meta=(column.name, "timedelta64[ns]"))
+    return column.map_partitions(_per_partition(_to_timedelta, **options), meta=(column.name, "timedelta64[ns]"))

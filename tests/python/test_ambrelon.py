@@ -8,9 +8,12 @@ import datetime
 import math
 import os
 import random
+import re
 import subprocess
 import sys
+import threading
 import time
+import warnings
 
 import numpy as np
 import pandas as pd
@@ -65,7 +68,7 @@ def test_errors_raise_and_ignore():
         ambrelon.convert("8 XYZ", errors="raise")
     with pytest.raises(ValueError, match="zone"):
         ambrelon.convert("20:00Z", errors="raise")
-    with pytest.raises(TypeError, match="element 2 is not text"):
+    with pytest.raises(TypeError, match="the element at position 2 is not text: 5"):
         ambrelon.convert_many(["8 pm", None, 5], errors="raise")
     assert ambrelon.convert("8 XYZ", errors="ignore") == "8 XYZ"
     thing = object()
@@ -223,7 +226,7 @@ def test_shared_reason_cases(time, reason):
 def test_reasons_of_values_no_reading_sees():
     with pytest.raises(ValueError, match=r"\(too long\)"):
         ambrelon.convert("8:00 pm" + " " * (1 << 20), errors="raise")
-    with pytest.raises(TypeError, match="element 0 is not text"):
+    with pytest.raises(TypeError, match="the element at position 0 is not text: 830"):
         ambrelon.convert_many([830], errors="raise")
     assert ambrelon.profile([830])["form"][0] == "unreadable: not text"
     with pytest.raises(ValueError, match="zone=keep needs a function that keeps the zone: parse_time"):
@@ -252,3 +255,175 @@ def test_fraction_directives_are_the_times_own_digits(pattern, digits):
     assert ambrelon.convert("23:59:59.1234567891", pattern) == digits
     assert ambrelon.convert("23:59:59.9999999999", "%T." + pattern) == "23:59:59." + "9" * len(digits)
     assert ambrelon.convert("23:59:59", pattern) == "0" * len(digits)
+
+
+def test_threads_that_change_the_column_change_no_result():
+    # Another thread gives the list and the array fresh copies of the same
+    # texts over and over, freeing the old ones, while this one converts.
+    texts = [f"{h}:{m:02} {'pm' if (h + m) % 2 else 'am'}" for h in range(1, 13) for m in range(60)] * 3
+    want = ambrelon.convert_many(texts, "7")
+    column = list(texts)
+    array = np.array(texts, dtype=object)
+    stop = threading.Event()
+
+    def churn():
+        while not stop.is_set():
+            column[:] = ["".join(list(t)) for t in texts]
+            array[:] = ["".join(list(t)) for t in texts]
+
+    churner = threading.Thread(target=churn)
+    churner.start()
+    try:
+        end, runs = time.monotonic() + 10, 0
+        while time.monotonic() < end:
+            assert ambrelon.convert_many(column, "7") == want
+            assert ambrelon.convert_many(array, "7").tolist() == want
+            runs += 1
+    finally:
+        stop.set()
+        churner.join()
+    assert runs > 10
+
+
+def test_input_kinds_come_back_as_they_came():
+    texts = ["8 pm", "x", None, "3p"]
+    want = ["20:00:00", None, None, "15:00:00"]
+    index = pd.Index(["a", "b", "c", "d"], name="key")
+    cases = [
+        (list(texts), list, want),
+        (tuple(texts), tuple, tuple(want)),
+        (np.array(texts, dtype=object), np.ndarray, want),
+        (pd.Series(texts, index=index, name="start"), pd.Series, want),
+        (pd.Series(texts, index=index, name="start", dtype="string"), pd.Series, want),
+        (pd.Index(texts, name="start"), pd.Index, want),
+    ]
+    for values, kind, expected in cases:
+        got = ambrelon.convert_many(values, "3M")
+        assert isinstance(got, kind), type(values)
+        assert [None if v is None or v is pd.NA else v for v in list(got)] == list(expected)
+        if isinstance(values, (pd.Series, pd.Index)):
+            assert got.name == "start"
+            assert str(got.dtype) == ("string" if str(values.dtype) == "string" else "object")
+        if isinstance(values, pd.Series):
+            assert got.index.equals(index)
+    # A category column converts each category once, stays categorical,
+    # merges categories that give the same text and drops unreadable ones.
+    column = pd.Series(["8 pm", "20:00", "x", None, "8 pm", "3p"], index=list("uvwxyz"), name="c", dtype="category")
+    got = ambrelon.convert_many(column, "3M")
+    assert str(got.dtype) == "category" and got.name == "c" and list(got.index) == list("uvwxyz")
+    assert list(got.cat.categories) == ["15:00:00", "20:00:00"] or list(got.cat.categories) == ["20:00:00", "15:00:00"]
+    assert [None if pd.isna(v) else v for v in got] == ["20:00:00", "20:00:00", None, None, "20:00:00", "15:00:00"]
+    assert isinstance(ambrelon.convert_many(column.array, "3M"), pd.Categorical)
+    with pytest.raises(ValueError, match="position 2, index label 'w'"):
+        ambrelon.convert_many(column, "3M", errors="raise")
+    # A DataFrame converts chosen columns through its accessor.
+    frame = pd.DataFrame({"name": ["Ann", "Bo"], "start": ["8 pm", "3p"], "end": ["9 pm", "x"]})
+    converted = frame.ambrelon.convert(columns=["start", "end"], format="6")
+    assert converted.to_dict("list") == {"name": ["Ann", "Bo"], "start": ["8:00 pm", "3:00 pm"],
+                                         "end": ["9:00 pm", None]}
+    assert frame["start"].tolist() == ["8 pm", "3p"]
+    with pytest.raises(TypeError, match="convert_many takes one column, not a DataFrame"):
+        ambrelon.convert_many(frame)
+    with pytest.raises(TypeError, match="use convert_many"):
+        ambrelon.convert(pd.Series(["8pm"]))
+    with pytest.raises(TypeError, match="use convert_many"):
+        ambrelon.convert(["8pm"])
+
+
+def test_messages_as_pandas_gives_them():
+    column = pd.Series(["8 pm", "x" * 200], index=[10, 20])
+    with pytest.raises(ValueError) as raised:
+        ambrelon.convert_many(column, errors="raise")
+    message = str(raised.value)
+    assert message.startswith('unreadable time "' + "x" * 80 + '"... at position 1, index label 20 (')
+    assert len(message) < 300
+    with pytest.raises(ValueError, match=r"^unreadable time '8:00 pm\\ud800' \(not valid UTF-8\)$"):
+        ambrelon.convert("8:00 pm\ud800", errors="raise")
+    for options, error, words in [({"format": 3}, TypeError, "format must be a str, not int"),
+                                  ({"fraction": 3.5}, TypeError, "fraction must be a str, an int or a bool, not float"),
+                                  ({"zone": "maybe"}, ValueError, 'zone must be refuse, keep or drop, not "maybe"'),
+                                  ({"errors": "loud"}, ValueError, "errors must be coerce, raise or ignore")]:
+        with pytest.raises(error, match=re.escape(words)):
+            ambrelon.convert_many(["8 pm"], **options)
+    dd = pytest.importorskip("dask.dataframe")
+    from ambrelon import dask as on_dask
+    parts = dd.from_pandas(pd.Series(["8 pm", "3p", "9 pm", "soon", "1p", "2p"]), npartitions=3)
+    with pytest.raises(ValueError, match=r'in partition 1: unreadable time "soon" at position 1, index label 3'):
+        on_dask.convert(parts, errors="raise").compute(scheduler="sync")
+
+
+def test_profile_shows_blanks_reasons_and_nothing_for_nothing():
+    table = ambrelon.profile(["8:00\u202fPM", "8:00\u00a0PM", "8:00 PM", "8 XYZ", "13:05 pm"])
+    assert table["form"].tolist() == ["H:MM<U+202F>PM", "H:MM<U+00A0>PM", "H:MM PM",
+                                      "unreadable: a word it does not know", "unreadable: an hour over 12 with pm"]
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        empty = ambrelon.profile(pd.Series([], dtype=object))
+    assert empty.empty and list(empty.columns) == ["form", "count", "share", "first"]
+
+
+def test_to_time_is_parse_time_for_a_column():
+    texts = ["8:56 pm", "08:15:30.5", "20:00Z", "8 pm EST", "24:00", "soon", None, "  "]
+    for zone in (None, "keep", "drop"):
+        want = [ambrelon.parse_time(t, zone=zone) for t in texts]
+        assert ambrelon.to_time(texts, zone=zone) == want
+        series = pd.Series(texts, index=list("abcdefgh"), name="t")
+        got = ambrelon.to_time(series, zone=zone)
+        assert got.tolist() == want and got.name == "t" and list(got.index) == list("abcdefgh")
+    kept = ambrelon.to_time(["8 pm EST", "20:00Z", "20:00 -0530"], zone="keep")
+    assert [t.utcoffset() for t in kept] == [datetime.timedelta(hours=-5), datetime.timedelta(0),
+                                             datetime.timedelta(hours=-5, minutes=-30)]
+    assert kept[0].tzname() == "EST"
+    with pytest.raises(ValueError, match="end of the day"):
+        ambrelon.to_time(["24:00"], errors="raise")
+    durations = ambrelon.to_timedelta(pd.Series(["8 pm", "x"], index=[5, 6], name="d"))
+    assert list(durations.index) == [5, 6] and durations.name == "d" and str(durations.dtype) == "timedelta64[ns]"
+    with pytest.raises(ValueError, match="zone=keep needs a function that keeps the zone: parse_time"):
+        ambrelon.to_timedelta(["20:00Z"], zone="keep")
+
+
+@pytest.mark.skipif(CONVERT is None, reason="AMBRELON_CONVERT names the filter")
+@settings(max_examples=100, deadline=None)
+@given(nanoseconds=st.lists(st.integers(0, 86400 * 10**9), min_size=1, max_size=20),
+       answer=st.sampled_from(["3M", "7", "1", "6m", "%I:%M:%S.%3N %p", "%T.%N"]))
+def test_format_many_writes_what_the_filter_writes(nanoseconds, answer):
+    # Each time as text for the filter, and as a duration, a time of day and
+    # a timestamp for format_many.
+    def text(ns):
+        seconds, fraction = divmod(ns, 10**9)
+        return f"{seconds // 3600:02}:{seconds // 60 % 60:02}:{seconds % 60:02}.{fraction:09}"
+
+    done = subprocess.run([CONVERT, "-f", answer, *([] if "%" in answer else ["--fraction", "9"])],
+                          input="".join(text(ns) + "\n" for ns in nanoseconds).encode(), capture_output=True,
+                          timeout=60)
+    expected = done.stdout.decode().split("\n")[:-1]
+    durations = pd.Series(pd.to_timedelta(nanoseconds, unit="ns"))
+    fraction = None if "%" in answer else 9
+    assert ambrelon.format_many(durations, answer, fraction=fraction).tolist() == expected
+    within = [ns for ns in nanoseconds if ns < 86400 * 10**9]
+    stamps = pd.Series(pd.Timestamp("2024-03-01") + pd.to_timedelta(within, unit="ns"))
+    assert ambrelon.format_many(stamps, answer, fraction=fraction).tolist() == \
+        [e for ns, e in zip(nanoseconds, expected) if ns < 86400 * 10**9]
+    times = [datetime.time(ns // 3600_000_000_000, ns // 60_000_000_000 % 60, ns // 10**9 % 60, ns // 1000 % 10**6)
+             for ns in within]
+    cut = [text(ns - ns % 1000) for ns in within]
+    again = subprocess.run([CONVERT, "-f", answer, *([] if "%" in answer else ["--fraction", "9"])],
+                           input="".join(t + "\n" for t in cut).encode(), capture_output=True, timeout=60)
+    assert ambrelon.format_many(times, answer, fraction=fraction) == again.stdout.decode().split("\n")[:-1]
+
+
+def test_format_many_values_and_errors():
+    values = [datetime.time(20, 5), datetime.timedelta(hours=3, minutes=30), pd.Timedelta(hours=24),
+              np.timedelta64(90, "m"), pd.Timestamp("2024-03-01 08:15", tz="Asia/Kolkata"), None, pd.NaT,
+              datetime.timedelta(hours=-1), pd.Timedelta(hours=25), "8 pm"]
+    assert ambrelon.format_many(values, "%H:%M %:z") == [
+        "20:05 ", "03:30 ", "24:00 ", "01:30 ", "08:15 +05:30", None, None, None, None, None]
+    assert ambrelon.format_many(values[:3], "2") == ["08:05 pm", "03:30 am", "12:00 am"]
+    assert ambrelon.format_many(values, "2M", errors="ignore")[-3:] == values[-3:]
+    with pytest.raises(ValueError, match=r"at position 7 is out of range: not within a day"):
+        ambrelon.format_many(values[:9], errors="raise")
+    with pytest.raises(TypeError, match=r"at position 9 is no time value: '8 pm'"):
+        ambrelon.format_many(values, errors="raise")
+    column = pd.Series(pd.to_timedelta(["1h", None]), index=["a", "b"], name="d")
+    written = column.ambrelon.format("%-H:%M")
+    assert written.tolist() == ["1:00", None] and written.name == "d" and list(written.index) == ["a", "b"]
