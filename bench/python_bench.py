@@ -1,11 +1,13 @@
-"""Ambrelon from Python against pandas' own time parsing, on the benchmark's
-million texts as a pandas Series, and against the filter on the same texts,
-as ratios printed in one run.
+"""Ambrelon from Python against pandas' own time parsing, each on texts it
+reads: the benchmark's million texts of mixed forms, and as many of one form
+that pandas reads with format=; and against the filter on the same texts, as
+ratios printed in one run.
 
     PYTHONPATH=build/native/python /usr/bin/python3 bench/python_bench.py [build/native/ambrelon-convert]
 """
 
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -30,26 +32,43 @@ def best_of(runs, call):
     return best
 
 
+# Every tool gets the same number of runs, and its best counts.
+RUNS = 3
+
+
 def main():
     convert = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build", "native", "ambrelon-convert")
     texts = subprocess.run(["awk", "-f", os.path.join(HERE, "times.awk")], capture_output=True, check=True,
                            text=True).stdout.splitlines()
-    series = pd.Series(texts, name="time")
+    mix = pd.Series(texts, name="time")
+    # One form pandas reads with a format, as many texts: like with like.
+    rng = random.Random(20261214)
+    one_form = pd.Series([f"{rng.randrange(1, 13):02}:{rng.randrange(60):02} {rng.choice(['AM', 'PM'])}"
+                          for _ in range(len(texts))], name="time")
 
-    t_ambrelon = best_of(5, lambda: series.ambrelon.convert("3M"))
-
-    def pandas_way():
+    def pandas_mix():
         with warnings.catch_warnings():
             warnings.simplefilter("ignore")  # format inference warns on mixed forms
-            return pd.to_datetime(series, errors="coerce").dt.strftime("%H:%M:%S")
+            return pd.to_datetime(mix, errors="coerce").dt.strftime("%H:%M:%S")
 
-    t_pandas = best_of(1, pandas_way)
+    def pandas_one_form():
+        return pd.to_datetime(one_form, format="%I:%M %p", errors="coerce").dt.strftime("%H:%M:%S")
+
+    print(f"{len(texts)} texts, best of {RUNS} runs each")
+    for name, column, pandas_way in (("the benchmark's mix", mix, pandas_mix),
+                                     ("one form, %I:%M %p", one_form, pandas_one_form)):
+        t_ambrelon = best_of(RUNS, lambda: ambrelon.convert_many(column, "3M"))
+        t_pandas = best_of(RUNS, pandas_way)
+        print(f"  {name}")
+        print(f"    ambrelon.convert_many(s, '3M')      {t_ambrelon:8.3f} s")
+        print(f"    pd.to_datetime + dt.strftime        {t_pandas:8.3f} s   {t_pandas / t_ambrelon:6.1f}x ambrelon")
 
     from dateutil import parser
 
     sample = texts[:20000]
-    t_dateutil = best_of(1, lambda: [parser.parse(text).strftime("%H:%M:%S") for text in sample]) * (
-        len(texts) / len(sample))
+    t_sample = best_of(RUNS, lambda: ambrelon.convert_many(sample, "3M"))
+    t_dateutil = best_of(RUNS, lambda: [parser.parse(text).strftime("%H:%M:%S") for text in sample])
+    print(f"  dateutil per element, 20,000 texts  {t_dateutil:8.3f} s   {t_dateutil / t_sample:6.1f}x ambrelon")
 
     with tempfile.NamedTemporaryFile("w", suffix=".txt") as file:
         file.write("\n".join(texts) + "\n")
@@ -59,13 +78,9 @@ def main():
             with open(file.name, "rb") as given:
                 subprocess.run([convert, "-f", "3M"], stdin=given, stdout=subprocess.DEVNULL, check=True)
 
-        t_filter = best_of(5, filter_run)
-
-    print(f"{len(texts)} texts")
-    print(f"  s.ambrelon.convert('3M')            {t_ambrelon:8.3f} s")
-    print(f"  pd.to_datetime + dt.strftime        {t_pandas:8.3f} s   {t_pandas / t_ambrelon:6.1f}x ambrelon")
-    print(f"  dateutil per element (from 20,000)  {t_dateutil:8.3f} s   {t_dateutil / t_ambrelon:6.1f}x ambrelon")
-    print(f"  ambrelon-convert on the same texts  {t_filter:8.3f} s   ambrelon is {t_ambrelon / t_filter:4.2f}x it")
+        t_filter = best_of(RUNS, filter_run)
+    t_mix = best_of(RUNS, lambda: ambrelon.convert_many(mix, "3M"))
+    print(f"  ambrelon-convert on the mix         {t_filter:8.3f} s   ambrelon is {t_mix / t_filter:4.2f}x it")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 import datetime
-from typing import Any, Literal, Optional, Sequence, TypeVar, Union
+from typing import Any, Literal, Optional, Sequence, TypeVar, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -8,55 +8,186 @@ import pandas as pd
 __version__: str
 
 Errors = Literal["coerce", "raise", "ignore"]
-Reading = str  # "safe" or "program", in any case
-ZonePolicy = Optional[str]  # "refuse", "keep" or "drop", in any case
-Values = TypeVar("Values", list, tuple, np.ndarray, pd.Series)
+ReadingWord = Literal["safe", "program", "SAFE", "PROGRAM"]
+ZoneWord = Optional[Literal["refuse", "keep", "drop", "REFUSE", "KEEP", "DROP"]]
+Compact = Union[bool, Literal[0, 1]]
+Fraction = Optional[Literal[0, 1, 2, 3, 4, 5, 6, 7, 8, 9]]
+Many = TypeVar("Many", list, tuple, np.ndarray, pd.Series, pd.Index, pd.Categorical)
+TimeValue = Union[datetime.time, datetime.timedelta, datetime.datetime, np.timedelta64, np.datetime64, None]
 
+@overload
 def convert(
-    value: Any,
+    value: None,
     format: str = "3M",
     *,
-    reading: Reading = "safe",
+    reading: ReadingWord = "safe",
     separator: str = ":",
-    zone: ZonePolicy = None,
-    compact: bool = False,
-    fraction: Optional[int] = None,
+    zone: ZoneWord = None,
+    compact: Compact = False,
+    fraction: Fraction = None,
+    errors: Errors = "coerce",
+) -> None: ...
+@overload
+def convert(
+    value: str,
+    format: str = "3M",
+    *,
+    reading: ReadingWord = "safe",
+    separator: str = ":",
+    zone: ZoneWord = None,
+    compact: Compact = False,
+    fraction: Fraction = None,
+    errors: Literal["coerce", "raise"] = "coerce",
+) -> Optional[str]: ...
+@overload
+def convert(
+    value: object,
+    format: str = "3M",
+    *,
+    reading: ReadingWord = "safe",
+    separator: str = ":",
+    zone: ZoneWord = None,
+    compact: Compact = False,
+    fraction: Fraction = None,
     errors: Errors = "coerce",
 ) -> Any: ...
+@overload
 def convert_many(
-    values: Values,
+    values: list,
     format: str = "3M",
     *,
-    reading: Reading = "safe",
+    reading: ReadingWord = "safe",
     separator: str = ":",
-    zone: ZonePolicy = None,
-    compact: bool = False,
-    fraction: Optional[int] = None,
+    zone: ZoneWord = None,
+    compact: Compact = False,
+    fraction: Fraction = None,
     errors: Errors = "coerce",
-) -> Values: ...
+) -> list[Optional[str]]: ...
+@overload
+def convert_many(
+    values: tuple,
+    format: str = "3M",
+    *,
+    reading: ReadingWord = "safe",
+    separator: str = ":",
+    zone: ZoneWord = None,
+    compact: Compact = False,
+    fraction: Fraction = None,
+    errors: Errors = "coerce",
+) -> tuple[Optional[str], ...]: ...
+@overload
+def convert_many(
+    values: np.ndarray,
+    format: str = "3M",
+    *,
+    reading: ReadingWord = "safe",
+    separator: str = ":",
+    zone: ZoneWord = None,
+    compact: Compact = False,
+    fraction: Fraction = None,
+    errors: Errors = "coerce",
+) -> npt.NDArray[np.object_]: ...
+@overload
+def convert_many(
+    values: Many,
+    format: str = "3M",
+    *,
+    reading: ReadingWord = "safe",
+    separator: str = ":",
+    zone: ZoneWord = None,
+    compact: Compact = False,
+    fraction: Fraction = None,
+    errors: Errors = "coerce",
+) -> Many: ...
+@overload
+def format_many(
+    values: list, format: str = "3M", *, fraction: Fraction = None, errors: Errors = "coerce"
+) -> list[Optional[str]]: ...
+@overload
+def format_many(
+    values: tuple, format: str = "3M", *, fraction: Fraction = None, errors: Errors = "coerce"
+) -> tuple[Optional[str], ...]: ...
+@overload
+def format_many(
+    values: np.ndarray, format: str = "3M", *, fraction: Fraction = None, errors: Errors = "coerce"
+) -> npt.NDArray[np.object_]: ...
+@overload
+def format_many(values: Many, format: str = "3M", *, fraction: Fraction = None, errors: Errors = "coerce") -> Many: ...
+@overload
 def parse_time(
-    value: Any,
+    value: object,
     *,
-    reading: Reading = "safe",
+    reading: ReadingWord = "safe",
     separator: str = ":",
-    zone: ZonePolicy = None,
-    compact: bool = False,
-    errors: Errors = "coerce",
+    zone: ZoneWord = None,
+    compact: Compact = False,
+    errors: Literal["coerce", "raise"] = "coerce",
 ) -> Optional[datetime.time]: ...
-def to_timedelta(
-    values: Union[Sequence[Any], np.ndarray, pd.Series],
+@overload
+def parse_time(
+    value: object,
     *,
-    reading: Reading = "safe",
+    reading: ReadingWord = "safe",
     separator: str = ":",
-    zone: ZonePolicy = None,
-    compact: bool = False,
+    zone: ZoneWord = None,
+    compact: Compact = False,
+    errors: Literal["ignore"],
+) -> Any: ...
+@overload
+def to_time(
+    values: list,
+    *,
+    reading: ReadingWord = "safe",
+    separator: str = ":",
+    zone: ZoneWord = None,
+    compact: Compact = False,
+    errors: Errors = "coerce",
+) -> list[Optional[datetime.time]]: ...
+@overload
+def to_time(
+    values: tuple,
+    *,
+    reading: ReadingWord = "safe",
+    separator: str = ":",
+    zone: ZoneWord = None,
+    compact: Compact = False,
+    errors: Errors = "coerce",
+) -> tuple[Optional[datetime.time], ...]: ...
+@overload
+def to_time(
+    values: Many,
+    *,
+    reading: ReadingWord = "safe",
+    separator: str = ":",
+    zone: ZoneWord = None,
+    compact: Compact = False,
+    errors: Errors = "coerce",
+) -> Many: ...
+@overload
+def to_timedelta(
+    values: pd.Series,
+    *,
+    reading: ReadingWord = "safe",
+    separator: str = ":",
+    zone: Optional[Literal["refuse", "drop", "REFUSE", "DROP"]] = None,
+    compact: Compact = False,
+    errors: Literal["coerce", "raise"] = "coerce",
+) -> pd.Series: ...
+@overload
+def to_timedelta(
+    values: Union[Sequence[Any], np.ndarray, pd.Index],
+    *,
+    reading: ReadingWord = "safe",
+    separator: str = ":",
+    zone: Optional[Literal["refuse", "drop", "REFUSE", "DROP"]] = None,
+    compact: Compact = False,
     errors: Literal["coerce", "raise"] = "coerce",
 ) -> npt.NDArray[np.timedelta64]: ...
 def profile(
-    values: Union[Sequence[Any], np.ndarray, pd.Series],
+    values: Union[Sequence[Any], np.ndarray, pd.Series, pd.Index],
     *,
-    reading: Reading = "safe",
+    reading: ReadingWord = "safe",
     separator: str = ":",
-    zone: ZonePolicy = None,
-    compact: bool = False,
+    zone: ZoneWord = None,
+    compact: Compact = False,
 ) -> pd.DataFrame: ...

@@ -427,3 +427,38 @@ def test_format_many_values_and_errors():
     column = pd.Series(pd.to_timedelta(["1h", None]), index=["a", "b"], name="d")
     written = column.ambrelon.format("%-H:%M")
     assert written.tolist() == ["1:00", None] and written.name == "d" and list(written.index) == ["a", "b"]
+
+
+TYPED_EXAMPLE = '''
+import datetime
+from typing import Optional
+
+import numpy as np
+
+import ambrelon
+
+one: Optional[str] = ambrelon.convert("8:00 pm", "3M", zone="keep", fraction=3)
+many: list[Optional[str]] = ambrelon.convert_many(["8 pm", "3p"], "%H:%M", reading="program")
+pair: tuple[Optional[str], ...] = ambrelon.convert_many(("8 pm",), "7", compact=True)
+array: np.ndarray = ambrelon.convert_many(np.array(["8 pm"], dtype=object), errors="ignore")
+time: Optional[datetime.time] = ambrelon.parse_time("8 pm", zone="KEEP")
+times: list[Optional[datetime.time]] = ambrelon.to_time(["8 pm"], zone="drop")
+written: list[Optional[str]] = ambrelon.format_many([datetime.time(8, 5)], "%-H:%M")
+'''
+
+
+def test_types_check_under_mypy(tmp_path):
+    mypy = [sys.executable, "-m", "mypy", "--ignore-missing-imports", "--no-incremental", "--cache-dir", str(tmp_path)]
+    environment = dict(os.environ, MYPYPATH=os.environ["PYTHONPATH"])
+    (tmp_path / "good.py").write_text(TYPED_EXAMPLE)
+    done = subprocess.run([*mypy, str(tmp_path / "good.py")], capture_output=True, text=True, env=environment,
+                          timeout=300)
+    assert done.returncode == 0, done.stdout
+    # A word no option has, and a result taken for what it is not.
+    (tmp_path / "bad.py").write_text(TYPED_EXAMPLE + 'wrong = ambrelon.convert("8 pm", zone="kept")\n'
+                                     'number: int = ambrelon.convert("8 pm")\n')
+    done = subprocess.run([*mypy, str(tmp_path / "bad.py")], capture_output=True, text=True, env=environment,
+                          timeout=300)
+    assert done.returncode == 1
+    assert 'bad.py:16: error: No overload variant of "convert" matches argument types' in done.stdout, done.stdout
+    assert 'bad.py:17: error: Incompatible types in assignment' in done.stdout, done.stdout
