@@ -63,6 +63,10 @@ def main():
         print(f"    ambrelon.convert_many(s, '3M')      {t_ambrelon:8.3f} s")
         print(f"    pd.to_datetime + dt.strftime        {t_pandas:8.3f} s   {t_pandas / t_ambrelon:6.1f}x ambrelon")
 
+    t_to_time = best_of(RUNS, lambda: ambrelon.to_time(mix))
+    t_to_timedelta = best_of(RUNS, lambda: ambrelon.to_timedelta(mix))
+    print(f"  ambrelon.to_time on the mix         {t_to_time:8.3f} s   {t_to_time / t_to_timedelta:6.2f}x to_timedelta")
+
     from dateutil import parser
 
     sample = texts[:20000]

@@ -356,6 +356,41 @@ class ZoneInfos {
   std::vector<std::tuple<int, std::string, py::object>> made_;
 };
 
+// datetime.time objects without a zone, made once for each time a call
+// meets most often: a column repeats its times, and a time is immutable.
+class MadeTimes {
+ public:
+  MadeTimes() = default;
+  MadeTimes(const MadeTimes&) = delete;
+  MadeTimes& operator=(const MadeTimes&) = delete;
+  ~MadeTimes() {
+    for (const Slot& slot : slots_) Py_XDECREF(slot.time);
+  }
+
+  // A new reference to the time, or null with Python's error set.
+  PyObject* Of(const TimeOfDay& time) {
+    const std::uint64_t microseconds = std::uint64_t(time.ToDuration().count() / 1000);
+    Slot& slot = slots_[(microseconds * 0x9E3779B97F4A7C15u) >> (64 - kBits)];
+    if (slot.time == nullptr || slot.microseconds != microseconds) {
+      PyObject* made = PyDateTimeAPI->Time_FromTime(time.hour(), time.minute(), time.second(),
+                                                    time.nanosecond() / 1000, Py_None, PyDateTimeAPI->TimeType);
+      if (made == nullptr) return nullptr;
+      Py_XDECREF(slot.time);
+      slot = {microseconds, made};
+    }
+    Py_INCREF(slot.time);
+    return slot.time;
+  }
+
+ private:
+  static constexpr int kBits = 12;
+  struct Slot {
+    std::uint64_t microseconds = 0;
+    PyObject* time = nullptr;
+  };
+  std::vector<Slot> slots_ = std::vector<Slot>(std::size_t(1) << kBits);
+};
+
 // Each element as a datetime.time (microseconds, cut), with its zone as a
 // tzinfo where it is kept; None where there is no time, or under "ignore"
 // the element itself. 24:00, the end of the day, has no datetime.time.
@@ -366,6 +401,7 @@ py::array ToTime(py::handle values, py::dict given, py::tuple missing, const Whe
   py::array times(py::dtype("O"), std::vector<py::ssize_t>{py::ssize_t(items.size)});
   PyObject** const out = static_cast<PyObject**>(times.mutable_data());
   ZoneInfos zones;
+  MadeTimes made_times;
   Kind kinds[kBlock];
   std::string_view texts[kBlock];
   TimeReading readings[kBlock];
@@ -386,9 +422,10 @@ py::array ToTime(py::handle values, py::dict given, py::tuple missing, const Whe
         if (errors == Errors::kRaise) RaiseNoText(held[i], where, block + i);
         if (errors == Errors::kIgnore) value = held[i];
       } else if (kinds[i] == Kind::kText && time && !time->IsEndOfDay()) {
-        PyObject* info = time->zone() ? zones.Of(*time->zone()) : Py_None;
-        PyObject* made = PyDateTimeAPI->Time_FromTime(time->hour(), time->minute(), time->second(),
-                                                      time->nanosecond() / 1000, info, PyDateTimeAPI->TimeType);
+        PyObject* made = !time->zone() ? made_times.Of(*time)
+                                       : PyDateTimeAPI->Time_FromTime(time->hour(), time->minute(), time->second(),
+                                                                      time->nanosecond() / 1000,
+                                                                      zones.Of(*time->zone()), PyDateTimeAPI->TimeType);
         if (made == nullptr) throw py::error_already_set();
         Py_XDECREF(out[block + i]);
         out[block + i] = made;
