@@ -293,14 +293,10 @@ py::array Convert(py::handle values, py::dict given, py::tuple missing, const Wh
   return converted;
 }
 
-// Nanoseconds since midnight for each element, or the smallest int64
-// (NumPy's NaT) where there is no time.
-py::array_t<std::int64_t> SinceMidnight(py::handle values, py::dict given, py::tuple missing, const Where& where) {
-  const Options options(given, faces::Use::kValue);
-  const Errors errors = options.settings.errors;
-  const Items items(values);
-  py::array_t<std::int64_t> nanoseconds(static_cast<py::ssize_t>(items.size));
-  std::int64_t* const out = nanoseconds.mutable_data();
+// Reads every element's text a block at a time, the texts without the GIL,
+// then hands each element and its reading to use, with the GIL.
+template <class Use>
+void ReadEach(const Items& items, py::handle missing, const ReadOptions& read, Use use) {
   Kind kinds[kBlock];
   std::string_view texts[kBlock];
   TimeReading readings[kBlock];
@@ -310,21 +306,30 @@ py::array_t<std::int64_t> SinceMidnight(py::handle values, py::dict given, py::t
     for (std::size_t i = 0; i < count; ++i) kinds[i] = ReadElement(held[i], missing, texts[i]);
     {
       py::gil_scoped_release unlocked;
-      for (std::size_t i = 0; i < count; ++i) {
-        out[block + i] = std::numeric_limits<std::int64_t>::min();
-        if (kinds[i] != Kind::kText) continue;
-        readings[i] = ReadWithin(texts[i], options.read);
-        if (readings[i].time) out[block + i] = readings[i].time->ToDuration().count();
-      }
+      for (std::size_t i = 0; i < count; ++i) readings[i] = kinds[i] == Kind::kText ? ReadWithin(texts[i], read)
+                                                                                    : TimeReading();
     }
-    if (errors != Errors::kRaise) continue;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (kinds[i] == Kind::kOther) RaiseNoText(held[i], where, block + i);
-      if (kinds[i] == Kind::kText && !readings[i].time && !readings[i].blank) {
-        RaiseUnreadable(held[i], texts[i], where, block + i, options.read, readings[i].why);
-      }
-    }
+    for (std::size_t i = 0; i < count; ++i) use(block + i, held[i], kinds[i], texts[i], readings[i]);
   }
+}
+
+// Nanoseconds since midnight for each element, or the smallest int64
+// (NumPy's NaT) where there is no time.
+py::array_t<std::int64_t> SinceMidnight(py::handle values, py::dict given, py::tuple missing, const Where& where) {
+  const Options options(given, faces::Use::kValue);
+  const Errors errors = options.settings.errors;
+  const Items items(values);
+  py::array_t<std::int64_t> nanoseconds(static_cast<py::ssize_t>(items.size));
+  std::int64_t* const out = nanoseconds.mutable_data();
+  ReadEach(items, missing, options.read,
+           [&](std::size_t position, PyObject* item, Kind kind, std::string_view text, const TimeReading& read) {
+             out[position] = read.time ? read.time->ToDuration().count() : std::numeric_limits<std::int64_t>::min();
+             if (errors != Errors::kRaise) return;
+             if (kind == Kind::kOther) RaiseNoText(item, where, position);
+             if (kind == Kind::kText && !read.time && !read.blank) {
+               RaiseUnreadable(item, text, where, position, options.read, read.why);
+             }
+           });
   return nanoseconds;
 }
 
@@ -402,51 +407,37 @@ py::array ToTime(py::handle values, py::dict given, py::tuple missing, const Whe
   PyObject** const out = static_cast<PyObject**>(times.mutable_data());
   ZoneInfos zones;
   MadeTimes made_times;
-  Kind kinds[kBlock];
-  std::string_view texts[kBlock];
-  TimeReading readings[kBlock];
-  for (std::size_t block = 0; block < items.size; block += kBlock) {
-    const std::size_t count = std::min(kBlock, items.size - block);
-    const HeldBlock held(items, block, count);
-    for (std::size_t i = 0; i < count; ++i) kinds[i] = ReadElement(held[i], missing, texts[i]);
-    {
-      py::gil_scoped_release unlocked;
-      for (std::size_t i = 0; i < count; ++i) {
-        if (kinds[i] == Kind::kText) readings[i] = ReadWithin(texts[i], options.read);
-      }
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-      PyObject* value = Py_None;
-      const std::optional<TimeOfDay>& time = readings[i].time;
-      if (kinds[i] == Kind::kOther) {
-        if (errors == Errors::kRaise) RaiseNoText(held[i], where, block + i);
-        if (errors == Errors::kIgnore) value = held[i];
-      } else if (kinds[i] == Kind::kText && time && !time->IsEndOfDay()) {
-        PyObject* made = !time->zone() ? made_times.Of(*time)
-                                       : PyDateTimeAPI->Time_FromTime(time->hour(), time->minute(), time->second(),
-                                                                      time->nanosecond() / 1000,
-                                                                      zones.Of(*time->zone()), PyDateTimeAPI->TimeType);
-        if (made == nullptr) throw py::error_already_set();
-        Py_XDECREF(out[block + i]);
-        out[block + i] = made;
-        continue;
-      } else if (kinds[i] == Kind::kText && time) {
-        if (errors == Errors::kRaise) {
-          throw py::value_error("the time " + faces::Quoted(texts[i]) + where.Of(block + i) +
-                                " is the end of the day, which datetime.time cannot hold: see to_timedelta");
-        }
-        if (errors == Errors::kIgnore) value = held[i];
-      } else if (kinds[i] == Kind::kText && !readings[i].blank) {
-        if (errors == Errors::kRaise) {
-          RaiseUnreadable(held[i], texts[i], where, block + i, options.read, readings[i].why);
-        }
-        if (errors == Errors::kIgnore) value = held[i];
-      }
-      Py_INCREF(value);
-      Py_XDECREF(out[block + i]);
-      out[block + i] = value;
-    }
-  }
+  ReadEach(items, missing, options.read,
+           [&](std::size_t position, PyObject* item, Kind kind, std::string_view text, const TimeReading& read) {
+             PyObject* value = Py_None;
+             const std::optional<TimeOfDay>& time = read.time;
+             if (kind == Kind::kOther) {
+               if (errors == Errors::kRaise) RaiseNoText(item, where, position);
+               if (errors == Errors::kIgnore) value = item;
+             } else if (kind == Kind::kText && time && !time->IsEndOfDay()) {
+               PyObject* made = !time->zone() ? made_times.Of(*time)
+                                              : PyDateTimeAPI->Time_FromTime(
+                                                    time->hour(), time->minute(), time->second(),
+                                                    time->nanosecond() / 1000, zones.Of(*time->zone()),
+                                                    PyDateTimeAPI->TimeType);
+               if (made == nullptr) throw py::error_already_set();
+               Py_XDECREF(out[position]);
+               out[position] = made;
+               return;
+             } else if (kind == Kind::kText && time) {
+               if (errors == Errors::kRaise) {
+                 throw py::value_error("the time " + faces::Quoted(text) + where.Of(position) +
+                                       " is the end of the day, which datetime.time cannot hold: see to_timedelta");
+               }
+               if (errors == Errors::kIgnore) value = item;
+             } else if (kind == Kind::kText && !read.blank) {
+               if (errors == Errors::kRaise) RaiseUnreadable(item, text, where, position, options.read, read.why);
+               if (errors == Errors::kIgnore) value = item;
+             }
+             Py_INCREF(value);
+             Py_XDECREF(out[position]);
+             out[position] = value;
+           });
   return times;
 }
 
