@@ -3,6 +3,7 @@
 //   ReadTimeSafe("11:59:59.5 PM", {})      // 23:59:59.5
 //   ReadTimeSafe("20:00Z", {}).why         // Unreadable::kZone
 #include "common_shape.h"
+#include "locale_reading.h"
 #include "reading_text.h"
 #include "time_access.h"
 #include "time_fields.h"
@@ -126,6 +127,10 @@ std::size_t WordAt(std::string_view text) {
 
 TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noexcept {
   PlainTime common;
+  if (options.locale) {
+    // The locale's own way first, then everything the default reads.
+    if (TimeReading in_locale = ReadTimeInLocale(text, *options.locale); in_locale.time) return in_locale;
+  }
   if (options.separator == ":" && ReadCommonShape(text, common)) {
     return Found(TimeAccess::Make(int(common.hour), int(common.minute), int(common.second)));
   }

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -46,10 +47,25 @@ std::string SetSeparator(Settings& settings, std::string_view word) {
   return {};
 }
 
+// The locales whose tags begin as this one's language does, for a message
+// about a tag not found: "de, de_AT, de_BE, ...".
+std::string CloseTags(std::string_view tag) {
+  const std::string_view language = tag.substr(0, std::min(tag.find_first_of("-_"), tag.size()));
+  std::string close;
+  int listed = 0;
+  for (std::size_t i = 0; i < Locale::Count() && listed < 8; ++i) {
+    const std::string_view known = Locale::At(i).tag();
+    const std::string_view known_language = known.substr(0, std::min(known.find('_'), known.size()));
+    if (!SameWord(known_language, language)) continue;
+    close.append(listed++ == 0 ? "" : ", ").append(known);
+  }
+  return close;
+}
+
 }  // namespace
 
 std::string UnknownOption(std::string_view name) {
-  return "unknown option " + Quoted(name) + "; options are reading, separator, zone, compact and fraction";
+  return "unknown option " + Quoted(name) + "; options are reading, separator, zone, compact, fraction and locale";
 }
 
 bool IsOutputOption(std::string_view name) { return name == "format" || name == "fraction"; }
@@ -81,6 +97,12 @@ std::string SetOption(Settings& settings, std::string_view name, std::string_vie
     return {};
   }
   if (name == "separator") return SetSeparator(settings, value);
+  if (name == "locale") {
+    settings.locale = Locale::Find(value);
+    if (settings.locale) return {};
+    const std::string close = CloseTags(value);
+    return "unknown locale " + Quoted(value) + (close.empty() ? "" : "; close: " + close);
+  }
   if (name == "format") return ReadOutputFormat(value, settings.format);
   return UnknownOption(name);
 }
@@ -95,6 +117,9 @@ std::string Finish(Settings& settings, Use use, Face face) {
     TimeFormat code = *settings.format.code();
     code.fraction = settings.fraction;
     settings.format = OutputFormat(code);
+  }
+  if (settings.locale && settings.reading == Reading::kProgram) {
+    return "locale cannot go with reading=program: the program reads only its own way";
   }
   if (use == Use::kValue && settings.zones == ZonePolicy::kKeep) {
     return std::string("zone=keep needs a function that keeps the zone: ") +

@@ -9,7 +9,10 @@
 //   std::string error = Finish(settings, Use::kText, Face::kSql);
 #pragma once
 
+#include <ambrelon/locale.h>
 #include <ambrelon/time.h>
+
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -36,10 +39,11 @@ struct Settings {
   std::string separator = ":";
   ZonePolicy zones = ZonePolicy::kRefuse;
   bool compact = false;
+  std::optional<Locale> locale;
   Errors errors = Errors::kCoerce;
 
   // A view of the separator: valid while these settings live unchanged.
-  ReadOptions Read() const { return {reading, separator, zones, compact}; }
+  ReadOptions Read() const { return {reading, separator, zones, compact, locale}; }
 };
 
 // Whether an option only shapes the text written: format and fraction.

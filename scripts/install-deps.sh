@@ -10,7 +10,7 @@ packages=(
   wine64 xvfb bc lintian dpkg-dev
   g++-aarch64-linux-gnu qemu-user
   python3-dev pybind11-dev python3-numpy python3-pandas python3-dask python3-distributed
-  python3-pytest python3-hypothesis mypy python3-venv python3-wheel python3-setuptools python3-pybind11
+  python3-pytest python3-hypothesis python3-icu mypy python3-venv python3-wheel python3-setuptools python3-pybind11
   sqlite3 libsqlite3-dev postgresql-15 postgresql-server-dev-15
 )
 

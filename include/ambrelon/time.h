@@ -15,6 +15,8 @@
 #include <optional>
 #include <string_view>
 
+#include "ambrelon/locale.h"
+
 namespace ambrelon {
 
 namespace detail {
@@ -203,6 +205,9 @@ struct ReadOptions {
   ZonePolicy zones = ZonePolicy::kRefuse;
   // Whether digits alone are a time: "0830" is 8:30, "083000" 8:30:00.
   bool compact = false;
+  // A locale whose patterns, digits and day-period words are read too:
+  // "오후 8:05" with Korean's.
+  std::optional<Locale> locale = std::nullopt;
 };
 
 // Why a text is no time. The safe reading always names one; the program's

@@ -66,7 +66,7 @@ def _is_many(value):
 
 
 def convert(value, format="3M", *, reading="safe", separator=":", zone=None, compact=False, fraction=None,
-            errors="coerce"):
+            locale=None, errors="coerce"):
     """Convert one time text to the chosen format: a ``str``, or ``None``.
 
     ``errors="coerce"`` gives ``None`` for an unreadable text, ``"raise"`` a
@@ -89,7 +89,7 @@ def convert(value, format="3M", *, reading="safe", separator=":", zone=None, com
     if _is_many(value):
         raise TypeError(f"convert takes one value, not a {type(value).__name__}: use convert_many")
     options = _options(format=format, reading=reading, separator=separator, zone=zone, compact=compact,
-                       fraction=fraction, errors=errors)
+                       fraction=fraction, locale=locale, errors=errors)
     return _ambrelon.convert([value], options, _missing_values(), None, True)[0]
 
 
@@ -152,7 +152,7 @@ def _convert_categories(categorical, options):
 
 
 def convert_many(values, format="3M", *, reading="safe", separator=":", zone=None, compact=False, fraction=None,
-                 errors="coerce"):
+                 locale=None, errors="coerce"):
     """Convert every text of ``values`` as :func:`convert` does, in C++ with the GIL released.
 
     ``values`` is a list, a tuple, a NumPy array (object or str dtype), a
@@ -166,7 +166,7 @@ def convert_many(values, format="3M", *, reading="safe", separator=":", zone=Non
     ('8:00 pm', None, None)
     """
     options = _options(format=format, reading=reading, separator=separator, zone=zone, compact=compact,
-                       fraction=fraction, errors=errors)
+                       fraction=fraction, locale=locale, errors=errors)
     categorical = _categorical(values)
     if categorical is not None and errors == "coerce":
         result = _convert_categories(categorical, options)
@@ -179,13 +179,14 @@ def convert_many(values, format="3M", *, reading="safe", separator=":", zone=Non
         import pandas as pd
         plain = values.astype(object) if isinstance(values, pd.Series) else pd.Series(values, dtype=object)
         result = convert_many(plain, format, reading=reading, separator=separator, zone=zone, compact=compact,
-                              fraction=fraction, errors=errors).astype("category")
+                              fraction=fraction, locale=locale, errors=errors).astype("category")
         return result.array if categorical is values else result
     elements, labels, same_kind = _column_of(values, "convert_many")
     return same_kind(_ambrelon.convert(elements, options, _missing_values(), labels))
 
 
-def parse_time(value, *, reading="safe", separator=":", zone=None, compact=False, errors="coerce"):
+def parse_time(value, *, reading="safe", separator=":", zone=None, compact=False, locale=None,
+               errors="coerce"):
     """Read one time text as a ``datetime.time`` (microseconds, cut), or ``None``.
 
     With ``zone="keep"`` the time carries its zone as a ``datetime.timezone``.
@@ -197,23 +198,27 @@ def parse_time(value, *, reading="safe", separator=":", zone=None, compact=False
     """
     if _is_many(value):
         raise TypeError(f"parse_time takes one value, not a {type(value).__name__}: use to_time")
-    options = _options(reading=reading, separator=separator, zone=zone, compact=compact, errors=errors)
+    options = _options(reading=reading, separator=separator, zone=zone, compact=compact, locale=locale,
+                       errors=errors)
     return _ambrelon.to_time([value], options, _missing_values(), None, True)[0]
 
 
-def to_time(values, *, reading="safe", separator=":", zone=None, compact=False, errors="coerce"):
+def to_time(values, *, reading="safe", separator=":", zone=None, compact=False, locale=None,
+               errors="coerce"):
     """Every text as :func:`parse_time` reads it, in C++: the same kind back
     (a Series keeps its index and name), ``datetime.time`` or ``None``.
 
     >>> to_time(["8:00 pm", "soon"])
     [datetime.time(20, 0), None]
     """
-    options = _options(reading=reading, separator=separator, zone=zone, compact=compact, errors=errors)
+    options = _options(reading=reading, separator=separator, zone=zone, compact=compact, locale=locale,
+                       errors=errors)
     elements, labels, same_kind = _column_of(values, "to_time")
     return same_kind(_ambrelon.to_time(elements, options, _missing_values(), labels))
 
 
-def to_timedelta(values, *, reading="safe", separator=":", zone=None, compact=False, errors="coerce"):
+def to_timedelta(values, *, reading="safe", separator=":", zone=None, compact=False, locale=None,
+               errors="coerce"):
     """The time since midnight of every text, as ``timedelta64[ns]``: a NumPy
     array, or for a Series a Series with its index and name.
 
@@ -226,7 +231,8 @@ def to_timedelta(values, *, reading="safe", separator=":", zone=None, compact=Fa
     """
     if errors not in ("coerce", "raise"):
         raise ValueError(f'errors must be "coerce" or "raise", not {errors!r}')
-    options = _options(reading=reading, separator=separator, zone=zone, compact=compact, errors=errors)
+    options = _options(reading=reading, separator=separator, zone=zone, compact=compact, locale=locale,
+                       errors=errors)
     elements, labels, _ = _column_of(values, "to_timedelta")
     durations = _ambrelon.since_midnight(elements, options, _missing_values(), labels).view("timedelta64[ns]")
     pd = _pandas()
@@ -322,7 +328,7 @@ def format_many(values, format="3M", *, fraction=None, errors="coerce"):
     return same_kind(written)
 
 
-def profile(values, *, reading="safe", separator=":", zone=None, compact=False):
+def profile(values, *, reading="safe", separator=":", zone=None, compact=False, locale=None):
     """The forms the texts are written in: a pandas DataFrame of form, count,
     share and first index, most frequent first. Blanks other than the space
     are shown by their code (``H:MM<U+202F>PM``), and an unreadable text by
@@ -337,7 +343,7 @@ def profile(values, *, reading="safe", separator=":", zone=None, compact=False):
 
     elements, _, _ = _column_of(values, "profile")
     index = values.index if isinstance(values, pd.Series) else pd.RangeIndex(len(elements))
-    options = _options(reading=reading, separator=separator, zone=zone, compact=compact)
+    options = _options(reading=reading, separator=separator, zone=zone, compact=compact, locale=locale)
     forms = pd.Series(_ambrelon.forms(elements, options, _missing_values()), index=index, dtype=object)
     columns = ["form", "count", "share", "first"]
     if forms.empty:

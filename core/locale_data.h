@@ -1,0 +1,59 @@
+// How each locale writes a time of day, as ICU writes it: the tables that
+// core/generate_locale_data.py makes from CLDR, in a translation unit of
+// their own (locale_data.cpp), reached only by the locale readings.
+//
+//   const LocaleData& english = kLocaleTables.locales[Find("en")];
+//   kLocaleTables.Text(english.patterns[kShortPattern])  // "h:mm\u202Fa"
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace ambrelon::detail {
+
+// A text of the tables: where it starts in their text, and its length.
+struct LocaleText {
+  std::uint32_t offset;
+  std::uint8_t size;
+};
+
+// Abbreviated, wide and narrow: the widths of a day-period word.
+enum Width : int { kAbbreviated, kWide, kNarrow, kWidths };
+using LocaleWords = LocaleText[kWidths];
+
+// The patterns kept for each locale: the short and medium time styles, and
+// the best patterns for the skeletons hmm, hmmss, Hmm and Bhmm.
+enum PatternKind : int { kShortPattern, kMediumPattern, kHmm, kHmmss, kHmm24, kBhmm, kPatternKinds };
+
+// A flexible day period ("in the evening") from a half hour of the day on,
+// until the next period of its locale begins.
+struct DayPeriod {
+  std::uint8_t from_half_hour;  // 0 to 47
+  LocaleWords words;
+};
+
+struct LocaleData {
+  LocaleText tag;     // CLDR's: "zh_Hant_TW"
+  LocaleText digits;  // the default numbering system's ten digits, in order
+  LocaleText patterns[kPatternKinds];
+  LocaleWords am, pm;
+  LocaleWords noon, midnight;                    // "b"
+  LocaleWords flexible_noon, flexible_midnight;  // "B" at 12:00 and at 00:00
+  std::uint16_t periods_begin, periods_end;      // in LocaleTables::periods
+};
+
+struct LocaleTables {
+  const char* text;
+  const DayPeriod* periods;
+  const LocaleData* locales;
+  std::size_t count;
+
+  constexpr std::string_view Text(LocaleText text_of) const {
+    return std::string_view(text + text_of.offset, text_of.size);
+  }
+};
+
+extern const LocaleTables kLocaleTables;
+
+}  // namespace ambrelon::detail

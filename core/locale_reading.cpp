@@ -1,0 +1,388 @@
+// Reading a time as a locale writes it: by its patterns, its digits and its
+// day-period words.
+//
+//   ReadTimeInLocale("오후 8:05", *Locale::Find("ko"))   // 20:05
+//   ReadTimeInLocale("8:05 in the evening", *Locale::Find("en"))  // 20:05
+#include "locale_reading.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "locale_data.h"
+#include "reading_text.h"
+#include "time_fields.h"
+
+namespace ambrelon::detail {
+namespace {
+
+// Texts longer than this are no locale's time.
+constexpr std::size_t kLongest = 160;
+
+// One code point of UTF-8 text, and its length; 0 for bytes that start none.
+struct CodePoint {
+  char32_t value;
+  std::size_t size;
+};
+
+CodePoint DecodeAt(std::string_view text, std::size_t i) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) return {lead, 1};
+  const std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (size == 0 || i + size > text.size()) return {0, 0};
+  char32_t value = lead & (0x7F >> size);
+  for (std::size_t k = 1; k < size; ++k) {
+    const unsigned char next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return {0, 0};
+    value = value << 6 | (next & 0x3F);
+  }
+  return {value, size};
+}
+
+void Encode(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out.push_back(char(c));
+  } else if (c < 0x800) {
+    out.push_back(char(0xC0 | c >> 6));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(char(0xE0 | c >> 12));
+    out.push_back(char(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(char(0xF0 | c >> 18));
+    out.push_back(char(0x80 | (c >> 12 & 0x3F)));
+    out.push_back(char(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  }
+}
+
+constexpr bool IsBlank(char32_t c) {
+  return c == ' ' || c == '\t' || c == 0xA0 || c == 0x2007 || c == 0x2009 || c == 0x202F;
+}
+// Marks that order text in both directions, and write nothing.
+constexpr bool IsDirectionMark(char32_t c) { return c == 0x200E || c == 0x200F || c == 0x061C; }
+
+// Capitals as small letters, in the scripts whose letters have case and
+// whose locales write day periods in them.
+constexpr char32_t Folded(char32_t c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+  if (c >= 0x100 && c <= 0x17F && c % 2 == 0 && c != 0x130) return c + 1;  // Latin Extended-A, mostly pairs
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;              // Greek
+  if (c >= 0x386 && c <= 0x38F) return c == 0x386 ? 0x3AC : c <= 0x38A ? c + 0x25 : c == 0x38C ? 0x3CC : c + 0x3F;
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;  // Cyrillic
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+  return c;
+}
+
+// The digit systems CLDR's locales use, by their zero: each counts on from it.
+constexpr char32_t kZeros[] = {0x30,  0x660,  0x6F0,  0x966,   0x9E6,   0x1040,  0xF20,   0x1C50,
+                               0xE50, 0xFF10, 0x1E950, 0x11136, 0xA8D0, 0x1946, 0x1810, 0x17E0};
+
+int DigitSystemOf(char32_t c) {
+  for (std::size_t i = 0; i < std::size(kZeros); ++i) {
+    if (c >= kZeros[i] && c <= kZeros[i] + 9) return int(i);
+  }
+  return -1;
+}
+
+// Text as the matcher compares it: digits of any one system as ASCII, each
+// run of blanks one space, none at the ends, direction marks dropped,
+// letters folded. False when digits of two systems mix, or the text is no
+// UTF-8 or too long.
+bool Normalize(std::string_view text, std::string& out) {
+  out.clear();
+  if (text.size() > kLongest) return false;
+  int system = -1;
+  bool blank = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const CodePoint c = DecodeAt(text, i);
+    if (c.size == 0) return false;
+    i += c.size;
+    if (IsDirectionMark(c.value)) continue;
+    if (IsBlank(c.value)) {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out.push_back(' ');
+    blank = false;
+    if (const int digits = DigitSystemOf(c.value); digits >= 0) {
+      if (system >= 0 && system != digits) return false;
+      system = digits;
+      out.push_back(char('0' + (c.value - kZeros[digits])));
+      continue;
+    }
+    Encode(Folded(c.value), out);
+  }
+  return true;
+}
+
+std::string Normalized(std::string_view text) {
+  std::string out;
+  Normalize(text, out);
+  return out;
+}
+
+// A pattern's pieces.
+enum class Piece { kHour, kMinute, kSecond, kPeriod, kFlexible, kNoonOrPeriod, kLiteral, kBlank };
+
+struct Token {
+  Piece piece;
+  char letter = 0;       // of an hour: h, H, K or k
+  std::string literal = {};  // normalized
+};
+
+std::vector<Token> Compile(std::string_view pattern) {
+  std::vector<Token> tokens;
+  const auto literal = [&](std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+      const CodePoint c = DecodeAt(text, i);
+      if (c.size == 0) break;
+      if (IsBlank(c.value)) {
+        if (tokens.empty() || tokens.back().piece != Piece::kBlank) tokens.push_back({Piece::kBlank});
+      } else if (!IsDirectionMark(c.value)) {
+        if (tokens.empty() || tokens.back().piece != Piece::kLiteral) tokens.push_back({Piece::kLiteral});
+        std::string& out = tokens.back().literal;
+        Encode(Folded(c.value), out);
+      }
+      i += c.size;
+    }
+  };
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char c = pattern[i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+      std::size_t run = 1;
+      while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+      i += run;
+      switch (c) {
+        case 'h': case 'H': case 'K': case 'k':
+          tokens.push_back({Piece::kHour, c});
+          break;
+        case 'm':
+          tokens.push_back({Piece::kMinute});
+          break;
+        case 's':
+          tokens.push_back({Piece::kSecond});
+          break;
+        case 'a':
+          tokens.push_back({Piece::kPeriod});
+          break;
+        case 'b':
+          tokens.push_back({Piece::kNoonOrPeriod});
+          break;
+        case 'B':
+          tokens.push_back({Piece::kFlexible});
+          break;
+        default:  // a field no time pattern of CLDR's has
+          return {};
+      }
+      continue;
+    }
+    if (c == '\'') {
+      // Quoted text; '' is a quote.
+      std::string quoted;
+      std::size_t j = i + 1;
+      if (j < pattern.size() && pattern[j] == '\'') {
+        literal("'");
+        i = j + 1;
+        continue;
+      }
+      for (; j < pattern.size(); ++j) {
+        if (pattern[j] == '\'') {
+          if (j + 1 < pattern.size() && pattern[j + 1] == '\'') {
+            quoted.push_back('\'');
+            ++j;
+            continue;
+          }
+          break;
+        }
+        quoted.push_back(pattern[j]);
+      }
+      literal(quoted);
+      i = j + 1;
+      continue;
+    }
+    const CodePoint point = DecodeAt(pattern, i);
+    if (point.size == 0) return {};
+    literal(pattern.substr(i, point.size));
+    i += point.size;
+  }
+  return tokens;
+}
+
+// What the words of a day period say of the time.
+enum class Meaning { kAm, kPm, kNoon, kMidnight, kFlexible };
+
+struct Pieces {
+  int hour = -1, minute = 0, second = 0;
+  char hour_letter = 0;
+  Meaning meaning = Meaning::kAm;
+  bool has_period = false;
+  std::uint64_t half_hours = 0;  // of a flexible period
+};
+
+// The hour on the 24-hour clock that the fields and the period give, or -1.
+// Noon and midnight name the instant.
+int HourOf(const Pieces& found) {
+  if (found.minute > 59 || found.second > 59) return -1;
+  const int hour = found.hour;
+  switch (found.hour_letter) {
+    case 'H':
+      return hour <= 23 ? hour : -1;
+    case 'k':
+      return hour >= 1 && hour <= 24 ? hour % 24 : -1;
+    case 'h':
+    case 'K': {
+      if (found.hour_letter == 'h' ? (hour < 1 || hour > 12) : hour > 11) return -1;
+      const int base = hour % 12;
+      if (!found.has_period) return -1;
+      switch (found.meaning) {
+        case Meaning::kAm:
+          return base;
+        case Meaning::kPm:
+          return base + 12;
+        case Meaning::kNoon:
+          return base == 0 ? 12 : -1;
+        case Meaning::kMidnight:
+          return base == 0 ? 0 : -1;
+        case Meaning::kFlexible: {
+          const auto inside = [&](int hour24) {
+            return (found.half_hours >> ((hour24 * 60 + found.minute) / 30) & 1) != 0;
+          };
+          const bool morning = inside(base), evening = inside(base + 12);
+          if (morning == evening) return -1;
+          return morning ? base : base + 12;
+        }
+      }
+    }
+  }
+  return -1;
+}
+
+int Resolved(const Pieces& found) {
+  const bool instant = found.has_period && (found.meaning == Meaning::kNoon || found.meaning == Meaning::kMidnight);
+  if (instant && (found.minute != 0 || found.second != 0)) return -1;
+  return HourOf(found);
+}
+
+class Matcher {
+ public:
+  Matcher(const LocaleData& locale, std::string_view text) : locale_(locale), text_(text) {}
+
+  bool Match(const std::vector<Token>& tokens, std::size_t token, std::size_t at, Pieces found) {
+    if (token == tokens.size()) {
+      // A reading whose fields and period make no time gives way to the
+      // next: a word may name a period and, in another width, the instant.
+      if (at != text_.size() || Resolved(found) < 0) return false;
+      result_ = found;
+      return true;
+    }
+    const Token& t = tokens[token];
+    const auto next = [&](std::size_t from, const Pieces& with) { return Match(tokens, token + 1, from, with); };
+    switch (t.piece) {
+      case Piece::kBlank:
+        if (at < text_.size() && text_[at] == ' ') ++at;
+        return next(at, found);
+      case Piece::kLiteral:
+        if (text_.substr(at, t.literal.size()) != t.literal) return false;
+        return next(at + t.literal.size(), found);
+      case Piece::kHour:
+      case Piece::kMinute:
+      case Piece::kSecond: {
+        std::size_t digits = 0;
+        while (at + digits < text_.size() && digits < 2 && IsDigit(text_[at + digits])) ++digits;
+        for (std::size_t take = digits; take >= 1; --take) {
+          if (t.piece != Piece::kHour && take != 2) break;
+          int value = 0;
+          for (std::size_t k = 0; k < take; ++k) value = value * 10 + (text_[at + k] - '0');
+          Pieces with = found;
+          if (t.piece == Piece::kHour) {
+            with.hour = value;
+            with.hour_letter = t.letter;
+          } else {
+            (t.piece == Piece::kMinute ? with.minute : with.second) = value;
+          }
+          if (next(at + take, with)) return true;
+        }
+        return false;
+      }
+      case Piece::kPeriod:
+      case Piece::kNoonOrPeriod:
+      case Piece::kFlexible:
+        return Period(tokens, token, at, found);
+    }
+    return false;
+  }
+
+  const Pieces& result() const { return result_; }
+
+ private:
+  // Each word the token may stand for, a blank before or after it or none.
+  bool Period(const std::vector<Token>& tokens, std::size_t token, std::size_t at, const Pieces& found) {
+    const Piece piece = tokens[token].piece;
+    const LocaleTables& tables = kLocaleTables;
+    const auto attempt = [&](const LocaleWords& words, Meaning meaning, std::uint64_t half_hours) {
+      for (const LocaleText& word : words) {
+        const std::string folded = Normalized(tables.Text(word));
+        if (folded.empty() || text_.substr(at, folded.size()) != folded) continue;
+        Pieces with = found;
+        with.has_period = true;
+        with.meaning = meaning;
+        with.half_hours = half_hours;
+        std::size_t after = at + folded.size();
+        if (Match(tokens, token + 1, after, with)) return true;
+        if (after < text_.size() && text_[after] == ' ' && Match(tokens, token + 1, after + 1, with)) return true;
+      }
+      return false;
+    };
+    if (piece == Piece::kPeriod || piece == Piece::kNoonOrPeriod) {
+      if (attempt(locale_.am, Meaning::kAm, 0) || attempt(locale_.pm, Meaning::kPm, 0)) return true;
+    }
+    if (piece == Piece::kNoonOrPeriod) {
+      if (attempt(locale_.noon, Meaning::kNoon, 0) || attempt(locale_.midnight, Meaning::kMidnight, 0)) return true;
+    }
+    if (piece == Piece::kFlexible) {
+      if (attempt(locale_.flexible_noon, Meaning::kNoon, 0) ||
+          attempt(locale_.flexible_midnight, Meaning::kMidnight, 0)) {
+        return true;
+      }
+      for (std::size_t p = locale_.periods_begin; p < locale_.periods_end; ++p) {
+        std::uint64_t half_hours = 0;
+        // A period may come back later in the day under the same word.
+        for (std::size_t q = locale_.periods_begin; q < locale_.periods_end; ++q) {
+          const std::size_t q_end = q + 1 < locale_.periods_end ? tables.periods[q + 1].from_half_hour : 48;
+          if (tables.Text(tables.periods[q].words[kAbbreviated]) != tables.Text(tables.periods[p].words[kAbbreviated])) {
+            continue;
+          }
+          for (std::size_t h = tables.periods[q].from_half_hour; h < q_end; ++h) half_hours |= std::uint64_t(1) << h;
+        }
+        if (attempt(tables.periods[p].words, Meaning::kFlexible, half_hours)) return true;
+      }
+    }
+    return false;
+  }
+
+  const LocaleData& locale_;
+  std::string_view text_;
+  Pieces result_;
+};
+
+}  // namespace
+
+TimeReading ReadTimeInLocale(std::string_view text, Locale locale) noexcept {
+  const LocaleTables& tables = kLocaleTables;
+  const LocaleData& data = tables.locales[locale.index()];
+  std::string normal;
+  if (!Normalize(text, normal) || normal.empty()) return Refused(Unreadable::kNotATime);
+  for (const LocaleText& pattern : data.patterns) {
+    const std::vector<Token> tokens = Compile(tables.Text(pattern));
+    if (tokens.empty()) continue;
+    Matcher matcher(data, normal);
+    if (!matcher.Match(tokens, 0, 0, Pieces())) continue;
+    const Pieces& found = matcher.result();
+    return Found(TimeAccess::Make(Resolved(found), found.minute, found.second));
+  }
+  return Refused(Unreadable::kNotATime);
+}
+
+}  // namespace ambrelon::detail

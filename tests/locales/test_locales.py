@@ -1,0 +1,62 @@
+"""Times as every locale writes them, read back, against ICU (CLDR 42).
+
+    PYTHONPATH=build/native/python /usr/bin/python3 -m pytest tests/locales
+"""
+
+import collections
+import os
+import subprocess
+import sys
+
+import pytest
+
+import ambrelon
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
+sys.path.insert(0, HERE)
+icu = pytest.importorskip("icu")
+import icu_cases  # noqa: E402
+
+
+def test_tables_are_what_the_generator_makes():
+    generated = subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "core", "generate_locale_data.py")],
+                               capture_output=True, check=True, timeout=600).stdout
+    with open(os.path.join(ROOT, "core", "locale_data.cpp"), "rb") as committed:
+        assert generated == committed.read(), "core/locale_data.cpp differs from what ICU gives: run the generator"
+
+
+def by_locale():
+    grouped = collections.defaultdict(list)
+    for name, pattern, text, expected in icu_cases.cases():
+        grouped[name].append((pattern, text, expected))
+    return grouped
+
+
+def test_every_locale_reads_its_own_times():
+    grouped = by_locale()
+    total = read = 0
+    misread, wholly = [], 0
+    for name, rows in grouped.items():
+        got = ambrelon.convert_many([text for _, text, _ in rows], "%T", locale=name)
+        whole = True
+        for (pattern, text, expected), written in zip(rows, got):
+            total += 1
+            read += written == expected
+            whole &= written == expected
+            if written is not None and written != expected:
+                misread.append((name, pattern, text, written, expected))
+        wholly += whole
+    assert len(grouped) == 805
+    assert misread == []
+    assert read / total >= 0.999, f"{read} of {total} read"
+    assert wholly >= 790
+
+
+def test_locale_tags_and_refusals():
+    assert ambrelon.convert("오후 8:05", "%R", locale="ko-KR") == "20:05"
+    assert ambrelon.convert("8:05 PM", "%R", locale="KO") == "20:05"  # what the default reads stays read
+    with pytest.raises(ValueError, match=r'unknown locale "de-XX"; close: de, de_AT, de_BE'):
+        ambrelon.convert("8 pm", locale="de-XX")
+    with pytest.raises(ValueError, match="locale cannot go with reading=program"):
+        ambrelon.convert("8 pm", locale="en", reading="program")
