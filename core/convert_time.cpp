@@ -38,7 +38,8 @@ namespace {
 TimeConverter::TimeConverter(const TimeFormat& format, const ReadOptions& options) noexcept
     : format_(format),
       options_(options),
-      common_shapes_(options.reading == Reading::kSafe && options.separator == ":" && format.fraction.count() == 0) {}
+      common_shapes_(options.reading == Reading::kSafe && options.separator == ":" && format.fraction.count() == 0 &&
+                     !format.locale && !options.locale) {}
 
 TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& options) noexcept
     : pattern_(pattern), options_(options), common_shapes_(false) {}

@@ -5,7 +5,8 @@
 Reads ICU 72 through Debian's python3-icu (CLDR 42): for every locale, with
 CLDR's parent fallback as ICU resolves it, its default numbering system's
 digits, its time patterns (short, medium, and the best patterns for the
-skeletons hmm, hmmss, Hmm and Bhmm), its am and pm words, its noon and
+skeletons hmm, hmmss, Hmm and Bhmm, and for those of each clock, field count
+and hour width), its am and pm words, its noon and
 midnight words, and its flexible day periods with the half hours they
 cover, each word in the abbreviated, wide and narrow widths. The output is
 committed; a test runs this again and finds no difference.
@@ -16,7 +17,10 @@ import sys
 import icu
 
 GMT = icu.TimeZone.getGMT()
-SKELETONS = ("hmm", "hmmss", "Hmm", "Bhmm")
+# Read: the styles and these; written: the last twelve, by clock, fields
+# and short or two-digit hour.
+SKELETONS = ("hmm", "hmmss", "Hmm", "Bhmm",
+             "h", "hmm", "hmmss", "hh", "hhmm", "hhmmss", "H", "Hmm", "Hmmss", "HH", "HHmm", "HHmmss")
 
 
 def formatted(locale, pattern, minutes):

@@ -22,9 +22,17 @@ struct LocaleText {
 enum Width : int { kAbbreviated, kWide, kNarrow, kWidths };
 using LocaleWords = LocaleText[kWidths];
 
-// The patterns kept for each locale: the short and medium time styles, and
-// the best patterns for the skeletons hmm, hmmss, Hmm and Bhmm.
-enum PatternKind : int { kShortPattern, kMediumPattern, kHmm, kHmmss, kHmm24, kBhmm, kPatternKinds };
+// The patterns kept for each locale: the short and medium time styles, the
+// best patterns for the skeletons hmm, hmmss, Hmm and Bhmm, which are read;
+// and those written, by clock, hour width and fields: h, hmm, hmmss, hh,
+// hhmm, hhmmss, H, Hmm, Hmmss, HH, HHmm, HHmmss.
+enum PatternKind : int { kShortPattern, kMediumPattern, kHmm, kHmmss, kHmm24, kBhmm, kFirstWritten, kPatternKinds = 18 };
+inline constexpr int kReadPatterns = kFirstWritten;
+
+// The written pattern of a clock, hour width and field count (1 to 3).
+constexpr int WrittenPattern(bool twelve_hour, bool short_hour, int fields) {
+  return kFirstWritten + (twelve_hour ? 0 : 6) + (short_hour ? 0 : 3) + (fields - 1);
+}
 
 // A flexible day period ("in the evening") from a half hour of the day on,
 // until the next period of its locale begins.

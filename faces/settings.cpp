@@ -62,13 +62,29 @@ std::string CloseTags(std::string_view tag) {
   return close;
 }
 
+// The clock and fields a pattern writes, for a locale to write them.
+TimeFormat FieldsOf(const TimePattern& pattern) {
+  const std::string_view text = pattern.text();
+  const auto has = [&](std::string_view directive) { return text.find(directive) != std::string_view::npos; };
+  TimeFormat format;
+  format.clock = has("%I") || has("%-I") || has("%p") || has("%P") ? Clock::k12Hour : Clock::k24Hour;
+  format.fields = has("%S") || has("%-S") || has("%T") ? Fields::kHourMinuteSecond
+                  : has("%M") || has("%-M") || has("%R") ? Fields::kHourMinute
+                                                         : Fields::kHour;
+  format.short_hour = has("%-H") || has("%-I");
+  return format;
+}
+
 }  // namespace
 
 std::string UnknownOption(std::string_view name) {
-  return "unknown option " + Quoted(name) + "; options are reading, separator, zone, compact, fraction and locale";
+  return "unknown option " + Quoted(name) +
+         "; options are reading, separator, zone, compact, fraction, locale and output_locale";
 }
 
-bool IsOutputOption(std::string_view name) { return name == "format" || name == "fraction"; }
+bool IsOutputOption(std::string_view name) {
+  return name == "format" || name == "fraction" || name == "output_locale";
+}
 
 std::string SetOption(Settings& settings, std::string_view name, std::string_view value) {
   if (name == "reading") {
@@ -97,9 +113,10 @@ std::string SetOption(Settings& settings, std::string_view name, std::string_vie
     return {};
   }
   if (name == "separator") return SetSeparator(settings, value);
-  if (name == "locale") {
-    settings.locale = Locale::Find(value);
-    if (settings.locale) return {};
+  if (name == "locale" || name == "output_locale") {
+    std::optional<Locale>& locale = name == "locale" ? settings.locale : settings.output_locale;
+    locale = Locale::Find(value);
+    if (locale) return {};
     const std::string close = CloseTags(value);
     return "unknown locale " + Quoted(value) + (close.empty() ? "" : "; close: " + close);
   }
@@ -108,6 +125,15 @@ std::string SetOption(Settings& settings, std::string_view name, std::string_vie
 }
 
 std::string Finish(Settings& settings, Use use, Face face) {
+  if (settings.output_locale) {
+    // A locale writes the clock and fields of the format, its own way.
+    if (settings.fraction > 0) return "fraction cannot go with output_locale: a locale writes no fraction";
+    TimeFormat code = settings.format.code() ? *settings.format.code() : FieldsOf(*settings.format.pattern());
+    code.fraction = 0;
+    code.locale = settings.output_locale;
+    settings.format = OutputFormat(code);
+    settings.fraction = -1;
+  }
   if (const TimePattern* pattern = settings.format.pattern()) {
     if (settings.fraction >= 0) return "fraction cannot go with a pattern: write its digits as %3N in the pattern";
     if (pattern->WritesZone() && settings.zones != ZonePolicy::kKeep) {

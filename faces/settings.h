@@ -40,13 +40,15 @@ struct Settings {
   ZonePolicy zones = ZonePolicy::kRefuse;
   bool compact = false;
   std::optional<Locale> locale;
+  std::optional<Locale> output_locale;
   Errors errors = Errors::kCoerce;
 
   // A view of the separator: valid while these settings live unchanged.
   ReadOptions Read() const { return {reading, separator, zones, compact, locale}; }
 };
 
-// Whether an option only shapes the text written: format and fraction.
+// Whether an option only shapes the text written: format, fraction and
+// output_locale.
 bool IsOutputOption(std::string_view name);
 
 // "unknown option \"x\"; options are ...".

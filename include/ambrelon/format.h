@@ -10,9 +10,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "ambrelon/locale.h"
 #include "ambrelon/time.h"
 
 namespace ambrelon {
@@ -46,9 +48,13 @@ struct TimeFormat {
   Fields fields = Fields::kHourMinuteSecond;
   bool short_hour = false;
   FractionDigits fraction = 0;  // written only with the seconds
+  // Written as this locale writes the clock and fields, with its digits
+  // and day-period words ("오후 8:05"); no fraction or zone then.
+  std::optional<Locale> locale = std::nullopt;
 
   friend constexpr bool operator==(const TimeFormat& a, const TimeFormat& b) noexcept {
-    return a.clock == b.clock && a.fields == b.fields && a.short_hour == b.short_hour && a.fraction == b.fraction;
+    return a.clock == b.clock && a.fields == b.fields && a.short_hour == b.short_hour && a.fraction == b.fraction &&
+           a.locale == b.locale;
   }
   friend constexpr bool operator!=(const TimeFormat& a, const TimeFormat& b) noexcept { return !(a == b); }
 };

@@ -66,7 +66,7 @@ def _is_many(value):
 
 
 def convert(value, format="3M", *, reading="safe", separator=":", zone=None, compact=False, fraction=None,
-            locale=None, errors="coerce"):
+            locale=None, output_locale=None, errors="coerce"):
     """Convert one time text to the chosen format: a ``str``, or ``None``.
 
     ``errors="coerce"`` gives ``None`` for an unreadable text, ``"raise"`` a
@@ -89,7 +89,7 @@ def convert(value, format="3M", *, reading="safe", separator=":", zone=None, com
     if _is_many(value):
         raise TypeError(f"convert takes one value, not a {type(value).__name__}: use convert_many")
     options = _options(format=format, reading=reading, separator=separator, zone=zone, compact=compact,
-                       fraction=fraction, locale=locale, errors=errors)
+                       fraction=fraction, locale=locale, output_locale=output_locale, errors=errors)
     return _ambrelon.convert([value], options, _missing_values(), None, True)[0]
 
 
@@ -152,7 +152,7 @@ def _convert_categories(categorical, options):
 
 
 def convert_many(values, format="3M", *, reading="safe", separator=":", zone=None, compact=False, fraction=None,
-                 locale=None, errors="coerce"):
+                 locale=None, output_locale=None, errors="coerce"):
     """Convert every text of ``values`` as :func:`convert` does, in C++ with the GIL released.
 
     ``values`` is a list, a tuple, a NumPy array (object or str dtype), a
@@ -166,7 +166,7 @@ def convert_many(values, format="3M", *, reading="safe", separator=":", zone=Non
     ('8:00 pm', None, None)
     """
     options = _options(format=format, reading=reading, separator=separator, zone=zone, compact=compact,
-                       fraction=fraction, locale=locale, errors=errors)
+                       fraction=fraction, locale=locale, output_locale=output_locale, errors=errors)
     categorical = _categorical(values)
     if categorical is not None and errors == "coerce":
         result = _convert_categories(categorical, options)
@@ -179,7 +179,8 @@ def convert_many(values, format="3M", *, reading="safe", separator=":", zone=Non
         import pandas as pd
         plain = values.astype(object) if isinstance(values, pd.Series) else pd.Series(values, dtype=object)
         result = convert_many(plain, format, reading=reading, separator=separator, zone=zone, compact=compact,
-                              fraction=fraction, locale=locale, errors=errors).astype("category")
+                              fraction=fraction, locale=locale, output_locale=output_locale,
+                              errors=errors).astype("category")
         return result.array if categorical is values else result
     elements, labels, same_kind = _column_of(values, "convert_many")
     return same_kind(_ambrelon.convert(elements, options, _missing_values(), labels))
@@ -295,7 +296,7 @@ def _times_of_day(values, elements):
     return since, offsets, others
 
 
-def format_many(values, format="3M", *, fraction=None, errors="coerce"):
+def format_many(values, format="3M", *, fraction=None, output_locale=None, errors="coerce"):
     """Write time values as text: ``datetime.time``, ``Timedelta`` or
     ``timedelta64`` within a day (24 hours is the end of the day),
     ``Timestamp``, ``datetime`` or ``datetime64`` (their time of day as
@@ -309,7 +310,7 @@ def format_many(values, format="3M", *, fraction=None, errors="coerce"):
     >>> format_many([datetime.timedelta(hours=26), datetime.time(8, 5, 9)], "7")
     [None, '8:05:09 am']
     """
-    options = _options(format=format, fraction=fraction, errors=errors)
+    options = _options(format=format, fraction=fraction, output_locale=output_locale, errors=errors)
     elements, labels, same_kind = _column_of(values, "format_many")
     since, offsets, others = _times_of_day(values, elements)
     zoned = "%z" in format or "%:z" in format or "%Z" in format

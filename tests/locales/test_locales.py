@@ -60,3 +60,32 @@ def test_locale_tags_and_refusals():
         ambrelon.convert("8 pm", locale="de-XX")
     with pytest.raises(ValueError, match="locale cannot go with reading=program"):
         ambrelon.convert("8 pm", locale="en", reading="program")
+
+
+# The answer codes of each skeleton: clock, hour width and fields.
+WRITTEN = {"h": "5", "hmm": "6", "hmmss": "7", "hh": "1", "hhmm": "2", "hhmmss": "3",
+           "H": "5M", "Hmm": "6M", "Hmmss": "7M", "HH": "1M", "HHmm": "2M", "HHmmss": "3M"}
+
+
+def test_every_locale_writes_as_icu_writes():
+    import random
+
+    rng = random.Random(20261214)
+    total, differ = 0, []
+    for name in sorted(icu.Locale.getAvailableLocales()):
+        locale = icu.Locale(name)
+        generator = icu.DateTimePatternGenerator.createInstance(locale)
+        instants = [0, 12 * 3600] + [minute * 60 for minute in icu_cases.period_bounds(locale)]
+        instants += [rng.randrange(86400) for _ in range(6)]
+        texts = [f"{i // 3600:02}:{i // 60 % 60:02}:{i % 60:02}" for i in instants]
+        for skeleton, answer in WRITTEN.items():
+            formatter = icu.SimpleDateFormat(generator.getBestPattern(skeleton), locale)
+            formatter.setTimeZone(icu_cases.GMT)
+            written = ambrelon.convert_many(texts, answer, output_locale=name)
+            for instant, ours in zip(instants, written):
+                total += 1
+                theirs = formatter.format(float(instant))
+                if ours != theirs:
+                    differ.append((name, skeleton, instant, ours, theirs))
+    assert total > 100000
+    assert len(differ) <= total // 1000, differ[:20]
