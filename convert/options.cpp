@@ -35,6 +35,10 @@ constexpr std::string_view kUsage =
     "                           unreadable (refuse, the default), or converted\n"
     "                           with its zone after it (keep) or without (drop)\n"
     "      --compact          read digits alone as a time: 0830, 830p, 083000\n"
+    "      --locale=TAG       read times as this locale writes them too: its\n"
+    "                           patterns, digits and day periods (ko, zh-Hant-TW)\n"
+    "      --output-locale=TAG  write times as this locale writes the format's\n"
+    "                           clock and fields: 오후 8:05, 20.05, ٨:٠٥ م\n"
     "      --profile          convert nothing: print the forms the times are\n"
     "                           written in, with counts, shares and first lines\n"
     "  -k, --field=LIST       convert only these fields of each record, numbered\n"
@@ -84,7 +88,9 @@ constexpr std::string_view kUsage =
     "\n"
     "The safe reading also takes noon and midnight, fractions of a second\n"
     "(08:15:30.5, 08:15:30,25), 24:00 as the end of the day and ISO 8601's T\n"
-    "(T08:30, T0830). It refuses an empty field (PM, :30, 8::30, 8:30:), an\n"
+    "(T08:30, T0830), and a time as any locale writes it with a colon, its\n"
+    "day period before or after it and digits of any one system (오후 8:05,\n"
+    "٨:٠٥ م, 8:05 in the evening). It refuses an empty field (PM, :30, 8::30, 8:30:), an\n"
     "hour over 12 with am or pm, a zone unless --zone says otherwise, and\n"
     "digits alone unless --compact is given (2000 may be a year), and says\n"
     "why in each message.\n"
@@ -106,6 +112,8 @@ enum LongOnly {
   kFractionOption,
   kZoneOption,
   kCompactOption,
+  kLocaleOption,
+  kOutputLocaleOption,
   kProfileOption,
   kNameOption,
   kCsvOption,
@@ -123,6 +131,8 @@ constexpr option kOptions[] = {
     {"fraction", required_argument, nullptr, kFractionOption},
     {"zone", required_argument, nullptr, kZoneOption},
     {"compact", no_argument, nullptr, kCompactOption},
+    {"locale", required_argument, nullptr, kLocaleOption},
+    {"output-locale", required_argument, nullptr, kOutputLocaleOption},
     {"profile", no_argument, nullptr, kProfileOption},
     {"field", required_argument, nullptr, 'k'},
     {"name", required_argument, nullptr, kNameOption},
@@ -206,6 +216,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         break;
       case kCompactOption:
         error = set("compact", "1");
+        break;
+      case kLocaleOption:
+        error = set("locale", optarg);
+        break;
+      case kOutputLocaleOption:
+        error = set("output_locale", optarg);
         break;
       case kProfileOption:
         settings.profile = true;

@@ -367,6 +367,88 @@ class Matcher {
   Pieces result_;
 };
 
+// A day-period word with no locale named: the half hours it may mean, in
+// every locale that has it. A word that means the morning in one locale
+// and the evening in another could place an hour either way: ambiguous.
+struct AnyWord {
+  std::string word;  // normalized
+  std::uint64_t half_hours = 0;
+  bool instant = false;  // noon or midnight: that instant alone
+  bool ambiguous = false;
+};
+
+constexpr std::uint64_t kMorning = (std::uint64_t(1) << 24) - 1;  // half hours 0 to 23
+constexpr std::uint64_t kAfternoon = kMorning << 24;
+
+std::uint64_t HalfHoursOf(const LocaleData& locale, std::size_t period) {
+  const LocaleTables& tables = kLocaleTables;
+  const std::string_view word = tables.Text(tables.periods[period].words[kAbbreviated]);
+  std::uint64_t half_hours = 0;
+  for (std::size_t q = locale.periods_begin; q < locale.periods_end; ++q) {
+    if (tables.Text(tables.periods[q].words[kAbbreviated]) != word) continue;
+    const std::size_t end = q + 1 < locale.periods_end ? tables.periods[q + 1].from_half_hour : 48;
+    for (std::size_t h = tables.periods[q].from_half_hour; h < end; ++h) half_hours |= std::uint64_t(1) << h;
+  }
+  return half_hours;
+}
+
+// Every locale's words, merged, made once.
+const std::vector<AnyWord>& AnyWords(bool (*english)(std::string_view)) {
+  static const std::vector<AnyWord> words = [english] {
+    std::vector<AnyWord> merged;
+    const LocaleTables& tables = kLocaleTables;
+    const auto add = [&](const LocaleWords& forms, std::uint64_t half_hours, bool instant) {
+      for (const LocaleText& form : forms) {
+        const std::string word = Normalized(tables.Text(form));
+        // English words keep the meaning the default reading gives them.
+        if (word.empty() || english(word)) continue;
+        auto known = std::find_if(merged.begin(), merged.end(), [&](const AnyWord& w) { return w.word == word; });
+        if (known == merged.end()) {
+          merged.push_back({word, half_hours, instant, false});
+          continue;
+        }
+        // The same word for an instant and for a period, or for two instants.
+        known->ambiguous |= known->instant != instant || (instant && known->half_hours != half_hours);
+        known->half_hours |= half_hours;
+        // Both halves of the day at the same place of the clock.
+        known->ambiguous |= ((known->half_hours & kMorning) & (known->half_hours >> 24)) != 0;
+      }
+    };
+    constexpr std::uint64_t kNoon = std::uint64_t(1) << 24, kMidnight = 1;
+    for (std::size_t i = 0; i < tables.count; ++i) {
+      const LocaleData& locale = tables.locales[i];
+      add(locale.am, kMorning, false);
+      add(locale.pm, kAfternoon, false);
+      // Noon and midnight where a locale has words of their own for them;
+      // others write the period's word, or am and pm, there.
+      const auto period_at = [&](std::size_t half_hour) {
+        std::size_t found = locale.periods_begin;
+        for (std::size_t p = locale.periods_begin; p < locale.periods_end; ++p) {
+          if (tables.periods[p].from_half_hour <= half_hour) found = p;
+        }
+        return found;
+      };
+      const auto add_instant = [&](const LocaleWords& forms, std::uint64_t instant, std::size_t half_hour) {
+        for (int width = 0; width < kWidths; ++width) {
+          const std::string_view word = tables.Text(forms[width]);
+          const bool own = word != tables.Text(locale.am[width]) && word != tables.Text(locale.pm[width]) &&
+                           word != tables.Text(tables.periods[period_at(half_hour)].words[width]);
+          if (own) add(LocaleWords{forms[width], forms[width], forms[width]}, instant, true);
+        }
+      };
+      add_instant(locale.noon, kNoon, 24);
+      add_instant(locale.midnight, kMidnight, 0);
+      add_instant(locale.flexible_noon, kNoon, 24);
+      add_instant(locale.flexible_midnight, kMidnight, 0);
+      for (std::size_t p = locale.periods_begin; p < locale.periods_end; ++p) {
+        add(tables.periods[p].words, HalfHoursOf(locale, p), false);
+      }
+    }
+    return merged;
+  }();
+  return words;
+}
+
 }  // namespace
 
 TimeReading ReadTimeInLocale(std::string_view text, Locale locale) noexcept {
@@ -383,6 +465,71 @@ TimeReading ReadTimeInLocale(std::string_view text, Locale locale) noexcept {
     return Found(TimeAccess::Make(Resolved(found), found.minute, found.second));
   }
   return Refused(Unreadable::kNotATime);
+}
+
+bool WithAsciiDigits(std::string_view text, std::string& out) {
+  out.clear();
+  if (text.size() > kLongest) return false;
+  int system = -1;
+  bool changed = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const CodePoint c = DecodeAt(text, i);
+    if (c.size == 0) return false;
+    const int digits = c.value >= 0x80 ? DigitSystemOf(c.value) : -1;
+    if (digits >= 0 || (c.value >= '0' && c.value <= '9')) {
+      const int own = digits >= 0 ? digits : 0;
+      if (system >= 0 && system != own) return false;
+      system = own;
+    }
+    if (digits >= 0) {
+      out.push_back(char('0' + (c.value - kZeros[digits])));
+      changed = true;
+    } else {
+      out.append(text.substr(i, c.size));
+    }
+    i += c.size;
+  }
+  return changed;
+}
+
+TimeReading ReadTimeInAnyLocale(std::string_view text, bool (*english)(std::string_view)) noexcept {
+  std::string normal;
+  if (!Normalize(text, normal) || normal.empty()) return Refused(Unreadable::kNotATime);
+  // The time: digits and colons; a word before or after it, or none.
+  const std::size_t first = normal.find_first_of("0123456789");
+  if (first == std::string::npos) return Refused(Unreadable::kNotATime);
+  std::size_t last = first;
+  while (last < normal.size() && (IsDigit(normal[last]) || normal[last] == ':')) ++last;
+  std::string_view before = std::string_view(normal).substr(0, first);
+  std::string_view after = std::string_view(normal).substr(last);
+  while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+  while (!after.empty() && after.front() == ' ') after.remove_prefix(1);
+  if (!before.empty() && !after.empty()) return Refused(Unreadable::kNotATime);
+  const std::string_view word = before.empty() ? after : before;
+
+  const Fields fields = ReadFields(std::string_view(normal).substr(first, last - first), ":");
+  if (!fields.valid || fields.empty_field || !fields.hour_has_digit) return Refused(Unreadable::kNotATime);
+  const int hour = fields.values[0], minute = fields.values[1], second = fields.values[2];
+  if (minute > 59 || second > 59) return Refused(Unreadable::kOutOfRange);
+  if (word.empty()) {
+    // Digits of another system on the 24-hour clock: "२०:०५".
+    if (hour > 23) return Refused(Unreadable::kOutOfRange);
+    return Found(TimeAccess::Make(hour, minute, second));
+  }
+  const std::vector<AnyWord>& words = AnyWords(english);
+  const auto known = std::find_if(words.begin(), words.end(), [&](const AnyWord& w) { return w.word == word; });
+  if (known == words.end()) return Refused(Unreadable::kNotATime);
+  if (known->ambiguous) return Refused(Unreadable::kAmbiguousWord);
+  if (hour < 1 || hour > 12) return Refused(Unreadable::kOutOfRange);
+  if (known->instant) {
+    if (hour != 12 || minute != 0 || second != 0) return Refused(Unreadable::kOutOfRange);
+    return Found(TimeAccess::Make(known->half_hours == 1 ? 0 : 12, 0, 0));
+  }
+  const int base = hour % 12;
+  const auto inside = [&](int hour24) { return (known->half_hours >> ((hour24 * 60 + minute) / 30) & 1) != 0; };
+  const bool morning = inside(base), evening = inside(base + 12);
+  if (morning == evening) return Refused(Unreadable::kOutOfRange);
+  return Found(TimeAccess::Make(morning ? base : base + 12, minute, second));
 }
 
 }  // namespace ambrelon::detail

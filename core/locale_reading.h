@@ -6,6 +6,7 @@
 #include <ambrelon/locale.h>
 #include <ambrelon/time.h>
 
+#include <string>
 #include <string_view>
 
 namespace ambrelon::detail {
@@ -14,5 +15,16 @@ namespace ambrelon::detail {
 // day-period words in any width and case, its blanks or none: the time,
 // or why there is none (kNotATime when no pattern fits).
 TimeReading ReadTimeInLocale(std::string_view text, Locale locale) noexcept;
+
+// The text with the digits of another system, all of one, as ASCII
+// digits: false when it has none, or mixes systems.
+bool WithAsciiDigits(std::string_view text, std::string& out);
+
+// With no locale named: a time of colons and digits of any one system,
+// with a day-period word before or after it that means the same in every
+// locale that has it ("오후 8:05", "٨:٠٥ م", "8:05 in the evening"). Words
+// the English reading reads (english says which) keep its meaning, and a
+// word that means other times in other locales is kAmbiguousWord.
+TimeReading ReadTimeInAnyLocale(std::string_view text, bool (*english)(std::string_view)) noexcept;
 
 }  // namespace ambrelon::detail

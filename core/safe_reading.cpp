@@ -137,7 +137,14 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noex
   return ReadTimeSafeInGeneral(text, options);
 }
 
-TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept {
+namespace {
+
+// The English words of the safe reading, which keep their meaning among
+// the locales' words.
+bool IsEnglishWord(std::string_view word) { return ReadSafeDesignator(word) != SafeDesignator::kUnknown; }
+
+// The general reading of the English forms.
+TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& options) {
   text = WithoutBlanks(text);
   if (text.empty()) {
     TimeReading blank;
@@ -218,6 +225,22 @@ TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& opti
     }
   }
   return reading;
+}
+
+}  // namespace
+
+TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept {
+  TimeReading english = ReadTimeSafeInEnglish(text, options);
+  // A word English does not know may be a day period of some locale's.
+  if (english.time || english.why != Unreadable::kUnknownWord || options.separator != ":" || options.locale) {
+    return english;
+  }
+  // Digits of another system, all of one, read as the English forms are.
+  if (std::string ascii; WithAsciiDigits(text, ascii)) {
+    if (TimeReading read = ReadTimeSafeInEnglish(ascii, options); read.time) return read;
+  }
+  TimeReading any = ReadTimeInAnyLocale(text, IsEnglishWord);
+  return any.time || any.why == Unreadable::kAmbiguousWord ? any : english;
 }
 
 }  // namespace ambrelon::detail

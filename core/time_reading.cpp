@@ -38,6 +38,8 @@ std::string_view Describe(Unreadable why) noexcept {
       return "not text";
     case Unreadable::kTooLong:
       return "too long";
+    case Unreadable::kAmbiguousWord:
+      return "a day period that locales read differently";
   }
   return "not a time";
 }

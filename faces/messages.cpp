@@ -58,8 +58,10 @@ std::string Reason(std::string_view text, const ReadOptions& options, Unreadable
     const std::string_view word = ReadTime(text, options).word;
     if (!word.empty()) reason.append(": ").append(Quoted(word, kWordCharacters));
   }
-  if (why == Unreadable::kZone || why == Unreadable::kCompact) {
-    const std::string_view option = why == Unreadable::kZone ? "zone" : "compact";
+  if (why == Unreadable::kZone || why == Unreadable::kCompact || why == Unreadable::kAmbiguousWord) {
+    const std::string_view option = why == Unreadable::kZone      ? "zone"
+                                     : why == Unreadable::kCompact ? "compact"
+                                                                   : "locale";
     reason.append(face == Face::kFilter ? ": see --" : ": see ").append(option);
     if (face != Face::kFilter) reason.append("=");
   }

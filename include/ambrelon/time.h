@@ -226,6 +226,7 @@ enum class Unreadable : unsigned char {
   kNotUtf8,               // bytes that are no UTF-8 text
   kNotText,               // a value that is no text at all (for bindings)
   kTooLong,               // longer than a caller reads (for bindings)
+  kAmbiguousWord,         // "8:05 ip.": a day period that means other times in other locales
 };
 
 struct TimeReading {

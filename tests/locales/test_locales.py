@@ -89,3 +89,16 @@ def test_every_locale_writes_as_icu_writes():
                     differ.append((name, skeleton, instant, ours, theirs))
     assert total > 100000
     assert len(differ) <= total // 1000, differ[:20]
+
+
+def test_with_no_locale_most_are_read_and_none_misread():
+    rows = list(icu_cases.cases())
+    got = ambrelon.convert_many([text for _, _, text, _ in rows], "%T")
+    read = sum(written == expected for written, (_, _, _, expected) in zip(got, rows))
+    misread = [(row, written) for written, row in zip(got, rows) if written is not None and written != row[3]]
+    assert misread == []
+    assert read / len(rows) >= 0.96, f"{read} of {len(rows)} read"
+    # A word that means other times in other locales names the option.
+    with pytest.raises(ValueError, match=r"a day period that locales read differently: see locale="):
+        ambrelon.convert("8:05 ip.", errors="raise")
+    assert ambrelon.convert("8:05 ip.", locale="fi") == "20:05:00"
