@@ -101,4 +101,4 @@ def test_with_no_locale_most_are_read_and_none_misread():
     # A word that means other times in other locales names the option.
     with pytest.raises(ValueError, match=r"a day period that locales read differently: see locale="):
         ambrelon.convert("8:05 ip.", errors="raise")
-    assert ambrelon.convert("8:05 ip.", locale="fi") == "20:05:00"
+    assert ambrelon.convert("8.05 ip.", locale="fi") == "20:05:00"
