@@ -2,7 +2,9 @@
 # Instructions a line, counted by valgrind's callgrind, which counts the
 # same on every machine: ambrelon-convert in line mode and in field mode
 # (the time as the second of three CSV columns) on the first 100,000
-# lines of the benchmark's mix, and tr on the same lines for scale.
+# lines of the benchmark's mix, and tr on the same lines for scale; then
+# on distinct texts, none repeated, in English and as other locales write
+# them with no locale named (bench/distinct_times.py).
 #   bash bench/instructions.sh [path/to/ambrelon-convert] [--functions]
 set -euo pipefail
 convert=${1:-build/native/ambrelon-convert}
@@ -36,6 +38,14 @@ echo "instructions a line, $lines lines of the benchmark's mix:"
 echo "  line mode (-f 3M)          $line"
 echo "  field mode (--csv -k 2)    $field   ($(echo "scale=3; $field / $line" | bc)x line mode)"
 echo "  tr a-z A-Z                 $(per_line "$tr_run" "$tr_empty")"
+distinct=86400
+/usr/bin/python3 "$(dirname "$0")/distinct_times.py" english "$distinct" > "$work/english.txt"
+/usr/bin/python3 "$(dirname "$0")/distinct_times.py" world "$distinct" > "$work/world.txt"
+english=$(echo "scale=1; ($(count "$work/english.txt" "$convert" -f 3M) - $empty_run) / $distinct" | bc)
+world=$(echo "scale=1; ($(count "$work/world.txt" "$convert" -f 3M) - $empty_run) / $distinct" | bc)
+echo "instructions a line, $distinct distinct texts:"
+echo "  English 12-hour            $english"
+echo "  other locales' forms       $world   ($(echo "scale=2; $world / $english" | bc)x English)"
 if [ "${2:-}" = "--functions" ]; then
   valgrind --tool=callgrind --callgrind-out-file="$work/out" "$convert" -f 3M <"$work/times.txt" >/dev/null 2>&1
   callgrind_annotate "$work/out" 2>/dev/null | grep -E '^ *[0-9,]+ \(' | head -15

@@ -392,21 +392,25 @@ std::uint64_t HalfHoursOf(const LocaleData& locale, std::size_t period) {
   return half_hours;
 }
 
-// Every locale's words, merged, made once.
+// Every locale's words, merged, made once, in the order of their bytes.
 const std::vector<AnyWord>& AnyWords(bool (*english)(std::string_view)) {
   static const std::vector<AnyWord> words = [english] {
     std::vector<AnyWord> merged;
+    std::vector<std::pair<std::string, std::size_t>> place;  // kept in order, for the merge's lookups
     const LocaleTables& tables = kLocaleTables;
     const auto add = [&](const LocaleWords& forms, std::uint64_t half_hours, bool instant) {
       for (const LocaleText& form : forms) {
         const std::string word = Normalized(tables.Text(form));
         // English words keep the meaning the default reading gives them.
         if (word.empty() || english(word)) continue;
-        auto known = std::find_if(merged.begin(), merged.end(), [&](const AnyWord& w) { return w.word == word; });
-        if (known == merged.end()) {
+        const auto at = std::lower_bound(place.begin(), place.end(), word,
+                                         [](const auto& entry, const std::string& w) { return entry.first < w; });
+        if (at == place.end() || at->first != word) {
+          place.insert(at, {word, merged.size()});
           merged.push_back({word, half_hours, instant, false});
           continue;
         }
+        AnyWord* const known = &merged[at->second];
         // The same word for an instant and for a period, or for two instants.
         known->ambiguous |= known->instant != instant || (instant && known->half_hours != half_hours);
         known->half_hours |= half_hours;
@@ -444,6 +448,7 @@ const std::vector<AnyWord>& AnyWords(bool (*english)(std::string_view)) {
         add(tables.periods[p].words, HalfHoursOf(locale, p), false);
       }
     }
+    std::sort(merged.begin(), merged.end(), [](const AnyWord& a, const AnyWord& b) { return a.word < b.word; });
     return merged;
   }();
   return words;
@@ -517,8 +522,9 @@ TimeReading ReadTimeInAnyLocale(std::string_view text, bool (*english)(std::stri
     return Found(TimeAccess::Make(hour, minute, second));
   }
   const std::vector<AnyWord>& words = AnyWords(english);
-  const auto known = std::find_if(words.begin(), words.end(), [&](const AnyWord& w) { return w.word == word; });
-  if (known == words.end()) return Refused(Unreadable::kNotATime);
+  const auto known = std::lower_bound(words.begin(), words.end(), word,
+                                      [](const AnyWord& w, std::string_view sought) { return w.word < sought; });
+  if (known == words.end() || known->word != word) return Refused(Unreadable::kNotATime);
   if (known->ambiguous) return Refused(Unreadable::kAmbiguousWord);
   if (hour < 1 || hour > 12) return Refused(Unreadable::kOutOfRange);
   if (known->instant) {

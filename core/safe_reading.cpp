@@ -143,8 +143,9 @@ namespace {
 // the locales' words.
 bool IsEnglishWord(std::string_view word) { return ReadSafeDesignator(word) != SafeDesignator::kUnknown; }
 
-// The general reading of the English forms.
-TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& options) {
+}  // namespace
+
+TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& options) noexcept {
   text = WithoutBlanks(text);
   if (text.empty()) {
     TimeReading blank;
@@ -226,8 +227,6 @@ TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& opti
   }
   return reading;
 }
-
-}  // namespace
 
 TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept {
   TimeReading english = ReadTimeSafeInEnglish(text, options);

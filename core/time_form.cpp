@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "locale_reading.h"
 #include "reading_text.h"
 
 namespace ambrelon::inline v1 {
@@ -31,6 +32,9 @@ std::string TimeForm(std::string_view text, const ReadOptions& options) {
   if (reading.blank) return "blank";
   if (!reading.time) return "unreadable: " + std::string(Describe(reading.why));
 
+  // Digits of another system take their roles as ASCII digits do.
+  std::string ascii;
+  if (detail::WithAsciiDigits(text, ascii)) text = ascii;
   text = detail::TrimBlanks(text);
   const char separator = options.separator.size() == 1 ? options.separator[0] : ':';
   std::string form;

@@ -29,5 +29,7 @@ ExactReading ReadTimeExact(std::string_view text, std::string_view separator) no
 // which alone gives the same results.
 TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noexcept;
 TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept;
+// The general reading of the English forms alone, without the locales'.
+TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& options) noexcept;
 
 }  // namespace ambrelon::detail

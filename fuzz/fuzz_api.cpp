@@ -125,12 +125,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // 24:00 are the safe reading's own.
   const std::optional<TimeOfDay> safe = ParseTime(input, {Reading::kSafe});
   const std::string normal = Normalized(input);
-  if (safe && !safe->IsEndOfDay() && normal.find_first_of("Tt.,") == std::string::npos) {
+  // The English forms; the locales' forms are no part of the program's.
+  const std::optional<TimeOfDay> english = ambrelon::detail::ReadTimeSafeInEnglish(input, {}).time;
+  if (english && !english->IsEndOfDay() && normal.find_first_of("Tt.,") == std::string::npos) {
     const std::optional<TimeOfDay> allowed = ParseTime(normal, {Reading::kProgram});
     FUZZ_CHECK(allowed.has_value());
-    const bool bare_twelve = safe->hour() == 12 && allowed->hour() == 0 && safe->minute() == allowed->minute() &&
-                             safe->second() == allowed->second();
-    FUZZ_CHECK(safe == allowed || bare_twelve);
+    const bool bare_twelve = english->hour() == 12 && allowed->hour() == 0 &&
+                             english->minute() == allowed->minute() && english->second() == allowed->second();
+    FUZZ_CHECK(english == allowed || bare_twelve);
   }
   if (safe) {
     // The safe reading never renders a time as written.

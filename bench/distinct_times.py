@@ -1,0 +1,45 @@
+"""Distinct time texts, none repeated, for counting instructions a line where
+the filter's memo cannot help: English 12-hour texts, and the same times as
+Arabic, Korean, Chinese, Spanish and Hindi write them with no locale named.
+
+    /usr/bin/python3 bench/distinct_times.py english 100000 > english.txt
+    /usr/bin/python3 bench/distinct_times.py world 100000 > world.txt
+"""
+
+import random
+import sys
+
+# Each time of the day to the second is one text; the world file writes
+# each as one of these, in turn.
+ARABIC_DIGITS = "٠١٢٣٤٥٦٧٨٩"
+DEVANAGARI_DIGITS = "०१२३४५६७८९"
+SPANISH = ("a.\u00a0m.", "p.\u00a0m.")
+
+
+def world(hour, minute, second):
+    twelve = hour % 12 or 12
+    pm = hour >= 12
+    forms = [
+        "".join(ARABIC_DIGITS[int(d)] if d.isdigit() else d for d in f"{twelve}:{minute:02}:{second:02}")
+        + (" م" if pm else " ص"),
+        f"{'오후' if pm else '오전'} {twelve}:{minute:02}:{second:02}",
+        f"{'下午' if pm else '上午'}{twelve}:{minute:02}:{second:02}",
+        f"{twelve}:{minute:02}:{second:02}\u202f{SPANISH[pm]}",
+        "".join(DEVANAGARI_DIGITS[int(d)] if d.isdigit() else d for d in f"{hour}:{minute:02}:{second:02}"),
+    ]
+    return forms[(hour * 3600 + minute * 60 + second) % len(forms)]
+
+
+def english(hour, minute, second):
+    return f"{hour % 12 or 12}:{minute:02}:{second:02} {'pm' if hour >= 12 else 'am'}"
+
+
+def main():
+    kind, count = sys.argv[1], int(sys.argv[2])
+    seconds = random.Random(20261214).sample(range(86400), min(count, 86400))
+    write = world if kind == "world" else english
+    sys.stdout.write("".join(write(s // 3600, s // 60 % 60, s % 60) + "\n" for s in seconds))
+
+
+if __name__ == "__main__":
+    main()

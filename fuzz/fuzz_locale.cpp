@@ -1,0 +1,69 @@
+// The locale readings and writing on any text: no text makes them fail,
+// and every time a locale writes reads back as that time.
+#include <ambrelon/convert.h>
+#include <ambrelon/locale.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "locale_data.h"
+
+using namespace ambrelon;
+
+namespace {
+
+// Whether a pattern places a 12-hour hour: a day period outside its quotes.
+// A few of CLDR's 12-hour patterns have none, and no reader can place them.
+bool HasDayPeriod(std::string_view pattern) {
+  bool quoted = false;
+  for (char c : pattern) {
+    if (c == '\'') quoted = !quoted;
+    if (!quoted && (c == 'a' || c == 'b' || c == 'B')) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 6) return 0;
+  const Locale locale = Locale::At((std::size_t(data[0]) << 8 | data[1]) % Locale::Count());
+  const std::string_view text(reinterpret_cast<const char*>(data) + 6, size - 6);
+
+  // Any text, read in the locale and with none: a time that reads back
+  // from its plain rendering, a blank, or a refusal that names its reason.
+  ReadOptions in_locale;
+  in_locale.locale = locale;
+  for (const ReadOptions& options : {ReadOptions{}, in_locale}) {
+    const TimeReading read = ReadTime(text, options);
+    if (read.time) {
+      const TimeText plain = FormatTime(*read.time, {Clock::k24Hour, Fields::kHourMinuteSecond, false, 9});
+      FUZZ_CHECK(ParseTime(plain.view()) == read.time);
+    } else {
+      FUZZ_CHECK(read.blank || read.why != Unreadable::kNotATime);
+    }
+  }
+
+  // A time built from the input's bytes, written by the locale in each
+  // clock, hour width and field count, reads back in the locale as that
+  // time with the fields written.
+  const std::optional<TimeOfDay> built = TimeOfDay::FromFields(data[2] % 24, data[3] % 60, data[4] % 60);
+  for (int form = 0; form < 12 && built; ++form) {
+    TimeFormat format{form < 6 ? Clock::k12Hour : Clock::k24Hour, Fields(form % 3 + 1), form % 6 < 3};
+    format.locale = locale;
+    const TimeText written = FormatTime(*built, format);
+    FUZZ_CHECK(!written.empty() && written.size() < TimeText::kCapacity);
+    const std::optional<TimeOfDay> back = ParseTime(written.view(), in_locale);
+    const int fields = form % 3 + 1;
+    if (fields == 1) continue;  // an hour alone may be read as digits
+    const detail::LocaleTables& tables = detail::kLocaleTables;
+    const std::string_view pattern = tables.Text(
+        tables.locales[locale.index()].patterns[detail::WrittenPattern(form < 6, form % 6 < 3, fields)]);
+    if (form < 6 && !HasDayPeriod(pattern)) continue;
+    const std::optional<TimeOfDay> shown = TimeOfDay::FromFields(built->hour(), built->minute(),
+                                                                 fields == 3 ? built->second() : 0);
+    FUZZ_CHECK(back == shown);
+  }
+  return 0;
+}
