@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "locale_data.h"
@@ -39,7 +40,8 @@ CodePoint DecodeAt(std::string_view text, std::size_t i) {
   return {value, size};
 }
 
-void Encode(char32_t c, std::string& out) {
+template <class Out>
+void Encode(char32_t c, Out& out) {
   if (c < 0x80) {
     out.push_back(char(c));
   } else if (c < 0x800) {
@@ -80,7 +82,8 @@ constexpr char32_t kZeros[] = {0x30,  0x660,  0x6F0,  0x966,   0x9E6,   0x1040, 
                                0xE50, 0xFF10, 0x1E950, 0x11136, 0xA8D0, 0x1946, 0x1810, 0x17E0};
 
 int DigitSystemOf(char32_t c) {
-  for (std::size_t i = 0; i < std::size(kZeros); ++i) {
+  if (c < 0x660) return c >= '0' && c <= '9' ? 0 : -1;  // no other system's digits come first
+  for (std::size_t i = 1; i < std::size(kZeros); ++i) {
     if (c >= kZeros[i] && c <= kZeros[i] + 9) return int(i);
   }
   return -1;
@@ -90,8 +93,20 @@ int DigitSystemOf(char32_t c) {
 // run of blanks one space, none at the ends, direction marks dropped,
 // letters folded. False when digits of two systems mix, or the text is no
 // UTF-8 or too long.
-bool Normalize(std::string_view text, std::string& out) {
-  out.clear();
+// The buffer Normalize writes: no character grows as it is folded or its
+// digits made ASCII, so as long as the longest text.
+struct NormalText {
+  char bytes[kLongest + 4];
+  std::size_t size = 0;
+
+  void push_back(char c) { bytes[size++] = c; }
+  bool empty() const { return size == 0; }
+  std::string_view view() const { return std::string_view(bytes, size); }
+};
+
+template <class Out>
+bool Normalize(std::string_view text, Out& out) {
+  out = Out();
   if (text.size() > kLongest) return false;
   int system = -1;
   bool blank = false;
@@ -392,21 +407,51 @@ std::uint64_t HalfHoursOf(const LocaleData& locale, std::size_t period) {
   return half_hours;
 }
 
-// Every locale's words, merged, made once, in the order of their bytes.
-const std::vector<AnyWord>& AnyWords(bool (*english)(std::string_view)) {
-  static const std::vector<AnyWord> words = [english] {
+constexpr std::uint32_t HashOf(std::string_view word) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+// The merged words, found by their hash: most lookups touch one slot.
+class AnyWordTable {
+ public:
+  explicit AnyWordTable(std::vector<AnyWord> words) : words_(std::move(words)) {
+    std::size_t size = 16;
+    while (size < 2 * words_.size()) size *= 2;
+    slots_.assign(size, -1);
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+      std::size_t at = HashOf(words_[i].word) & (size - 1);
+      while (slots_[at] >= 0) at = (at + 1) & (size - 1);
+      slots_[at] = std::int32_t(i);
+    }
+  }
+
+  const AnyWord* Find(std::string_view word) const {
+    for (std::size_t at = HashOf(word) & (slots_.size() - 1); slots_[at] >= 0; at = (at + 1) & (slots_.size() - 1)) {
+      if (words_[std::size_t(slots_[at])].word == word) return &words_[std::size_t(slots_[at])];
+    }
+    return nullptr;
+  }
+
+ private:
+  std::vector<AnyWord> words_;
+  std::vector<std::int32_t> slots_;
+};
+
+// Every locale's words, merged, made once.
+const AnyWordTable& AnyWords(bool (*english)(std::string_view)) {
+  static const AnyWordTable words = [english] {
     std::vector<AnyWord> merged;
-    std::vector<std::pair<std::string, std::size_t>> place;  // kept in order, for the merge's lookups
+    std::unordered_map<std::string, std::size_t> place;
     const LocaleTables& tables = kLocaleTables;
     const auto add = [&](const LocaleWords& forms, std::uint64_t half_hours, bool instant) {
       for (const LocaleText& form : forms) {
         const std::string word = Normalized(tables.Text(form));
         // English words keep the meaning the default reading gives them.
         if (word.empty() || english(word)) continue;
-        const auto at = std::lower_bound(place.begin(), place.end(), word,
-                                         [](const auto& entry, const std::string& w) { return entry.first < w; });
-        if (at == place.end() || at->first != word) {
-          place.insert(at, {word, merged.size()});
+        const auto [at, added] = place.emplace(word, merged.size());
+        if (added) {
           merged.push_back({word, half_hours, instant, false});
           continue;
         }
@@ -448,8 +493,7 @@ const std::vector<AnyWord>& AnyWords(bool (*english)(std::string_view)) {
         add(tables.periods[p].words, HalfHoursOf(locale, p), false);
       }
     }
-    std::sort(merged.begin(), merged.end(), [](const AnyWord& a, const AnyWord& b) { return a.word < b.word; });
-    return merged;
+    return AnyWordTable(std::move(merged));
   }();
   return words;
 }
@@ -498,21 +542,22 @@ bool WithAsciiDigits(std::string_view text, std::string& out) {
 }
 
 TimeReading ReadTimeInAnyLocale(std::string_view text, bool (*english)(std::string_view)) noexcept {
-  std::string normal;
-  if (!Normalize(text, normal) || normal.empty()) return Refused(Unreadable::kNotATime);
+  NormalText buffer;
+  if (!Normalize(text, buffer) || buffer.empty()) return Refused(Unreadable::kNotATime);
+  const std::string_view normal = buffer.view();
   // The time: digits and colons; a word before or after it, or none.
   const std::size_t first = normal.find_first_of("0123456789");
-  if (first == std::string::npos) return Refused(Unreadable::kNotATime);
+  if (first == std::string_view::npos) return Refused(Unreadable::kNotATime);
   std::size_t last = first;
   while (last < normal.size() && (IsDigit(normal[last]) || normal[last] == ':')) ++last;
-  std::string_view before = std::string_view(normal).substr(0, first);
-  std::string_view after = std::string_view(normal).substr(last);
+  std::string_view before = normal.substr(0, first);
+  std::string_view after = normal.substr(last);
   while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
   while (!after.empty() && after.front() == ' ') after.remove_prefix(1);
   if (!before.empty() && !after.empty()) return Refused(Unreadable::kNotATime);
   const std::string_view word = before.empty() ? after : before;
 
-  const Fields fields = ReadFields(std::string_view(normal).substr(first, last - first), ":");
+  const Fields fields = ReadFields(normal.substr(first, last - first), ":");
   if (!fields.valid || fields.empty_field || !fields.hour_has_digit) return Refused(Unreadable::kNotATime);
   const int hour = fields.values[0], minute = fields.values[1], second = fields.values[2];
   if (minute > 59 || second > 59) return Refused(Unreadable::kOutOfRange);
@@ -521,10 +566,8 @@ TimeReading ReadTimeInAnyLocale(std::string_view text, bool (*english)(std::stri
     if (hour > 23) return Refused(Unreadable::kOutOfRange);
     return Found(TimeAccess::Make(hour, minute, second));
   }
-  const std::vector<AnyWord>& words = AnyWords(english);
-  const auto known = std::lower_bound(words.begin(), words.end(), word,
-                                      [](const AnyWord& w, std::string_view sought) { return w.word < sought; });
-  if (known == words.end() || known->word != word) return Refused(Unreadable::kNotATime);
+  const AnyWord* const known = AnyWords(english).Find(word);
+  if (known == nullptr) return Refused(Unreadable::kNotATime);
   if (known->ambiguous) return Refused(Unreadable::kAmbiguousWord);
   if (hour < 1 || hour > 12) return Refused(Unreadable::kOutOfRange);
   if (known->instant) {

@@ -139,6 +139,13 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noex
 
 namespace {
 
+bool HasNonAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
 // The English words of the safe reading, which keep their meaning among
 // the locales' words.
 bool IsEnglishWord(std::string_view word) { return ReadSafeDesignator(word) != SafeDesignator::kUnknown; }
@@ -229,11 +236,15 @@ TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& opti
 }
 
 TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept {
+  const bool any_locale = options.separator == ":" && !options.locale;
+  // A text with letters or digits past ASCII is most likely a locale's: its
+  // reading goes first, and reads no word the English reading reads.
+  if (any_locale && HasNonAscii(text)) {
+    if (TimeReading any = ReadTimeInAnyLocale(text, IsEnglishWord); any.time) return any;
+  }
   TimeReading english = ReadTimeSafeInEnglish(text, options);
   // A word English does not know may be a day period of some locale's.
-  if (english.time || english.why != Unreadable::kUnknownWord || options.separator != ":" || options.locale) {
-    return english;
-  }
+  if (english.time || english.why != Unreadable::kUnknownWord || !any_locale) return english;
   // Digits of another system, all of one, read as the English forms are.
   if (std::string ascii; WithAsciiDigits(text, ascii)) {
     if (TimeReading read = ReadTimeSafeInEnglish(ascii, options); read.time) return read;

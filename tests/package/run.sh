@@ -34,7 +34,10 @@ check_contents "$dev" ./usr/include/ambrelon/time.h ./usr/include/ambrelon/forma
   ./usr/lib/libambrelon_core.a ./usr/lib/cmake/Ambrelon/AmbrelonConfig.cmake \
   ./usr/share/doc/libambrelon-dev/copyright ./usr/share/doc/libambrelon-dev/changelog.gz
 if dpkg-deb -c "$program" | grep -q '/usr/include/'; then echo "headers in the program package"; exit 1; fi
-dpkg-deb --fsys-tarfile "$dev" | tar -xO ./usr/share/doc/libambrelon-dev/copyright | grep -q '^License: Expat' ||
+# Read whole before grep looks: grep -q ends early, and pipefail would take
+# the tar it leaves writing for a failure.
+copyright=$(dpkg-deb --fsys-tarfile "$dev" | tar -xO ./usr/share/doc/libambrelon-dev/copyright)
+grep -q '^License: Expat' <<<"$copyright" ||
   { echo "the copyright file names no licence"; exit 1; }
 
 if [ -n "$python" ]; then
