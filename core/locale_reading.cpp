@@ -444,18 +444,27 @@ const AnyWordTable& AnyWords(bool (*english)(std::string_view)) {
   static const AnyWordTable words = [english] {
     std::vector<AnyWord> merged;
     std::unordered_map<std::string, std::size_t> place;
+    // Locales share most of their words, and the tables each text: a text
+    // is normalized and placed once, by where it stands in the tables.
+    constexpr std::size_t kNoWord = ~std::size_t(0);
+    std::unordered_map<std::uint64_t, std::size_t> placed;
     const LocaleTables& tables = kLocaleTables;
     const auto add = [&](const LocaleWords& forms, std::uint64_t half_hours, bool instant) {
       for (const LocaleText& form : forms) {
-        const std::string word = Normalized(tables.Text(form));
-        // English words keep the meaning the default reading gives them.
-        if (word.empty() || english(word)) continue;
-        const auto [at, added] = place.emplace(word, merged.size());
-        if (added) {
-          merged.push_back({word, half_hours, instant, false});
-          continue;
+        auto [seen, first_time] = placed.emplace(std::uint64_t(form.offset) << 8 | form.size, kNoWord);
+        if (first_time) {
+          std::string word = Normalized(tables.Text(form));
+          // English words keep the meaning the default reading gives them.
+          if (word.empty() || english(word)) continue;
+          const auto [at, added] = place.emplace(word, merged.size());
+          seen->second = at->second;
+          if (added) {
+            merged.push_back({std::move(word), half_hours, instant, false});
+            continue;
+          }
         }
-        AnyWord* const known = &merged[at->second];
+        if (seen->second == kNoWord) continue;
+        AnyWord* const known = &merged[seen->second];
         // The same word for an instant and for a period, or for two instants.
         known->ambiguous |= known->instant != instant || (instant && known->half_hours != half_hours);
         known->half_hours |= half_hours;
