@@ -1,7 +1,7 @@
 """Times as ICU (CLDR 42) writes them in every locale it ships: the texts the
 locale reading is measured on.
 
-    cases(seed) yields (locale, pattern, text, "HH:MM:SS") for each locale's
+    cases(state) yields (locale, pattern, text, "HH:MM:SS") for each locale's
     short and medium time styles and its best patterns for hmm, hmmss, Hmm
     and Bhmm (a 12-hour pattern without a day period is skipped: no reader
     can place its hour), at a sample of times, noon, midnight and the bounds
@@ -46,8 +46,8 @@ def period_bounds(locale):
     return bounds
 
 
-def cases(seed=20261214, per_pattern=12):
-    rng = random.Random(seed)
+def cases(state=20261214, per_pattern=12):
+    rng = random.Random(state)
     for name in sorted(icu.Locale.getAvailableLocales()):
         locale = icu.Locale(name)
         bounds = period_bounds(locale)
