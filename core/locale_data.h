@@ -64,4 +64,55 @@ struct LocaleTables {
 
 extern const LocaleTables kLocaleTables;
 
+// The flexible period of a locale that covers a half hour of the day.
+inline std::size_t PeriodAt(const LocaleData& locale, std::size_t half_hour) {
+  std::size_t found = locale.periods_begin;
+  for (std::size_t p = locale.periods_begin; p < locale.periods_end; ++p) {
+    if (kLocaleTables.periods[p].from_half_hour <= half_hour) found = p;
+  }
+  return found;
+}
+
+// Walks a pattern of ICU's: field(letter, count) for each run of a field
+// letter ("hh", "mm", "a"), literal(text) for the text between, quotes
+// undone ("'h'" is h, "''" a quote), perhaps in several pieces. A field
+// returning false stops the walk, which then returns false.
+template <class Field, class Literal>
+bool ForEachPatternPart(std::string_view pattern, Field field, Literal literal) {
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char c = pattern[i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+      std::size_t count = 1;
+      while (i + count < pattern.size() && pattern[i + count] == c) ++count;
+      i += count;
+      if (!field(c, count)) return false;
+      continue;
+    }
+    if (c != '\'') {
+      literal(pattern.substr(i, 1));
+      ++i;
+      continue;
+    }
+    if (i + 1 < pattern.size() && pattern[i + 1] == '\'') {
+      literal("'");
+      i += 2;
+      continue;
+    }
+    // Quoted text, in which '' is a quote.
+    std::size_t j = i + 1;
+    for (; j < pattern.size(); ++j) {
+      if (pattern[j] != '\'') {
+        literal(pattern.substr(j, 1));
+      } else if (j + 1 < pattern.size() && pattern[j + 1] == '\'') {
+        literal("'");
+        ++j;
+      } else {
+        break;
+      }
+    }
+    i = j + 1;
+  }
+  return true;
+}
+
 }  // namespace ambrelon::detail

@@ -89,10 +89,6 @@ int DigitSystemOf(char32_t c) {
   return -1;
 }
 
-// Text as the matcher compares it: digits of any one system as ASCII, each
-// run of blanks one space, none at the ends, direction marks dropped,
-// letters folded. False when digits of two systems mix, or the text is no
-// UTF-8 or too long.
 // The buffer Normalize writes: no character grows as it is folded or its
 // digits made ASCII, so as long as the longest text.
 struct NormalText {
@@ -104,6 +100,10 @@ struct NormalText {
   std::string_view view() const { return std::string_view(bytes, size); }
 };
 
+// Text as the matcher compares it: digits of any one system as ASCII, each
+// run of blanks one space, none at the ends, direction marks dropped,
+// letters folded. False when digits of two systems mix, or the text is no
+// UTF-8 or too long.
 template <class Out>
 bool Normalize(std::string_view text, Out& out) {
   out = Out();
@@ -149,79 +149,50 @@ struct Token {
 
 std::vector<Token> Compile(std::string_view pattern) {
   std::vector<Token> tokens;
-  const auto literal = [&](std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-      const CodePoint c = DecodeAt(text, i);
+  // Literal text comes a byte or a quoted run at a time; its characters
+  // are gathered before they are decoded.
+  std::string pending;
+  const auto flush = [&] {
+    for (std::size_t i = 0; i < pending.size();) {
+      const CodePoint c = DecodeAt(pending, i);
       if (c.size == 0) break;
       if (IsBlank(c.value)) {
         if (tokens.empty() || tokens.back().piece != Piece::kBlank) tokens.push_back({Piece::kBlank});
       } else if (!IsDirectionMark(c.value)) {
         if (tokens.empty() || tokens.back().piece != Piece::kLiteral) tokens.push_back({Piece::kLiteral});
-        std::string& out = tokens.back().literal;
-        Encode(Folded(c.value), out);
+        Encode(Folded(c.value), tokens.back().literal);
       }
       i += c.size;
     }
+    pending.clear();
   };
-  for (std::size_t i = 0; i < pattern.size();) {
-    const char c = pattern[i];
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-      std::size_t run = 1;
-      while (i + run < pattern.size() && pattern[i + run] == c) ++run;
-      i += run;
-      switch (c) {
-        case 'h': case 'H': case 'K': case 'k':
-          tokens.push_back({Piece::kHour, c});
-          break;
-        case 'm':
-          tokens.push_back({Piece::kMinute});
-          break;
-        case 's':
-          tokens.push_back({Piece::kSecond});
-          break;
-        case 'a':
-          tokens.push_back({Piece::kPeriod});
-          break;
-        case 'b':
-          tokens.push_back({Piece::kNoonOrPeriod});
-          break;
-        case 'B':
-          tokens.push_back({Piece::kFlexible});
-          break;
-        default:  // a field no time pattern of CLDR's has
-          return {};
-      }
-      continue;
+  const auto field = [&](char letter, std::size_t) {
+    flush();
+    switch (letter) {
+      case 'h': case 'H': case 'K': case 'k':
+        tokens.push_back({Piece::kHour, letter});
+        return true;
+      case 'm':
+        tokens.push_back({Piece::kMinute});
+        return true;
+      case 's':
+        tokens.push_back({Piece::kSecond});
+        return true;
+      case 'a':
+        tokens.push_back({Piece::kPeriod});
+        return true;
+      case 'b':
+        tokens.push_back({Piece::kNoonOrPeriod});
+        return true;
+      case 'B':
+        tokens.push_back({Piece::kFlexible});
+        return true;
+      default:  // a field no time pattern of CLDR's has
+        return false;
     }
-    if (c == '\'') {
-      // Quoted text; '' is a quote.
-      std::string quoted;
-      std::size_t j = i + 1;
-      if (j < pattern.size() && pattern[j] == '\'') {
-        literal("'");
-        i = j + 1;
-        continue;
-      }
-      for (; j < pattern.size(); ++j) {
-        if (pattern[j] == '\'') {
-          if (j + 1 < pattern.size() && pattern[j + 1] == '\'') {
-            quoted.push_back('\'');
-            ++j;
-            continue;
-          }
-          break;
-        }
-        quoted.push_back(pattern[j]);
-      }
-      literal(quoted);
-      i = j + 1;
-      continue;
-    }
-    const CodePoint point = DecodeAt(pattern, i);
-    if (point.size == 0) return {};
-    literal(pattern.substr(i, point.size));
-    i += point.size;
-  }
+  };
+  if (!ForEachPatternPart(pattern, field, [&](std::string_view text) { pending.append(text); })) return {};
+  flush();
   return tokens;
 }
 
@@ -278,6 +249,20 @@ int Resolved(const Pieces& found) {
   const bool instant = found.has_period && (found.meaning == Meaning::kNoon || found.meaning == Meaning::kMidnight);
   if (instant && (found.minute != 0 || found.second != 0)) return -1;
   return HourOf(found);
+}
+
+// The half hours a flexible period covers: it may come back later in the
+// day under the same word.
+std::uint64_t HalfHoursOf(const LocaleData& locale, std::size_t period) {
+  const LocaleTables& tables = kLocaleTables;
+  const std::string_view word = tables.Text(tables.periods[period].words[kAbbreviated]);
+  std::uint64_t half_hours = 0;
+  for (std::size_t q = locale.periods_begin; q < locale.periods_end; ++q) {
+    if (tables.Text(tables.periods[q].words[kAbbreviated]) != word) continue;
+    const std::size_t end = q + 1 < locale.periods_end ? tables.periods[q + 1].from_half_hour : 48;
+    for (std::size_t h = tables.periods[q].from_half_hour; h < end; ++h) half_hours |= std::uint64_t(1) << h;
+  }
+  return half_hours;
 }
 
 class Matcher {
@@ -362,16 +347,7 @@ class Matcher {
         return true;
       }
       for (std::size_t p = locale_.periods_begin; p < locale_.periods_end; ++p) {
-        std::uint64_t half_hours = 0;
-        // A period may come back later in the day under the same word.
-        for (std::size_t q = locale_.periods_begin; q < locale_.periods_end; ++q) {
-          const std::size_t q_end = q + 1 < locale_.periods_end ? tables.periods[q + 1].from_half_hour : 48;
-          if (tables.Text(tables.periods[q].words[kAbbreviated]) != tables.Text(tables.periods[p].words[kAbbreviated])) {
-            continue;
-          }
-          for (std::size_t h = tables.periods[q].from_half_hour; h < q_end; ++h) half_hours |= std::uint64_t(1) << h;
-        }
-        if (attempt(tables.periods[p].words, Meaning::kFlexible, half_hours)) return true;
+        if (attempt(tables.periods[p].words, Meaning::kFlexible, HalfHoursOf(locale_, p))) return true;
       }
     }
     return false;
@@ -395,17 +371,6 @@ struct AnyWord {
 constexpr std::uint64_t kMorning = (std::uint64_t(1) << 24) - 1;  // half hours 0 to 23
 constexpr std::uint64_t kAfternoon = kMorning << 24;
 
-std::uint64_t HalfHoursOf(const LocaleData& locale, std::size_t period) {
-  const LocaleTables& tables = kLocaleTables;
-  const std::string_view word = tables.Text(tables.periods[period].words[kAbbreviated]);
-  std::uint64_t half_hours = 0;
-  for (std::size_t q = locale.periods_begin; q < locale.periods_end; ++q) {
-    if (tables.Text(tables.periods[q].words[kAbbreviated]) != word) continue;
-    const std::size_t end = q + 1 < locale.periods_end ? tables.periods[q + 1].from_half_hour : 48;
-    for (std::size_t h = tables.periods[q].from_half_hour; h < end; ++h) half_hours |= std::uint64_t(1) << h;
-  }
-  return half_hours;
-}
 
 constexpr std::uint32_t HashOf(std::string_view word) {
   std::uint32_t hash = 2166136261u;  // FNV-1a
@@ -479,18 +444,11 @@ const AnyWordTable& AnyWords(bool (*english)(std::string_view)) {
       add(locale.pm, kAfternoon, false);
       // Noon and midnight where a locale has words of their own for them;
       // others write the period's word, or am and pm, there.
-      const auto period_at = [&](std::size_t half_hour) {
-        std::size_t found = locale.periods_begin;
-        for (std::size_t p = locale.periods_begin; p < locale.periods_end; ++p) {
-          if (tables.periods[p].from_half_hour <= half_hour) found = p;
-        }
-        return found;
-      };
       const auto add_instant = [&](const LocaleWords& forms, std::uint64_t instant, std::size_t half_hour) {
         for (int width = 0; width < kWidths; ++width) {
           const std::string_view word = tables.Text(forms[width]);
           const bool own = word != tables.Text(locale.am[width]) && word != tables.Text(locale.pm[width]) &&
-                           word != tables.Text(tables.periods[period_at(half_hour)].words[width]);
+                           word != tables.Text(tables.periods[PeriodAt(locale, half_hour)].words[width]);
           if (own) add(LocaleWords{forms[width], forms[width], forms[width]}, instant, true);
         }
       };
@@ -512,12 +470,17 @@ const AnyWordTable& AnyWords(bool (*english)(std::string_view)) {
 TimeReading ReadTimeInLocale(std::string_view text, Locale locale) noexcept {
   const LocaleTables& tables = kLocaleTables;
   const LocaleData& data = tables.locales[locale.index()];
-  std::string normal;
+  NormalText normal;
   if (!Normalize(text, normal) || normal.empty()) return Refused(Unreadable::kNotATime);
-  for (const LocaleText& pattern : data.patterns) {
+  for (std::size_t i = 0; i < std::size(data.patterns); ++i) {
+    // The tables hold each text once: a pattern kept under several kinds
+    // stands at the same place, and is tried once.
+    const LocaleText pattern = data.patterns[i];
+    const auto same = [&](const LocaleText& earlier) { return earlier.offset == pattern.offset; };
+    if (std::any_of(data.patterns, data.patterns + i, same)) continue;
     const std::vector<Token> tokens = Compile(tables.Text(pattern));
     if (tokens.empty()) continue;
-    Matcher matcher(data, normal);
+    Matcher matcher(data, normal.view());
     if (!matcher.Match(tokens, 0, 0, Pieces())) continue;
     const Pieces& found = matcher.result();
     return Found(TimeAccess::Make(Resolved(found), found.minute, found.second));

@@ -45,11 +45,7 @@ std::string_view FlexibleWord(const LocaleData& locale, int minutes, Width width
   const LocaleTables& tables = kLocaleTables;
   if (minutes == 12 * 60) return tables.Text(locale.flexible_noon[width]);
   if (minutes == 0) return tables.Text(locale.flexible_midnight[width]);
-  std::size_t found = locale.periods_begin;
-  for (std::size_t p = locale.periods_begin; p < locale.periods_end; ++p) {
-    if (tables.periods[p].from_half_hour <= minutes / 30) found = p;
-  }
-  return tables.Text(tables.periods[found].words[width]);
+  return tables.Text(tables.periods[PeriodAt(locale, std::size_t(minutes / 30))].words[width]);
 }
 
 constexpr Width WidthOf(std::size_t letters) { return letters <= 3 ? kAbbreviated : letters == 4 ? kWide : kNarrow; }
@@ -67,73 +63,45 @@ char* WriteInLocale(char* out, const TimeOfDay& time, Locale locale, Clock clock
   const int minutes = hour * 60 + time.minute();
   const bool instant = time.second() == 0 && time.nanosecond() == 0;
   Out written(out);
-  for (std::size_t i = 0; i < pattern.size();) {
-    const char c = pattern[i];
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-      std::size_t letters = 1;
-      while (i + letters < pattern.size() && pattern[i + letters] == c) ++letters;
-      i += letters;
-      const int width = int(letters);
-      switch (c) {
-        case 'H':
-          PutNumber(written, digits, hour, width);
-          break;
-        case 'k':
-          PutNumber(written, digits, hour == 0 ? 24 : hour, width);
-          break;
-        case 'h':
-          PutNumber(written, digits, hour % 12 == 0 ? 12 : hour % 12, width);
-          break;
-        case 'K':
-          PutNumber(written, digits, hour % 12, width);
-          break;
-        case 'm':
-          PutNumber(written, digits, time.minute(), width);
-          break;
-        case 's':
-          PutNumber(written, digits, time.second(), width);
-          break;
-        case 'a':
-          written.Put(tables.Text((hour < 12 ? data.am : data.pm)[WidthOf(letters)]));
-          break;
-        case 'b':
-          written.Put(tables.Text(instant && minutes == 12 * 60 ? data.noon[WidthOf(letters)]
-                                  : instant && minutes == 0     ? data.midnight[WidthOf(letters)]
-                                  : hour < 12                   ? data.am[WidthOf(letters)]
-                                                                : data.pm[WidthOf(letters)]));
-          break;
-        case 'B':
-          written.Put(FlexibleWord(data, instant ? minutes : minutes | 1, WidthOf(letters)));
-          break;
-        default:  // no time pattern of CLDR's has another field
-          break;
-      }
-      continue;
+  const auto field = [&](char letter, std::size_t letters) {
+    const int width = int(letters);
+    switch (letter) {
+      case 'H':
+        PutNumber(written, digits, hour, width);
+        break;
+      case 'k':
+        PutNumber(written, digits, hour == 0 ? 24 : hour, width);
+        break;
+      case 'h':
+        PutNumber(written, digits, hour % 12 == 0 ? 12 : hour % 12, width);
+        break;
+      case 'K':
+        PutNumber(written, digits, hour % 12, width);
+        break;
+      case 'm':
+        PutNumber(written, digits, time.minute(), width);
+        break;
+      case 's':
+        PutNumber(written, digits, time.second(), width);
+        break;
+      case 'a':
+        written.Put(tables.Text((hour < 12 ? data.am : data.pm)[WidthOf(letters)]));
+        break;
+      case 'b':
+        written.Put(tables.Text(instant && minutes == 12 * 60 ? data.noon[WidthOf(letters)]
+                                : instant && minutes == 0     ? data.midnight[WidthOf(letters)]
+                                : hour < 12                   ? data.am[WidthOf(letters)]
+                                                              : data.pm[WidthOf(letters)]));
+        break;
+      case 'B':
+        written.Put(FlexibleWord(data, instant ? minutes : minutes | 1, WidthOf(letters)));
+        break;
+      default:  // no time pattern of CLDR's has another field
+        break;
     }
-    if (c == '\'') {
-      // Quoted text; '' is a quote.
-      if (i + 1 < pattern.size() && pattern[i + 1] == '\'') {
-        written.Put("'");
-        i += 2;
-        continue;
-      }
-      std::size_t j = i + 1;
-      for (; j < pattern.size(); ++j) {
-        if (pattern[j] != '\'') {
-          written.Put(pattern.substr(j, 1));
-        } else if (j + 1 < pattern.size() && pattern[j + 1] == '\'') {
-          written.Put("'");
-          ++j;
-        } else {
-          break;
-        }
-      }
-      i = j + 1;
-      continue;
-    }
-    written.Put(pattern.substr(i, 1));
-    ++i;
-  }
+    return true;
+  };
+  ForEachPatternPart(pattern, field, [&](std::string_view text) { written.Put(text); });
   return written.end();
 }
 
