@@ -515,4 +515,8 @@ PYBIND11_MODULE(_ambrelon, m) {
   }, py::arg("values"), py::arg("options"), py::arg("missing"), py::arg("labels") = py::none(), py::arg("alone") = false);
   m.def("format_since_midnight", &FormatSinceMidnight, py::arg("nanoseconds"), py::arg("offsets"), py::arg("options"));
   m.def("forms", &Forms, py::arg("values"), py::arg("options"), py::arg("missing"));
+  // The pieces of a message the package's own Python says, as these say them.
+  m.def("where", [where](std::size_t position, py::object labels) { return where(labels, false).Of(position); },
+        py::arg("position"), py::arg("labels") = py::none());
+  m.def("shown", [](py::handle value) { return ReprOf(value); }, py::arg("value"));
 }

@@ -316,13 +316,13 @@ def format_many(values, format="3M", *, fraction=None, output_locale=None, error
     zoned = "%z" in format or "%:z" in format or "%Z" in format
     written, outside = _ambrelon.format_since_midnight(since, offsets if zoned else None,
                                                        dict(options, zone="keep") if zoned else options)
-    where = (lambda p: f" at position {p}" + ("" if labels is None else f", index label {labels[p]!r}"))
     if errors == "raise":
         for position in others[:1]:
-            raise TypeError(f"the element{where(position)} is no time value: {elements[position]!r:.80}")
+            raise TypeError(f"the element{_ambrelon.where(position, labels)} is no time value: "
+                            f"{_ambrelon.shown(elements[position])}")
         for position in _np.flatnonzero(outside)[:1]:
-            raise ValueError(f"the duration {elements[position]!r:.80}{where(position)} is out of range: "
-                             f"not within a day")
+            raise ValueError(f"the duration {_ambrelon.shown(elements[position])}"
+                             f"{_ambrelon.where(int(position), labels)} is out of range: not within a day")
     if errors == "ignore":
         for position in list(others) + list(_np.flatnonzero(outside)):
             written[position] = elements[position]
