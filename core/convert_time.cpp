@@ -1,6 +1,7 @@
 #include <ambrelon/convert.h>
 
 #include "common_shape.h"
+#include "locale_reading.h"
 #include "time_reading.h"
 #include "time_render.h"
 
@@ -47,7 +48,8 @@ TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& opti
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
   // Most texts have a common shape: read and written in one short pass.
   detail::PlainTime plain;
-  if (common_shapes_ && size >= TimeText::kCapacity && detail::ReadCommonShape(text, plain)) {
+  if (common_shapes_ && size >= TimeText::kCapacity &&
+      (detail::ReadCommonShape(text, plain) || detail::ReadAnyLocaleShape(text, plain))) {
     char* const end =
         detail::WritePlainTime(out, plain.hour, plain.minute, plain.second, format_.clock, detail::LayoutOf(format_));
     return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};

@@ -8,10 +8,15 @@ digits, its time patterns (short, medium, and the best patterns for the
 skeletons hmm, hmmss, Hmm and Bhmm, and for those of each clock, field count
 and hour width), its am and pm words, its noon and
 midnight words, and its flexible day periods with the half hours they
-cover, each word in the abbreviated, wide and narrow widths. The output is
-committed; a test runs this again and finds no difference.
+cover, each word in the abbreviated, wide and narrow widths. Then every
+locale's words merged for reading with no locale named, each with the half
+hours it means wherever it is used, in a hash table found by the word as
+the reading normalizes it or as CLDR writes it. The output is committed; a
+test runs this again and finds no difference, and the library's tests find
+each word by the library's own normalizing.
 """
 
+import re
 import sys
 
 import icu
@@ -42,14 +47,19 @@ class Pool:
         self.texts = []
         self.size = 0
         self.place = {}
+        self.text_at = {}
 
     def add(self, text):
         encoded = text.encode("utf-8")
         if encoded not in self.place:
             self.place[encoded] = (self.size, len(encoded))
+            self.text_at[self.place[encoded]] = text
             self.texts.append(encoded)
             self.size += len(encoded)
         return self.place[encoded]
+
+    def text(self, place):
+        return self.text_at[place]
 
 
 def literal(encoded):
@@ -104,6 +114,124 @@ def locale_record(pool, name):
     }
 
 
+# The reading's normal form of a text: each run of blanks one space and none
+# at the ends, marks of direction dropped, capitals of the scripts with case
+# folded as core/locale_reading.cpp folds them (Latin, Greek, Cyrillic).
+BLANKS = " \t\u00a0\u2007\u2009\u202f"
+DIRECTION_MARKS = "\u200e\u200f\u061c"
+
+
+def folded(char):
+    c = ord(char)
+    if 0x41 <= c <= 0x5A or (0xC0 <= c <= 0xDE and c != 0xD7):
+        c += 0x20
+    elif 0x100 <= c <= 0x17F and c % 2 == 0 and c != 0x130:
+        c += 1
+    elif 0x391 <= c <= 0x3AB and c != 0x3A2:
+        c += 0x20
+    elif 0x386 <= c <= 0x38F:
+        c = 0x3AC if c == 0x386 else c + 0x25 if c <= 0x38A else 0x3CC if c == 0x38C else c + 0x3F
+    elif 0x410 <= c <= 0x42F:
+        c += 0x20
+    elif 0x400 <= c <= 0x40F:
+        c += 0x50
+    return chr(c)
+
+
+def normalized(word):
+    # Digits are made ASCII by the reading; no locale's word has others.
+    assert not any(char.isdecimal() and not char.isascii() for char in word), word
+    out, blank = "", False
+    for char in word:
+        if char in DIRECTION_MARKS:
+            continue
+        if char in BLANKS:
+            blank = bool(out)
+            continue
+        out += (" " if blank else "") + folded(char)
+        blank = False
+    return out
+
+
+MORNING = (1 << 24) - 1  # half hours 0 to 23
+AFTERNOON = MORNING << 24
+NOON, MIDNIGHT = 1 << 24, 1
+
+
+def half_hours_of(periods, index):
+    """The half hours a flexible period covers: it may come back later in
+    the day under the same word."""
+    word = periods[index][1][0]
+    covered = 0
+    for q, (start, sampled) in enumerate(periods):
+        if sampled[0] == word:
+            end = periods[q + 1][0] if q + 1 < len(periods) else 48
+            covered |= sum(1 << half for half in range(start, end))
+    return covered
+
+
+def merged_words(pool, records):
+    """Every locale's day-period words by their normal form, in the order
+    first met: [half hours, instant, ambiguous]. A word that means the
+    morning in one locale and the evening in another could place an hour
+    either way, and one for an instant and a period, or two instants, is
+    no better: those are ambiguous."""
+    merged = {}
+
+    def add(place, half_hours, instant):
+        word = normalized(pool.text(place))
+        if not word:
+            return
+        known = merged.setdefault(word, [half_hours, instant, False])
+        known[2] |= known[1] != instant or (instant and known[0] != half_hours)
+        known[0] |= half_hours
+        known[2] |= (known[0] & MORNING & (known[0] >> 24)) != 0
+
+    for record in records:
+        for place in record["am"]:
+            add(place, MORNING, False)
+        for place in record["pm"]:
+            add(place, AFTERNOON, False)
+        periods = record["periods"]
+
+        def period_at(half):
+            return [sampled for start, sampled in periods if start <= half][-1]
+
+        # Noon and midnight where a locale has words of their own for them;
+        # others write the period's word, or am and pm, there.
+        for kind, instant, half in (("noon", NOON, 24), ("midnight", MIDNIGHT, 0),
+                                    ("flexible_noon", NOON, 24), ("flexible_midnight", MIDNIGHT, 0)):
+            for width, place in enumerate(record[kind]):
+                if place not in (record["am"][width], record["pm"][width], period_at(half)[width]):
+                    add(place, instant, True)
+        for index, (_, sampled) in enumerate(periods):
+            for place in sampled:
+                add(place, half_hours_of(periods, index), False)
+    return merged
+
+
+def word_bits(encoded):
+    """A word's first and last four bytes, little-endian, which are all of a
+    word of up to eight; of a shorter word its first, middle and last byte."""
+    n = len(encoded)
+    if n >= 4:
+        return int.from_bytes(encoded[:4], "little"), int.from_bytes(encoded[-4:], "little")
+    return encoded[0] | encoded[n // 2] << 8 | encoded[n - 1] << 16, 0
+
+
+def word_slot(encoded, slot_bits):
+    """The slot where the library starts looking for a word."""
+    head, tail = word_bits(encoded)
+    mixed = ((head << 32 | tail) ^ len(encoded)) * 0x9E3779B97F4A7C15 & 0xFFFFFFFFFFFFFFFF
+    return mixed >> (64 - slot_bits)
+
+
+# The words the English reading reads as day periods, in their normal form:
+# a or p, each letter with a dot or none, m optional; noon; midnight. They
+# keep that meaning; the library's tests check this against its reading.
+ENGLISH = re.compile(r"[ap]\.?(m\.?)?|noon|midnight")
+
+
 def text(place):
     return "{%d, %d}" % place
 
@@ -112,10 +240,50 @@ def texts(places):
     return "{" + ", ".join(text(place) for place in places) + "}"
 
 
+def flag(value):
+    return "true" if value else "false"
+
+
+def has_digit(word):
+    return any(char.isdecimal() for char in word)
+
+
+def word_table(pool, records):
+    """The merged words, each text in the pool; the keys that find them,
+    each word under its normal form and as locales write it where that
+    differs, with whether the one-pass reading may take it; and the hash
+    table's slots, each a key's index or -1."""
+    merged = merged_words(pool, records)
+    index = {word: i for i, word in enumerate(merged)}
+    words = [(pool.add(word), half_hours, instant, ambiguous, ENGLISH.fullmatch(word) is not None)
+             for word, (half_hours, instant, ambiguous) in merged.items()]
+    keys = dict(index)
+    for place in sorted(pool.text_at):
+        raw = pool.text(place)
+        if not has_digit(raw) and normalized(raw) in index:
+            keys.setdefault(raw, index[normalized(raw)])
+    slot_bits = 4
+    while 1 << slot_bits < 2 * len(keys):
+        slot_bits += 1
+    slots = [-1] * (1 << slot_bits)
+    for i, key in enumerate(keys):
+        at = word_slot(key.encode("utf-8"), slot_bits)
+        while slots[at] >= 0:
+            at = (at + 1) % len(slots)
+        slots[at] = i
+    def quick(key, word):
+        _, _, instant, ambiguous, english = words[word]
+        return not (has_digit(key) or key.isascii() or instant or ambiguous or english)
+
+    key_rows = [(pool.add(key), *word_bits(key.encode("utf-8")), word, quick(key, word)) for key, word in keys.items()]
+    return words, key_rows, slots, slot_bits
+
+
 def main(out):
     pool = Pool()
     names = sorted(icu.Locale.getAvailableLocales())
     records = [locale_record(pool, name) for name in names]
+    words, keys, slots, slot_bits = word_table(pool, records)
     periods = []
     out.write("// Generated by core/generate_locale_data.py from ICU %s: do not edit.\n" % icu.ICU_VERSION)
     out.write('#include "locale_data.h"\n\nnamespace ambrelon::detail {\n\n')
@@ -139,7 +307,21 @@ def main(out):
             texts(record["pm"]), texts(record["noon"]), texts(record["midnight"]), texts(record["flexible_noon"]),
             texts(record["flexible_midnight"]), *record["period_range"]))
     out.write("};\n\n")
-    out.write("const LocaleTables kLocaleTables{kLocaleText, kDayPeriods, kLocales, %d};\n\n" % len(records))
+    out.write("constexpr MergedWord kMergedWords[] = {\n")
+    for place, half_hours, instant, ambiguous, english in words:
+        out.write("    {%s, 0x%012xu, %s, %s, %s},\n" % (
+            text(place), half_hours, flag(instant), flag(ambiguous), flag(english)))
+    out.write("};\n\n")
+    out.write("constexpr WordKey kWordKeys[] = {\n")
+    for place, head, tail, word, quick in keys:
+        out.write("    {%s, {0x%08xu, 0x%08xu}, %d, %s},\n" % (text(place), head, tail, word, flag(quick)))
+    out.write("};\n\n")
+    out.write("constexpr std::int16_t kWordSlots[] = {\n")
+    for row in range(0, len(slots), 16):
+        out.write("    " + ", ".join(str(slot) for slot in slots[row:row + 16]) + ",\n")
+    out.write("};\n\n")
+    out.write("const LocaleTables kLocaleTables{kLocaleText, kDayPeriods, kLocales, %d,\n" % len(records))
+    out.write("                                kMergedWords, kWordKeys, kWordSlots, %d};\n\n" % slot_bits)
     out.write("}  // namespace ambrelon::detail\n")
 
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace ambrelon::detail {
@@ -51,14 +52,68 @@ struct LocaleData {
   std::uint16_t periods_begin, periods_end;      // in LocaleTables::periods
 };
 
+// A day-period word of every locale's, merged for reading with no locale
+// named: the half hours it means wherever it is used.
+struct MergedWord {
+  LocaleText normal;         // as the readings normalize text
+  std::uint64_t half_hours;  // 0 to 47; of noon or midnight, that one
+  bool instant;              // noon or midnight: that instant alone
+  bool ambiguous;            // places an hour in both halves of the day
+  bool english;              // one the English reading reads ("a.m.")
+};
+
+// A word's first and last four bytes, little-endian, which are all of a
+// word of up to eight; of a shorter word its first, middle and last byte.
+struct WordBits {
+  std::uint32_t head, tail;
+
+  static WordBits Of(const char* text, std::size_t size) {
+    const auto byte = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(text[i])); };
+    const auto four = [&](std::size_t i) { return byte(i) | byte(i + 1) << 8 | byte(i + 2) << 16 | byte(i + 3) << 24; };
+    if (size >= 4) return {four(0), four(size - 4)};
+    if (size == 0) return {0, 0};
+    return {byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16, 0};
+  }
+};
+
+// A text that finds a merged word: its normal form, or a form a locale
+// writes (with its capitals and blanks).
+struct WordKey {
+  LocaleText text;
+  WordBits bits;
+  std::uint16_t word;  // in LocaleTables::words
+  // The one-pass reading may take it: it holds no digit and not ASCII
+  // alone, and its word places each hour by its half hours (no English
+  // word, no ambiguous one, neither noon nor midnight).
+  bool quick;
+};
+
 struct LocaleTables {
   const char* text;
   const DayPeriod* periods;
   const LocaleData* locales;
   std::size_t count;
+  const MergedWord* words;
+  const WordKey* keys;
+  const std::int16_t* slots;  // a key's index, or -1: a hash table
+  int slot_bits;              // of 1 << slot_bits slots
 
   constexpr std::string_view Text(LocaleText text_of) const {
     return std::string_view(text + text_of.offset, text_of.size);
+  }
+
+  // The key that is word, or null: the slot from the word's size and
+  // bits, then the next until an empty one.
+  const WordKey* FindKey(std::string_view word) const {
+    const WordBits bits = WordBits::Of(word.data(), word.size());
+    const std::uint64_t mixed = ((std::uint64_t(bits.head) << 32 | bits.tail) ^ word.size()) * 0x9E3779B97F4A7C15u;
+    const std::size_t mask = (std::size_t(1) << slot_bits) - 1;
+    for (std::size_t at = std::size_t(mixed >> (64 - slot_bits)); slots[at] >= 0; at = (at + 1) & mask) {
+      const WordKey& key = keys[slots[at]];
+      if (key.text.size != word.size() || key.bits.head != bits.head || key.bits.tail != bits.tail) continue;
+      if (word.size() <= 8 || std::memcmp(text + key.text.offset, word.data(), word.size()) == 0) return &key;
+    }
+    return nullptr;
   }
 };
 

@@ -6,10 +6,11 @@
 #include "locale_reading.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "always_inline.h"
 #include "locale_data.h"
 #include "reading_text.h"
 #include "time_fields.h"
@@ -41,7 +42,7 @@ CodePoint DecodeAt(std::string_view text, std::size_t i) {
 }
 
 template <class Out>
-void Encode(char32_t c, Out& out) {
+constexpr void Encode(char32_t c, Out& out) {
   if (c < 0x80) {
     out.push_back(char(c));
   } else if (c < 0x800) {
@@ -358,112 +359,145 @@ class Matcher {
   Pieces result_;
 };
 
-// A day-period word with no locale named: the half hours it may mean, in
-// every locale that has it. A word that means the morning in one locale
-// and the evening in another could place an hour either way: ambiguous.
-struct AnyWord {
-  std::string word;  // normalized
-  std::uint64_t half_hours = 0;
-  bool instant = false;  // noon or midnight: that instant alone
-  bool ambiguous = false;
+// The hour on the 24-hour clock at which a merged word places an hour of
+// the 12-hour clock, or -1 with the reason there is none.
+struct PlacedHour {
+  int hour;
+  Unreadable why;
 };
 
-constexpr std::uint64_t kMorning = (std::uint64_t(1) << 24) - 1;  // half hours 0 to 23
-constexpr std::uint64_t kAfternoon = kMorning << 24;
-
-
-constexpr std::uint32_t HashOf(std::string_view word) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
+// Of a word for a period: the hour (1 to 12) in the half of the day whose
+// half hours the word covers at that minute, or -1 when neither or both.
+AMBRELON_ALWAYS_INLINE int HourInPeriod(std::uint64_t half_hours, int hour, int minute) {
+  if (hour < 1 || hour > 12) return -1;
+  const int base = hour == 12 ? 0 : hour;
+  // One shift for both halves: GCC 12 at -O2 misjudges the range of two
+  // shifts of the same word here, and reads every morning as neither.
+  const std::uint64_t from = half_hours >> (base * 2 + (minute >= 30));
+  const bool morning = (from & 1) != 0, evening = (from >> 24 & 1) != 0;
+  if (morning == evening) return -1;
+  return morning ? base : base + 12;
 }
 
-// The merged words, found by their hash: most lookups touch one slot.
-class AnyWordTable {
- public:
-  explicit AnyWordTable(std::vector<AnyWord> words) : words_(std::move(words)) {
-    std::size_t size = 16;
-    while (size < 2 * words_.size()) size *= 2;
-    slots_.assign(size, -1);
-    for (std::size_t i = 0; i < words_.size(); ++i) {
-      std::size_t at = HashOf(words_[i].word) & (size - 1);
-      while (slots_[at] >= 0) at = (at + 1) & (size - 1);
-      slots_[at] = std::int32_t(i);
-    }
+PlacedHour PlaceHour(const MergedWord& known, int hour, int minute, int second) {
+  if (known.ambiguous) return {-1, Unreadable::kAmbiguousWord};
+  if (known.instant) {
+    if (hour != 12 || minute != 0 || second != 0) return {-1, Unreadable::kOutOfRange};
+    return {known.half_hours == 1 ? 0 : 12, Unreadable::kNotATime};
   }
+  const int placed = HourInPeriod(known.half_hours, hour, minute);
+  return {placed, placed < 0 ? Unreadable::kOutOfRange : Unreadable::kNotATime};
+}
 
-  const AnyWord* Find(std::string_view word) const {
-    for (std::size_t at = HashOf(word) & (slots_.size() - 1); slots_[at] >= 0; at = (at + 1) & (slots_.size() - 1)) {
-      if (words_[std::size_t(slots_[at])].word == word) return &words_[std::size_t(slots_[at])];
-    }
-    return nullptr;
+// The merged word a key finds, unless it is one the English reading reads,
+// which keeps the meaning that reading gives it.
+const MergedWord* MergedWordOf(const WordKey* key) {
+  if (key == nullptr) return nullptr;
+  const MergedWord& word = kLocaleTables.words[key->word];
+  return word.english ? nullptr : &word;
+}
+
+// The length of the blank or direction mark at p, before end; 0 when
+// there is none.
+inline std::size_t BlankAt(const unsigned char* p, const unsigned char* end) {
+  if (p == end) return 0;
+  switch (*p) {
+    case ' ':
+    case '\t':
+      return 1;
+    case 0xC2:  // U+00A0
+      return end - p >= 2 && p[1] == 0xA0 ? 2 : 0;
+    case 0xD8:  // U+061C
+      return end - p >= 2 && p[1] == 0x9C ? 2 : 0;
+    case 0xE2:  // U+2007, U+2009, U+202F; U+200E, U+200F
+      if (end - p < 3 || p[1] != 0x80) return 0;
+      return p[2] == 0x87 || p[2] == 0x89 || p[2] == 0xAF || p[2] == 0x8E || p[2] == 0x8F ? 3 : 0;
+    default:
+      return 0;
   }
+}
 
- private:
-  std::vector<AnyWord> words_;
-  std::vector<std::int32_t> slots_;
+// The same, of the one that ends at p, after begin.
+inline std::size_t BlankBefore(const unsigned char* begin, const unsigned char* p) {
+  if (p == begin) return 0;
+  if (p[-1] == ' ' || p[-1] == '\t') return 1;
+  if (p[-1] < 0x80) return 0;
+  if (p - begin >= 2 && BlankAt(p - 2, p) == 2) return 2;
+  return p - begin >= 3 && BlankAt(p - 3, p) == 3 ? 3 : 0;
+}
+
+// The text from begin to end without the blanks and direction marks at
+// either end.
+inline std::string_view Trimmed(const unsigned char* begin, const unsigned char* end) {
+  if (begin != end) {
+    while (const std::size_t blank = BlankAt(begin, end)) begin += blank;
+    while (const std::size_t blank = BlankBefore(begin, end)) end -= blank;
+  }
+  return std::string_view(reinterpret_cast<const char*>(begin), std::size_t(end - begin));
+}
+
+// The digits of one system in UTF-8: each is its zero's bytes with the
+// last counted on, which no system's ten digits carry past a byte.
+struct DigitBytes {
+  unsigned char zero[4] = {};
+  std::size_t size = 0;
+
+  constexpr void push_back(char c) { zero[size++] = static_cast<unsigned char>(c); }
 };
 
-// Every locale's words, merged, made once.
-const AnyWordTable& AnyWords(bool (*english)(std::string_view)) {
-  static const AnyWordTable words = [english] {
-    std::vector<AnyWord> merged;
-    std::unordered_map<std::string, std::size_t> place;
-    // Locales share most of their words, and the tables each text: a text
-    // is normalized and placed once, by where it stands in the tables.
-    constexpr std::size_t kNoWord = ~std::size_t(0);
-    std::unordered_map<std::uint64_t, std::size_t> placed;
-    const LocaleTables& tables = kLocaleTables;
-    const auto add = [&](const LocaleWords& forms, std::uint64_t half_hours, bool instant) {
-      for (const LocaleText& form : forms) {
-        auto [seen, first_time] = placed.emplace(std::uint64_t(form.offset) << 8 | form.size, kNoWord);
-        if (first_time) {
-          std::string word = Normalized(tables.Text(form));
-          // English words keep the meaning the default reading gives them.
-          if (word.empty() || english(word)) continue;
-          const auto [at, added] = place.emplace(word, merged.size());
-          seen->second = at->second;
-          if (added) {
-            merged.push_back({std::move(word), half_hours, instant, false});
-            continue;
-          }
-        }
-        if (seen->second == kNoWord) continue;
-        AnyWord* const known = &merged[seen->second];
-        // The same word for an instant and for a period, or for two instants.
-        known->ambiguous |= known->instant != instant || (instant && known->half_hours != half_hours);
-        known->half_hours |= half_hours;
-        // Both halves of the day at the same place of the clock.
-        known->ambiguous |= ((known->half_hours & kMorning) & (known->half_hours >> 24)) != 0;
-      }
-    };
-    constexpr std::uint64_t kNoon = std::uint64_t(1) << 24, kMidnight = 1;
-    for (std::size_t i = 0; i < tables.count; ++i) {
-      const LocaleData& locale = tables.locales[i];
-      add(locale.am, kMorning, false);
-      add(locale.pm, kAfternoon, false);
-      // Noon and midnight where a locale has words of their own for them;
-      // others write the period's word, or am and pm, there.
-      const auto add_instant = [&](const LocaleWords& forms, std::uint64_t instant, std::size_t half_hour) {
-        for (int width = 0; width < kWidths; ++width) {
-          const std::string_view word = tables.Text(forms[width]);
-          const bool own = word != tables.Text(locale.am[width]) && word != tables.Text(locale.pm[width]) &&
-                           word != tables.Text(tables.periods[PeriodAt(locale, half_hour)].words[width]);
-          if (own) add(LocaleWords{forms[width], forms[width], forms[width]}, instant, true);
-        }
-      };
-      add_instant(locale.noon, kNoon, 24);
-      add_instant(locale.midnight, kMidnight, 0);
-      add_instant(locale.flexible_noon, kNoon, 24);
-      add_instant(locale.flexible_midnight, kMidnight, 0);
-      for (std::size_t p = locale.periods_begin; p < locale.periods_end; ++p) {
-        add(tables.periods[p].words, HalfHoursOf(locale, p), false);
-      }
+// H:MM or H:MM:SS at p, which starts with a digit of the system whose
+// digits are Size bytes long: true with the fields and p past them.
+template <std::size_t Size>
+bool ReadClock(const DigitBytes& digits, const unsigned char*& p, const unsigned char* end, int (&fields)[3]) {
+  // The digit at a place the caller has bounded, or 10 when there is none.
+  const auto digit = [&](const unsigned char* at) {
+    for (std::size_t i = 0; i + 1 < Size; ++i) {
+      if (at[i] != digits.zero[i]) return 10u;
     }
-    return AnyWordTable(std::move(merged));
-  }();
-  return words;
+    return unsigned(at[Size - 1]) - digits.zero[Size - 1];
+  };
+  const unsigned first = digit(p);
+  if (first > 9) return false;
+  fields[0] = int(first);
+  p += Size;
+  if (std::size_t(end - p) >= Size) {
+    if (const unsigned second = digit(p); second <= 9) {
+      fields[0] = fields[0] * 10 + int(second);
+      p += Size;
+    }
+  }
+  fields[1] = -1;
+  fields[2] = 0;
+  for (int field = 1; field <= 2 && std::size_t(end - p) >= 1 + 2 * Size && *p == ':'; ++field) {
+    const unsigned tens = digit(p + 1), ones = digit(p + 1 + Size);
+    if (tens > 5 || ones > 9) return false;
+    fields[field] = int(tens * 10 + ones);
+    p += 1 + 2 * Size;
+  }
+  return fields[1] >= 0;
 }
+
+// The bytes the search for a time's first digit steps over from each byte:
+// a character's length, or 0 at an ASCII digit or at a lead byte some
+// system's digits start with. Every system's ten digits share the bytes
+// before their last, which the clock's reading relies on.
+constexpr std::array<std::uint8_t, 256> kStepToDigit = [] {
+  std::array<std::uint8_t, 256> steps{};
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    steps[byte] = byte >= 0xF0 && byte < 0xF8 ? 4 : byte >= 0xE0 && byte < 0xF0 ? 3 : byte >= 0xC0 && byte < 0xE0 ? 2 : 1;
+  }
+  for (const char32_t zero : kZeros) {
+    DigitBytes first, last;
+    Encode(zero, first);
+    Encode(zero + 9, last);
+    for (std::size_t i = 0; i + 1 < first.size; ++i) {
+      if (first.zero[i] != last.zero[i]) throw "a system's digits differ before their last byte";
+    }
+    for (std::size_t digit = 0; digit < 10 && first.size == 1; ++digit) steps[first.zero[0] + digit] = 0;
+    steps[first.zero[0]] = 0;
+  }
+  return steps;
+}();
 
 }  // namespace
 
@@ -513,7 +547,7 @@ bool WithAsciiDigits(std::string_view text, std::string& out) {
   return changed;
 }
 
-TimeReading ReadTimeInAnyLocale(std::string_view text, bool (*english)(std::string_view)) noexcept {
+TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept {
   NormalText buffer;
   if (!Normalize(text, buffer) || buffer.empty()) return Refused(Unreadable::kNotATime);
   const std::string_view normal = buffer.view();
@@ -538,19 +572,66 @@ TimeReading ReadTimeInAnyLocale(std::string_view text, bool (*english)(std::stri
     if (hour > 23) return Refused(Unreadable::kOutOfRange);
     return Found(TimeAccess::Make(hour, minute, second));
   }
-  const AnyWord* const known = AnyWords(english).Find(word);
+  const MergedWord* const known = MergedWordOf(kLocaleTables.FindKey(word));
   if (known == nullptr) return Refused(Unreadable::kNotATime);
-  if (known->ambiguous) return Refused(Unreadable::kAmbiguousWord);
-  if (hour < 1 || hour > 12) return Refused(Unreadable::kOutOfRange);
-  if (known->instant) {
-    if (hour != 12 || minute != 0 || second != 0) return Refused(Unreadable::kOutOfRange);
-    return Found(TimeAccess::Make(known->half_hours == 1 ? 0 : 12, 0, 0));
+  const PlacedHour placed = PlaceHour(*known, hour, minute, second);
+  if (placed.hour < 0) return Refused(placed.why);
+  return Found(TimeAccess::Make(placed.hour, minute, second));
+}
+
+bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept {
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = begin + text.size();
+  if (text.size() > kLongest) return false;
+  // The word before the time, if any, runs to the first digit.
+  std::size_t at = 0;
+  DigitBytes digits;
+  for (;;) {
+    while (at < text.size() && kStepToDigit[begin[at]] != 0) at += kStepToDigit[begin[at]];
+    if (at >= text.size()) return false;
+    if (begin[at] < 0x80) {
+      digits.push_back('0');
+      break;
+    }
+    // A lead byte of two, three or four bytes that some digits start with.
+    const unsigned char* const lead = begin + at;
+    const std::size_t size = *lead >= 0xF0 ? 4 : *lead >= 0xE0 ? 3 : 2;
+    if (text.size() - at < size) return false;
+    char32_t c = *lead & (0x7F >> size);
+    for (std::size_t k = 1; k < size; ++k) c = c << 6 | (lead[k] & 0x3F);
+    if (const int system = DigitSystemOf(c); system >= 0) {
+      Encode(kZeros[system], digits);
+      break;
+    }
+    at += size;  // a letter of a script with digits of its own
   }
-  const int base = hour % 12;
-  const auto inside = [&](int hour24) { return (known->half_hours >> ((hour24 * 60 + minute) / 30) & 1) != 0; };
-  const bool morning = inside(base), evening = inside(base + 12);
-  if (morning == evening) return Refused(Unreadable::kOutOfRange);
-  return Found(TimeAccess::Make(morning ? base : base + 12, minute, second));
+  const unsigned char* p = begin + at;
+  const unsigned char* const time_begin = p;
+  int fields[3] = {0, -1, 0};
+  const bool clock = digits.size == 1   ? ReadClock<1>(digits, p, end, fields)
+                     : digits.size == 2 ? ReadClock<2>(digits, p, end, fields)
+                     : digits.size == 3 ? ReadClock<3>(digits, p, end, fields)
+                                        : ReadClock<4>(digits, p, end, fields);
+  if (!clock) return false;
+  const unsigned hour = unsigned(fields[0]), minute = unsigned(fields[1]), second = unsigned(fields[2]);
+
+  // One word, before or after.
+  const std::string_view before = Trimmed(begin, time_begin);
+  const std::string_view after = Trimmed(p, end);
+  if (!before.empty() && !after.empty()) return false;
+  const std::string_view word = before.empty() ? after : before;
+  if (word.empty()) {
+    // Digits of another system on the 24-hour clock: "२०:०५".
+    if (digits.size == 1 || hour > 23) return false;
+    time = {hour, minute, second};
+    return true;
+  }
+  const WordKey* const key = kLocaleTables.FindKey(word);
+  if (key == nullptr || !key->quick) return false;
+  const int placed = HourInPeriod(kLocaleTables.words[key->word].half_hours, int(hour), int(minute));
+  if (placed < 0) return false;
+  time = {unsigned(placed), minute, second};
+  return true;
 }
 
 }  // namespace ambrelon::detail

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "common_shape.h"
+
 namespace ambrelon::detail {
 
 // By the locale's patterns, with its digits or any one system's, its
@@ -23,8 +25,18 @@ bool WithAsciiDigits(std::string_view text, std::string& out);
 // With no locale named: a time of colons and digits of any one system,
 // with a day-period word before or after it that means the same in every
 // locale that has it ("오후 8:05", "٨:٠٥ م", "8:05 in the evening"). Words
-// the English reading reads (english says which) keep its meaning, and a
-// word that means other times in other locales is kAmbiguousWord.
-TimeReading ReadTimeInAnyLocale(std::string_view text, bool (*english)(std::string_view)) noexcept;
+// the English reading reads are left to it, and a word that means other
+// times in other locales is kAmbiguousWord.
+TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept;
+
+// The commonest of those shapes in one short pass, before the general
+// reading: a word as a locale writes it, before or after H:MM or H:MM:SS,
+// all digits of one system; or those digits alone, of a system past ASCII.
+// True with the time ReadTimeInAnyLocale gives, when the text is not all
+// ASCII; false when the general reading must decide.
+//
+//   PlainTime t;
+//   ReadAnyLocaleShape("오후 8:05:07", t)  // true, 20:05:07
+bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept;
 
 }  // namespace ambrelon::detail

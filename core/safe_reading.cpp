@@ -131,7 +131,8 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noex
     // The locale's own way first, then everything the default reads.
     if (TimeReading in_locale = ReadTimeInLocale(text, *options.locale); in_locale.time) return in_locale;
   }
-  if (options.separator == ":" && ReadCommonShape(text, common)) {
+  if (options.separator == ":" && (ReadCommonShape(text, common) ||
+                                   (!options.locale && ReadAnyLocaleShape(text, common)))) {
     return Found(TimeAccess::Make(int(common.hour), int(common.minute), int(common.second)));
   }
   return ReadTimeSafeInGeneral(text, options);
@@ -146,11 +147,9 @@ bool HasNonAscii(std::string_view text) {
   return false;
 }
 
-// The English words of the safe reading, which keep their meaning among
-// the locales' words.
-bool IsEnglishWord(std::string_view word) { return ReadSafeDesignator(word) != SafeDesignator::kUnknown; }
-
 }  // namespace
+
+bool IsEnglishWord(std::string_view word) { return ReadSafeDesignator(word) != SafeDesignator::kUnknown; }
 
 TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& options) noexcept {
   text = WithoutBlanks(text);
@@ -240,7 +239,7 @@ TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& opti
   // A text with letters or digits past ASCII is most likely a locale's: its
   // reading goes first, and reads no word the English reading reads.
   if (any_locale && HasNonAscii(text)) {
-    if (TimeReading any = ReadTimeInAnyLocale(text, IsEnglishWord); any.time) return any;
+    if (TimeReading any = ReadTimeInAnyLocale(text); any.time) return any;
   }
   TimeReading english = ReadTimeSafeInEnglish(text, options);
   // A word English does not know may be a day period of some locale's.
@@ -249,7 +248,7 @@ TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& opti
   if (std::string ascii; WithAsciiDigits(text, ascii)) {
     if (TimeReading read = ReadTimeSafeInEnglish(ascii, options); read.time) return read;
   }
-  TimeReading any = ReadTimeInAnyLocale(text, IsEnglishWord);
+  TimeReading any = ReadTimeInAnyLocale(text);
   return any.time || any.why == Unreadable::kAmbiguousWord ? any : english;
 }
 

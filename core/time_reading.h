@@ -31,5 +31,8 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noex
 TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept;
 // The general reading of the English forms alone, without the locales'.
 TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& options) noexcept;
+// Whether the English reading reads a word as a day period ("p.m.", "noon"):
+// such words keep that meaning among the locales' words.
+bool IsEnglishWord(std::string_view word);
 
 }  // namespace ambrelon::detail

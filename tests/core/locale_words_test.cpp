@@ -1,0 +1,115 @@
+// The merged day-period words the generator bakes, against the library's
+// own reading: the one-pass reading of the common shapes gives what the
+// general reading gives for every key in the tables, and the words marked
+// English are those the English reading reads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "locale_data.h"
+#include "locale_reading.h"
+#include "time_reading.h"
+
+namespace ambrelon::detail {
+namespace {
+
+// Each key in the hash table, by its slot.
+template <class Visit>
+void ForEachKey(Visit visit) {
+  const LocaleTables& tables = kLocaleTables;
+  for (std::size_t slot = 0; slot < (std::size_t(1) << tables.slot_bits); ++slot) {
+    if (tables.slots[slot] >= 0) visit(tables.keys[tables.slots[slot]]);
+  }
+}
+
+TEST(LocaleWords, EnglishMarksAgreeWithTheEnglishReading) {
+  const LocaleTables& tables = kLocaleTables;
+  std::size_t english = 0;
+  ForEachKey([&](const WordKey& key) {
+    const MergedWord& word = tables.words[key.word];
+    EXPECT_EQ(word.english, IsEnglishWord(tables.Text(word.normal))) << tables.Text(word.normal);
+    english += word.english;
+  });
+  EXPECT_GT(english, 0u);
+}
+
+// The digits of a time of ASCII digits in another system.
+std::string InDigits(std::string_view ascii, char32_t zero) {
+  std::string out;
+  for (const char c : ascii) {
+    if (c < '0' || c > '9') {
+      out.push_back(c);
+      continue;
+    }
+    const char32_t digit = zero + char32_t(c - '0');
+    if (digit < 0x80) {
+      out.push_back(char(digit));
+    } else if (digit < 0x800) {
+      out += {char(0xC0 | digit >> 6), char(0x80 | (digit & 0x3F))};
+    } else {
+      out += {char(0xE0 | digit >> 12), char(0x80 | (digit >> 6 & 0x3F)), char(0x80 | (digit & 0x3F))};
+    }
+  }
+  return out;
+}
+
+TEST(LocaleWords, OnePassReadingAgreesWithTheGeneralReading) {
+  const LocaleTables& tables = kLocaleTables;
+  // Each key of the hash table, before and after times in three digit
+  // systems, with the blanks locales write or none.
+  const char* const times[] = {"12:00", "12:29:59", "1:00", "5:59", "6:30:00", "11:59:59", "13:00", "0:15"};
+  const char32_t zeros[] = {U'0', U'\u0660', U'\u0966'};
+  const char* const blanks[] = {" ", "\u202f", "\u00a0", ""};
+  std::size_t taken = 0, quick_texts = 0;
+  ForEachKey([&](const WordKey& key) {
+    const std::string word(tables.Text(key.text));
+    for (const char* const time : times) {
+      for (const char32_t zero : zeros) {
+        const std::string clock = InDigits(time, zero);
+        for (const char* const blank : blanks) {
+          for (const std::string& text : {word + blank + clock, clock + blank + word}) {
+            PlainTime fast;
+            const bool one_pass = ReadAnyLocaleShape(text, fast);
+            const TimeReading general = ReadTimeInAnyLocale(text);
+            if (key.quick) {
+              ++quick_texts;
+              EXPECT_EQ(one_pass, general.time.has_value()) << text;
+            }
+            if (!one_pass) continue;
+            ++taken;
+            ASSERT_TRUE(general.time.has_value()) << text;
+            EXPECT_EQ(int(fast.hour), general.time->hour()) << text;
+            EXPECT_EQ(int(fast.minute), general.time->minute()) << text;
+            EXPECT_EQ(int(fast.second), general.time->second()) << text;
+          }
+        }
+      }
+    }
+  });
+  EXPECT_GT(quick_texts, 0u);
+  EXPECT_GT(taken, 0u);
+}
+
+TEST(LocaleWords, OnePassReadingLeavesOtherShapesToTheGeneralReading) {
+  // Each is read by the general reading or refused there, never here.
+  const char* const texts[] = {
+      "오후 8",             // no minutes
+      "오후 8:5",           // one digit of minutes
+      "오후 8:05:07.5",     // a fraction
+      "오후 8:05 오후",     // a word on both sides
+      "8:05 pm",            // ASCII alone: the English reading's
+      "8:05",               //
+      "٨:05 م",             // digits of two systems
+      "오후 13:05",         // no such hour on the 12-hour clock
+      "\xe5\x8d\x88 8:05",  // half a character
+      "٢٤:٠٠",              // no hour 24
+  };
+  for (const char* const text : texts) {
+    PlainTime fast;
+    EXPECT_FALSE(ReadAnyLocaleShape(text, fast)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace ambrelon::detail
