@@ -6,6 +6,7 @@
 //   kLocaleTables.Text(english.patterns[kShortPattern])  // "h:mm\u202Fa"
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -69,7 +70,12 @@ struct WordBits {
 
   static WordBits Of(const char* text, std::size_t size) {
     const auto byte = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(text[i])); };
-    const auto four = [&](std::size_t i) { return byte(i) | byte(i + 1) << 8 | byte(i + 2) << 16 | byte(i + 3) << 24; };
+    const auto four = [&](std::size_t i) {
+      std::uint32_t bytes;
+      std::memcpy(&bytes, text + i, sizeof bytes);
+      if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap32(bytes);
+      return bytes;
+    };
     if (size >= 4) return {four(0), four(size - 4)};
     if (size == 0) return {0, 0};
     return {byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16, 0};

@@ -417,11 +417,17 @@ inline std::size_t BlankAt(const unsigned char* p, const unsigned char* end) {
   }
 }
 
+// The bytes a blank or direction mark may end with.
+constexpr std::array<bool, 256> kBlankEnds = [] {
+  std::array<bool, 256> ends{};
+  for (const int last : {0x20, 0x09, 0xA0, 0x9C, 0x87, 0x89, 0xAF, 0x8E, 0x8F}) ends[std::size_t(last)] = true;
+  return ends;
+}();
+
 // The same, of the one that ends at p, after begin.
 inline std::size_t BlankBefore(const unsigned char* begin, const unsigned char* p) {
-  if (p == begin) return 0;
-  if (p[-1] == ' ' || p[-1] == '\t') return 1;
-  if (p[-1] < 0x80) return 0;
+  if (p == begin || !kBlankEnds[p[-1]]) return 0;
+  if (p[-1] < 0x80) return 1;
   if (p - begin >= 2 && BlankAt(p - 2, p) == 2) return 2;
   return p - begin >= 3 && BlankAt(p - 3, p) == 3 ? 3 : 0;
 }
@@ -448,33 +454,38 @@ struct DigitBytes {
 // H:MM or H:MM:SS at p, which starts with a digit of the system whose
 // digits are Size bytes long: true with the fields and p past them.
 template <std::size_t Size>
-bool ReadClock(const DigitBytes& digits, const unsigned char*& p, const unsigned char* end, int (&fields)[3]) {
-  // The digit at a place the caller has bounded, or 10 when there is none.
+bool ReadClock(const DigitBytes& digits, const unsigned char*& p, const unsigned char* end, PlainTime& time) {
+  // The digit at a place the caller has bounded, or 10 or more when there
+  // is none.
   const auto digit = [&](const unsigned char* at) {
     for (std::size_t i = 0; i + 1 < Size; ++i) {
       if (at[i] != digits.zero[i]) return 10u;
     }
     return unsigned(at[Size - 1]) - digits.zero[Size - 1];
   };
-  const unsigned first = digit(p);
-  if (first > 9) return false;
-  fields[0] = int(first);
+  // A colon and two digits, 00 to 59; 60 when there are none.
+  constexpr std::size_t kField = 1 + 2 * Size;
+  const auto field = [&](const unsigned char* at) {
+    const unsigned tens = digit(at + 1), ones = digit(at + 1 + Size);
+    return tens > 5 || ones > 9 ? 60u : tens * 10 + ones;
+  };
+  time.hour = digit(p);
+  if (time.hour > 9) return false;
   p += Size;
   if (std::size_t(end - p) >= Size) {
-    if (const unsigned second = digit(p); second <= 9) {
-      fields[0] = fields[0] * 10 + int(second);
+    if (const unsigned ones = digit(p); ones <= 9) {
+      time.hour = time.hour * 10 + ones;
       p += Size;
     }
   }
-  fields[1] = -1;
-  fields[2] = 0;
-  for (int field = 1; field <= 2 && std::size_t(end - p) >= 1 + 2 * Size && *p == ':'; ++field) {
-    const unsigned tens = digit(p + 1), ones = digit(p + 1 + Size);
-    if (tens > 5 || ones > 9) return false;
-    fields[field] = int(tens * 10 + ones);
-    p += 1 + 2 * Size;
+  if (std::size_t(end - p) < kField || *p != ':' || (time.minute = field(p)) > 59) return false;
+  p += kField;
+  time.second = 0;
+  if (std::size_t(end - p) >= kField && *p == ':') {
+    if ((time.second = field(p)) > 59) return false;
+    p += kField;
   }
-  return fields[1] >= 0;
+  return true;
 }
 
 // The bytes the search for a time's first digit steps over from each byte:
@@ -607,13 +618,12 @@ bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept {
   }
   const unsigned char* p = begin + at;
   const unsigned char* const time_begin = p;
-  int fields[3] = {0, -1, 0};
-  const bool clock = digits.size == 1   ? ReadClock<1>(digits, p, end, fields)
-                     : digits.size == 2 ? ReadClock<2>(digits, p, end, fields)
-                     : digits.size == 3 ? ReadClock<3>(digits, p, end, fields)
-                                        : ReadClock<4>(digits, p, end, fields);
-  if (!clock) return false;
-  const unsigned hour = unsigned(fields[0]), minute = unsigned(fields[1]), second = unsigned(fields[2]);
+  PlainTime clock;
+  const bool read = digits.size == 1   ? ReadClock<1>(digits, p, end, clock)
+                    : digits.size == 2 ? ReadClock<2>(digits, p, end, clock)
+                    : digits.size == 3 ? ReadClock<3>(digits, p, end, clock)
+                                       : ReadClock<4>(digits, p, end, clock);
+  if (!read) return false;
 
   // One word, before or after.
   const std::string_view before = Trimmed(begin, time_begin);
@@ -622,15 +632,15 @@ bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept {
   const std::string_view word = before.empty() ? after : before;
   if (word.empty()) {
     // Digits of another system on the 24-hour clock: "२०:०५".
-    if (digits.size == 1 || hour > 23) return false;
-    time = {hour, minute, second};
+    if (digits.size == 1 || clock.hour > 23) return false;
+    time = clock;
     return true;
   }
   const WordKey* const key = kLocaleTables.FindKey(word);
   if (key == nullptr || !key->quick) return false;
-  const int placed = HourInPeriod(kLocaleTables.words[key->word].half_hours, int(hour), int(minute));
+  const int placed = HourInPeriod(kLocaleTables.words[key->word].half_hours, int(clock.hour), int(clock.minute));
   if (placed < 0) return false;
-  time = {unsigned(placed), minute, second};
+  time = {unsigned(placed), clock.minute, clock.second};
   return true;
 }
 
