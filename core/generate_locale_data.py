@@ -251,7 +251,7 @@ def has_digit(word):
 def word_table(pool, records):
     """The merged words, each text in the pool; the keys that find them,
     each word under its normal form and as locales write it where that
-    differs, with whether the one-pass reading may take it; and the hash
+    differs, with its half hours where the one-pass reading may take it; and the hash
     table's slots, each a key's index or -1."""
     merged = merged_words(pool, records)
     index = {word: i for i, word in enumerate(merged)}
@@ -275,7 +275,8 @@ def word_table(pool, records):
         _, _, instant, ambiguous, english = words[word]
         return not (has_digit(key) or key.isascii() or instant or ambiguous or english)
 
-    key_rows = [(pool.add(key), *word_bits(key.encode("utf-8")), word, quick(key, word)) for key, word in keys.items()]
+    key_rows = [(pool.add(key), *word_bits(key.encode("utf-8")), word, quick(key, word) and words[word][1])
+                for key, word in keys.items()]
     return words, key_rows, slots, slot_bits
 
 
@@ -314,7 +315,7 @@ def main(out):
     out.write("};\n\n")
     out.write("constexpr WordKey kWordKeys[] = {\n")
     for place, head, tail, word, quick in keys:
-        out.write("    {%s, {0x%08xu, 0x%08xu}, %d, %s},\n" % (text(place), head, tail, word, flag(quick)))
+        out.write("    {%s, {0x%08xu, 0x%08xu}, %d, 0x%012xu},\n" % (text(place), head, tail, word, quick))
     out.write("};\n\n")
     out.write("constexpr std::int16_t kWordSlots[] = {\n")
     for row in range(0, len(slots), 16):

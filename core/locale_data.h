@@ -88,10 +88,11 @@ struct WordKey {
   LocaleText text;
   WordBits bits;
   std::uint16_t word;  // in LocaleTables::words
-  // The one-pass reading may take it: it holds no digit and not ASCII
-  // alone, and its word places each hour by its half hours (no English
-  // word, no ambiguous one, neither noon nor midnight).
-  bool quick;
+  // The word's half hours where the one-pass reading may take it, else 0:
+  // it holds no digit and not ASCII alone, and its word places each hour
+  // by its half hours (no English word, no ambiguous one, neither noon nor
+  // midnight).
+  std::uint64_t quick_half_hours;
 };
 
 struct LocaleTables {

@@ -432,13 +432,8 @@ inline std::size_t BlankBefore(const unsigned char* begin, const unsigned char* 
   return p - begin >= 3 && BlankAt(p - 3, p) == 3 ? 3 : 0;
 }
 
-// The text from begin to end without the blanks and direction marks at
-// either end.
-inline std::string_view Trimmed(const unsigned char* begin, const unsigned char* end) {
-  if (begin != end) {
-    while (const std::size_t blank = BlankAt(begin, end)) begin += blank;
-    while (const std::size_t blank = BlankBefore(begin, end)) end -= blank;
-  }
+// The text from begin to end.
+inline std::string_view Text(const unsigned char* begin, const unsigned char* end) {
   return std::string_view(reinterpret_cast<const char*>(begin), std::size_t(end - begin));
 }
 
@@ -625,9 +620,12 @@ bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept {
                                        : ReadClock<4>(digits, p, end, clock);
   if (!read) return false;
 
-  // One word, before or after.
-  const std::string_view before = Trimmed(begin, time_begin);
-  const std::string_view after = Trimmed(p, end);
+  // One word, before or after, with blanks between it and the time; a
+  // blank at either end of the text is left to the general reading.
+  const unsigned char* before_end = time_begin;
+  while (const std::size_t blank = BlankBefore(begin, before_end)) before_end -= blank;
+  while (const std::size_t blank = BlankAt(p, end)) p += blank;
+  const std::string_view before = Text(begin, before_end), after = Text(p, end);
   if (!before.empty() && !after.empty()) return false;
   const std::string_view word = before.empty() ? after : before;
   if (word.empty()) {
@@ -637,8 +635,8 @@ bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept {
     return true;
   }
   const WordKey* const key = kLocaleTables.FindKey(word);
-  if (key == nullptr || !key->quick) return false;
-  const int placed = HourInPeriod(kLocaleTables.words[key->word].half_hours, int(clock.hour), int(clock.minute));
+  if (key == nullptr || key->quick_half_hours == 0) return false;
+  const int placed = HourInPeriod(key->quick_half_hours, int(clock.hour), int(clock.minute));
   if (placed < 0) return false;
   time = {unsigned(placed), clock.minute, clock.second};
   return true;
