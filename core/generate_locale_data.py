@@ -248,10 +248,25 @@ def has_digit(word):
     return any(char.isdecimal() for char in word)
 
 
+def clock_halves(half_hours):
+    """The 12-hour clock's half hours a period's word places, by hour (1 to
+    12) and half: bit 2 * hour + half where the word places that half hour
+    in one half of the day, and 32 bits higher where that is the evening."""
+    placed = 0
+    for hour in range(1, 13):
+        for half in range(2):
+            at = hour % 12 * 2 + half
+            morning, evening = half_hours >> at & 1, half_hours >> (at + 24) & 1
+            if morning != evening:
+                placed |= (1 | evening << 32) << (2 * hour + half)
+    return placed
+
+
 def word_table(pool, records):
     """The merged words, each text in the pool; the keys that find them,
     each word under its normal form and as locales write it where that
-    differs, with its half hours where the one-pass reading may take it; and the hash
+    differs, with its clock's half hours where the one-pass reading may take
+    it; and the hash
     table's slots, each a key's index or -1."""
     merged = merged_words(pool, records)
     index = {word: i for i, word in enumerate(merged)}
@@ -275,8 +290,8 @@ def word_table(pool, records):
         _, _, instant, ambiguous, english = words[word]
         return not (has_digit(key) or key.isascii() or instant or ambiguous or english)
 
-    key_rows = [(pool.add(key), *word_bits(key.encode("utf-8")), word, quick(key, word) and words[word][1])
-                for key, word in keys.items()]
+    key_rows = [(pool.add(key), *word_bits(key.encode("utf-8")), word,
+                 clock_halves(words[word][1]) if quick(key, word) else 0) for key, word in keys.items()]
     return words, key_rows, slots, slot_bits
 
 
@@ -315,7 +330,7 @@ def main(out):
     out.write("};\n\n")
     out.write("constexpr WordKey kWordKeys[] = {\n")
     for place, head, tail, word, quick in keys:
-        out.write("    {%s, {0x%08xu, 0x%08xu}, %d, 0x%012xu},\n" % (text(place), head, tail, word, quick))
+        out.write("    {%s, {0x%08xu, 0x%08xu}, %d, 0x%015xu},\n" % (text(place), head, tail, word, quick))
     out.write("};\n\n")
     out.write("constexpr std::int16_t kWordSlots[] = {\n")
     for row in range(0, len(slots), 16):

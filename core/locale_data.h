@@ -88,11 +88,12 @@ struct WordKey {
   LocaleText text;
   WordBits bits;
   std::uint16_t word;  // in LocaleTables::words
-  // The word's half hours where the one-pass reading may take it, else 0:
-  // it holds no digit and not ASCII alone, and its word places each hour
-  // by its half hours (no English word, no ambiguous one, neither noon nor
-  // midnight).
-  std::uint64_t quick_half_hours;
+  // Where the one-pass reading may take it (it holds no digit and not ASCII
+  // alone, and its word places each hour by its half hours: no English
+  // word, no ambiguous one, neither noon nor midnight), the half hours of
+  // the 12-hour clock it places: bit 2 * hour + (minute >= 30) for an hour
+  // of 1 to 12 it places, and the bit 32 higher when in the evening. Else 0.
+  std::uint64_t quick_clock;
 };
 
 struct LocaleTables {

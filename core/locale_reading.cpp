@@ -490,8 +490,9 @@ bool ReadClock(const DigitBytes& digits, const unsigned char*& p, const unsigned
 constexpr std::array<std::uint8_t, 256> kStepToDigit = [] {
   std::array<std::uint8_t, 256> steps{};
   for (std::size_t byte = 0; byte < 256; ++byte) {
-    steps[byte] = byte >= 0xF0 && byte < 0xF8 ? 4 : byte >= 0xE0 && byte < 0xF0 ? 3 : byte >= 0xC0 && byte < 0xE0 ? 2 : 1;
+    steps[byte] = byte >= 0xF8 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
   }
+  for (std::size_t digit = '0'; digit <= '9'; ++digit) steps[digit] = 0;
   for (const char32_t zero : kZeros) {
     DigitBytes first, last;
     Encode(zero, first);
@@ -499,7 +500,6 @@ constexpr std::array<std::uint8_t, 256> kStepToDigit = [] {
     for (std::size_t i = 0; i + 1 < first.size; ++i) {
       if (first.zero[i] != last.zero[i]) throw "a system's digits differ before their last byte";
     }
-    for (std::size_t digit = 0; digit < 10 && first.size == 1; ++digit) steps[first.zero[0] + digit] = 0;
     steps[first.zero[0]] = 0;
   }
   return steps;
@@ -635,10 +635,11 @@ bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept {
     return true;
   }
   const WordKey* const key = kLocaleTables.FindKey(word);
-  if (key == nullptr || key->quick_half_hours == 0) return false;
-  const int placed = HourInPeriod(key->quick_half_hours, int(clock.hour), int(clock.minute));
-  if (placed < 0) return false;
-  time = {unsigned(placed), clock.minute, clock.second};
+  if (key == nullptr || clock.hour - 1 > 11) return false;
+  const std::uint64_t placed = key->quick_clock >> (clock.hour * 2 + (clock.minute >= 30));
+  if ((placed & 1) == 0) return false;
+  const unsigned base = clock.hour == 12 ? 0 : clock.hour;
+  time = {base + 12 * unsigned(placed >> 32 & 1), clock.minute, clock.second};
   return true;
 }
 

@@ -1,5 +1,7 @@
 // The locale readings and writing on any text: no text makes them fail,
-// and every time a locale writes reads back as that time.
+// the one-pass reading of other locales' common shapes gives what the
+// general reading gives, and every time a locale writes reads back as
+// that time.
 #include <ambrelon/convert.h>
 #include <ambrelon/locale.h>
 
@@ -8,6 +10,7 @@
 
 #include "fuzz_check.h"
 #include "locale_data.h"
+#include "locale_reading.h"
 
 using namespace ambrelon;
 
@@ -43,6 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       FUZZ_CHECK(read.blank || read.why != Unreadable::kNotATime);
     }
+  }
+
+  if (detail::PlainTime fast; detail::ReadAnyLocaleShape(text, fast)) {
+    const TimeReading general = detail::ReadTimeInAnyLocale(text);
+    FUZZ_CHECK(general.time == TimeOfDay::FromFields(int(fast.hour), int(fast.minute), int(fast.second)));
   }
 
   // A time built from the input's bytes, written by the locale in each

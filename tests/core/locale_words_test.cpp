@@ -72,7 +72,7 @@ TEST(LocaleWords, OnePassReadingAgreesWithTheGeneralReading) {
             PlainTime fast;
             const bool one_pass = ReadAnyLocaleShape(text, fast);
             const TimeReading general = ReadTimeInAnyLocale(text);
-            if (key.quick_half_hours != 0) {
+            if (key.quick_clock != 0) {
               ++quick_texts;
               EXPECT_EQ(one_pass, general.time.has_value()) << text;
             }
