@@ -34,6 +34,10 @@ constexpr std::string_view kUsage =
     "      --zone=WHAT        a time with a zone (Z, +02, -05:30, UTC, EST...) is\n"
     "                           unreadable (refuse, the default), or converted\n"
     "                           with its zone after it (keep) or without (drop)\n"
+    "      --date=WHAT        a time after a date (2024-03-01 20:00, 3/1/2024 8:00 PM,\n"
+    "                           1-Mar-2024 8:00 pm) is unreadable (refuse, the\n"
+    "                           default), or converted with the date before it as\n"
+    "                           it came (keep) or without it (drop)\n"
     "      --compact          read digits alone as a time: 0830, 830p, 083000\n"
     "      --locale=TAG       read times as this locale writes them too: its\n"
     "                           patterns, digits and day periods (ko, zh-Hant-TW)\n"
@@ -111,6 +115,7 @@ enum LongOnly {
   kReadingOption,
   kFractionOption,
   kZoneOption,
+  kDateOption,
   kCompactOption,
   kLocaleOption,
   kOutputLocaleOption,
@@ -130,6 +135,7 @@ constexpr option kOptions[] = {
     {"exact", no_argument, nullptr, kExactOption},
     {"fraction", required_argument, nullptr, kFractionOption},
     {"zone", required_argument, nullptr, kZoneOption},
+    {"date", required_argument, nullptr, kDateOption},
     {"compact", no_argument, nullptr, kCompactOption},
     {"locale", required_argument, nullptr, kLocaleOption},
     {"output-locale", required_argument, nullptr, kOutputLocaleOption},
@@ -213,6 +219,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         break;
       case kZoneOption:
         error = set("zone", optarg);
+        break;
+      case kDateOption:
+        error = set("date", optarg);
         break;
       case kCompactOption:
         error = set("compact", "1");

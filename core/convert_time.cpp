@@ -1,6 +1,9 @@
 #include <ambrelon/convert.h>
 
+#include <cstring>
+
 #include "common_shape.h"
+#include "date_prefix.h"
 #include "locale_reading.h"
 #include "time_reading.h"
 #include "time_render.h"
@@ -8,29 +11,52 @@
 namespace ambrelon::inline v1 {
 namespace {
 
+// A date kept on the common shapes' path leaves room for the longest plain
+// time, "12:59:59 pm", and the whole words its writer stores.
+constexpr std::size_t kLongestKeptDate = TimeText::kCapacity - 32;
+
+// The text a conversion writes before the time: with DatePolicy::kKeep,
+// the date and what parted it from the time, as they came.
+std::string_view KeptBefore(const TimeReading& reading, const ReadOptions& options) {
+  return options.dates == DatePolicy::kKeep ? reading.before_time : std::string_view();
+}
+
+// A time written after the text kept before it, the whole within a
+// TimeText's capacity, as every caller's buffer holds: a longer one is
+// kTooLong.
+ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view before, const TimeOfDay& time,
+                             const TimeFormat& format, const std::optional<TimePattern>& pattern, Unreadable why) {
+  char time_text[TimeText::kCapacity];
+  const FormatToResult written = pattern ? FormatTimeTo(time_text, sizeof time_text, time, *pattern)
+                                         : FormatTimeTo(time_text, sizeof time_text, time, format);
+  const std::size_t total = before.size() + written.size;
+  if (total > TimeText::kCapacity) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kTooLong};
+  if (total > size) return {ConvertStatus::kConverted, out, total, why};
+  std::memcpy(out, before.data(), before.size());
+  std::memcpy(out + before.size(), time_text, written.size);
+  return {ConvertStatus::kConverted, out + total, total, why};
+}
+
 // Texts of other shapes, and other readings: kept apart, so that the
 // common shapes' path saves no more registers than it needs.
 [[gnu::noinline]] ConvertToResult ConvertInGeneral(char* out, std::size_t size, std::string_view text,
                                                    const TimeFormat& format, const std::optional<TimePattern>& pattern,
                                                    const ReadOptions& options) noexcept {
-  if (pattern) {
-    const TimeReading reading = ReadTime(text, options);
-    if (reading.blank) return {ConvertStatus::kMissing, out, 0, reading.why};
-    if (!reading.time) return {ConvertStatus::kUnreadable, out, 0, reading.why};
-    const FormatToResult written = FormatTimeTo(out, size, *reading.time, *pattern);
-    return {ConvertStatus::kConverted, written.out, written.size, reading.why};
-  }
-  if (options.reading == Reading::kProgram) {
+  if (options.reading == Reading::kProgram && !pattern) {
     // The program writes a time as its reading found it.
     const detail::ExactReading exact = detail::ReadTimeExact(text, options.separator);
     if (!exact.time) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kNotATime};
     const FormatToResult written = detail::WriteTimeTo(out, size, *exact.time, format, exact.written);
     return {ConvertStatus::kConverted, written.out, written.size, Unreadable::kNotATime};
   }
-  const TimeReading reading = detail::ReadTimeSafe(text, options);
+  const TimeReading reading = ReadTime(text, options);
   if (reading.blank) return {ConvertStatus::kMissing, out, 0, reading.why};
   if (!reading.time) return {ConvertStatus::kUnreadable, out, 0, reading.why};
-  const FormatToResult written = FormatTimeTo(out, size, *reading.time, format);
+  if (const std::string_view before = KeptBefore(reading, options); !before.empty()) {
+    return WrittenAfter(out, size, before, *reading.time, format, pattern, reading.why);
+  }
+  const FormatToResult written =
+      pattern ? FormatTimeTo(out, size, *reading.time, *pattern) : FormatTimeTo(out, size, *reading.time, format);
   return {ConvertStatus::kConverted, written.out, written.size, reading.why};
 }
 
@@ -46,13 +72,26 @@ TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& opti
     : pattern_(pattern), options_(options), common_shapes_(false) {}
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
-  // Most texts have a common shape: read and written in one short pass.
+  // Most texts have a common shape: read and written in one short pass,
+  // after a date to keep or drop when the options allow one.
   detail::PlainTime plain;
-  if (common_shapes_ && size >= TimeText::kCapacity &&
-      (detail::ReadCommonShape(text, plain) || detail::ReadAnyLocaleShape(text, plain))) {
-    char* const end =
-        detail::WritePlainTime(out, plain.hour, plain.minute, plain.second, format_.clock, detail::LayoutOf(format_));
-    return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
+  if (common_shapes_ && size >= TimeText::kCapacity) {
+    std::string_view time_text = text;
+    std::size_t kept = 0;
+    if (options_.dates != DatePolicy::kRefuse) {
+      const detail::DatePrefix date = detail::ReadDatePrefix(text);
+      if (date.date_size > 0 && date.time_at < text.size()) {
+        time_text = text.substr(date.time_at);
+        kept = options_.dates == DatePolicy::kKeep ? date.time_at : 0;
+      }
+    }
+    if (kept <= kLongestKeptDate &&
+        (detail::ReadCommonShape(time_text, plain) || detail::ReadAnyLocaleShape(time_text, plain))) {
+      std::memcpy(out, text.data(), kept);
+      char* const end = detail::WritePlainTime(out + kept, plain.hour, plain.minute, plain.second, format_.clock,
+                                               detail::LayoutOf(format_));
+      return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
+    }
   }
   return ConvertInGeneral(out, size, text, format_, pattern_, options_);
 }

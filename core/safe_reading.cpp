@@ -3,6 +3,7 @@
 //   ReadTimeSafe("11:59:59.5 PM", {})      // 23:59:59.5
 //   ReadTimeSafe("20:00Z", {}).why         // Unreadable::kZone
 #include "common_shape.h"
+#include "date_prefix.h"
 #include "locale_reading.h"
 #include "reading_text.h"
 #include "time_access.h"
@@ -125,7 +126,9 @@ std::size_t WordAt(std::string_view text) {
 
 }  // namespace
 
-TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noexcept {
+namespace {
+
+TimeReading ReadTimeSafeWithoutDate(std::string_view text, const ReadOptions& options) noexcept {
   PlainTime common;
   if (options.locale) {
     // The locale's own way first, then everything the default reads.
@@ -136,6 +139,35 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noex
     return Found(TimeAccess::Make(int(common.hour), int(common.minute), int(common.second)));
   }
   return ReadTimeSafeInGeneral(text, options);
+}
+
+// The time after a date; after T, read as ISO 8601's designator reads it.
+TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, const ReadOptions& options) noexcept {
+  if (date.time_at == text.size()) return Refused(Unreadable::kDateWithoutTime);
+  TimeReading reading = ReadTimeSafeWithoutDate(text.substr(date.iso_t ? date.time_at - 1 : date.time_at), options);
+  if (reading.blank) return Refused(Unreadable::kDateWithoutTime);
+  reading.date = text.substr(0, date.date_size);
+  reading.before_time = text.substr(0, date.time_at);
+  return reading;
+}
+
+}  // namespace
+
+TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noexcept {
+  if (options.dates != DatePolicy::kRefuse) {
+    const std::string_view trimmed = WithoutBlanks(text);
+    if (const DatePrefix date = ReadDatePrefix(trimmed); date.date_size > 0) {
+      return ReadTimeAfterDate(trimmed, date, options);
+    }
+  }
+  TimeReading reading = ReadTimeSafeWithoutDate(text, options);
+  if (reading.time || reading.blank) return reading;
+  // A date before a time, or alone, says so where dates are refused.
+  const std::string_view trimmed = WithoutBlanks(text);
+  if (const DatePrefix date = ReadDatePrefix(trimmed); date.date_size > 0) {
+    return Refused(date.time_at == trimmed.size() ? Unreadable::kDateWithoutTime : Unreadable::kHasDate);
+  }
+  return reading;
 }
 
 namespace {

@@ -32,12 +32,20 @@ std::string TimeForm(std::string_view text, const ReadOptions& options) {
   if (reading.blank) return "blank";
   if (!reading.time) return "unreadable: " + std::string(Describe(reading.why));
 
+  // A date's shape, its digits as 9 since their meaning is never read:
+  // "9/9/9999 ", "9999-99-99T", "Fri, 9 Mar 9999 ".
+  std::string form;
+  if (!reading.before_time.empty()) {
+    for (const char c : reading.before_time) form.push_back(IsDigit(c) ? '9' : c);
+    const char* const time_at = reading.before_time.data() + reading.before_time.size();
+    text = std::string_view(time_at, std::size_t(text.data() + text.size() - time_at));
+  }
   // Digits of another system take their roles as ASCII digits do.
   std::string ascii;
   if (detail::WithAsciiDigits(text, ascii)) text = ascii;
   text = detail::TrimBlanks(text);
   const char separator = options.separator.size() == 1 ? options.separator[0] : ':';
-  std::string form;
+  const std::size_t date_form = form.size();
   int field = 0;          // of the time: 0 hour, 1 minute, 2 second
   bool fraction = false;  // the next digits are a fraction's
   bool zone = false;      // past the sign of an offset
@@ -53,7 +61,7 @@ std::string TimeForm(std::string_view text, const ReadOptions& options) {
     }
     if (!IsDigit(c)) {
       if (zone && c == ':') zone_digits = 2;
-      if (!zone && (c == '+' || c == '-') && !form.empty()) zone = true;
+      if (!zone && (c == '+' || c == '-') && form.size() > date_form) zone = true;
       if (!zone && c == separator) ++field;
       fraction = !zone && (c == '.' || c == ',') && field >= 2 && after_digits;
       after_digits = false;

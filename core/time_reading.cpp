@@ -40,6 +40,10 @@ std::string_view Describe(Unreadable why) noexcept {
       return "too long";
     case Unreadable::kAmbiguousWord:
       return "a day period that locales read differently";
+    case Unreadable::kHasDate:
+      return "it has a date";
+    case Unreadable::kDateWithoutTime:
+      return "a date without a time";
   }
   return "not a time";
 }

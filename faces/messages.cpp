@@ -58,10 +58,12 @@ std::string Reason(std::string_view text, const ReadOptions& options, Unreadable
     const std::string_view word = ReadTime(text, options).word;
     if (!word.empty()) reason.append(": ").append(Quoted(word, kWordCharacters));
   }
-  if (why == Unreadable::kZone || why == Unreadable::kCompact || why == Unreadable::kAmbiguousWord) {
-    const std::string_view option = why == Unreadable::kZone      ? "zone"
-                                     : why == Unreadable::kCompact ? "compact"
-                                                                   : "locale";
+  if (why == Unreadable::kZone || why == Unreadable::kCompact || why == Unreadable::kAmbiguousWord ||
+      why == Unreadable::kHasDate) {
+    const std::string_view option = why == Unreadable::kZone             ? "zone"
+                                     : why == Unreadable::kCompact        ? "compact"
+                                     : why == Unreadable::kAmbiguousWord ? "locale"
+                                                                         : "date";
     reason.append(face == Face::kFilter ? ": see --" : ": see ").append(option);
     if (face != Face::kFilter) reason.append("=");
   }

@@ -79,7 +79,7 @@ TimeFormat FieldsOf(const TimePattern& pattern) {
 
 std::string UnknownOption(std::string_view name) {
   return "unknown option " + Quoted(name) +
-         "; options are reading, separator, zone, compact, fraction, locale and output_locale";
+         "; options are reading, separator, zone, date, compact, fraction, locale and output_locale";
 }
 
 bool IsOutputOption(std::string_view name) {
@@ -95,6 +95,11 @@ std::string SetOption(Settings& settings, std::string_view name, std::string_vie
     return Choose<ZonePolicy>(
         name, value, {{"refuse", ZonePolicy::kRefuse}, {"keep", ZonePolicy::kKeep}, {"drop", ZonePolicy::kDrop}},
         "refuse, keep or drop", settings.zones);
+  }
+  if (name == "date") {
+    return Choose<DatePolicy>(
+        name, value, {{"refuse", DatePolicy::kRefuse}, {"keep", DatePolicy::kKeep}, {"drop", DatePolicy::kDrop}},
+        "refuse, keep or drop", settings.dates);
   }
   if (name == "compact") {
     return Choose<bool>(name, value, {{"0", false}, {"1", true}, {"false", false}, {"true", true}},
@@ -144,8 +149,9 @@ std::string Finish(Settings& settings, Use use, Face face) {
     code.fraction = settings.fraction;
     settings.format = OutputFormat(code);
   }
-  if (settings.locale && settings.reading == Reading::kProgram) {
-    return "locale cannot go with reading=program: the program reads only its own way";
+  if ((settings.locale || settings.dates != DatePolicy::kRefuse) && settings.reading == Reading::kProgram) {
+    return std::string(settings.locale ? "locale" : "date") +
+           " cannot go with reading=program: the program reads only its own way";
   }
   if (use == Use::kValue && settings.zones == ZonePolicy::kKeep) {
     return std::string("zone=keep needs a function that keeps the zone: ") +

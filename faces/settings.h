@@ -1,5 +1,6 @@
 // The options every face takes, by the same words and with the same
-// limits: reading, separator, zone, compact, fraction, format and errors.
+// limits: reading, separator, zone, date, compact, fraction, format,
+// locale, output_locale and errors.
 // The filter spells them as flags, Python as keywords, the databases as an
 // option text; each hands the name and the value's text to SetOption.
 //
@@ -38,13 +39,14 @@ struct Settings {
   Reading reading = Reading::kSafe;
   std::string separator = ":";
   ZonePolicy zones = ZonePolicy::kRefuse;
+  DatePolicy dates = DatePolicy::kRefuse;
   bool compact = false;
   std::optional<Locale> locale;
   std::optional<Locale> output_locale;
   Errors errors = Errors::kCoerce;
 
   // A view of the separator: valid while these settings live unchanged.
-  ReadOptions Read() const { return {reading, separator, zones, compact, locale}; }
+  ReadOptions Read() const { return {reading, separator, zones, compact, locale, dates}; }
 };
 
 // Whether an option only shapes the text written: format, fraction and

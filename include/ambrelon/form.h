@@ -5,6 +5,7 @@
 //   ambrelon::TimeForm("8:00 pm")         // "H:MM pm"
 //   ambrelon::TimeForm("08:15:30.123")    // "HH:MM:SS.fff"
 //   ambrelon::TimeForm("20:00Z")          // "unreadable: it has a zone"
+//   ambrelon::TimeForm("3/1/2024 8:00 PM", {.dates = DatePolicy::kKeep})  // "9/9/9999 H:MM PM"
 #pragma once
 
 #include <string>

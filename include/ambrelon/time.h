@@ -196,6 +196,13 @@ enum class Reading : unsigned char { kSafe, kProgram };
 // time, or is read and dropped.
 enum class ZonePolicy : unsigned char { kRefuse, kKeep, kDrop };
 
+// What a date before the time does ("2024-03-01 20:00", "3/1/2024 8:00 PM",
+// "Fri, 1 Mar 2024 20:00"): makes the text unreadable, or is read past,
+// its meaning never read, and written again as it came before the
+// converted time (kKeep) or left out (kDrop). Readings give the time
+// either way, and say where the date lies (TimeReading::date).
+enum class DatePolicy : unsigned char { kRefuse, kKeep, kDrop };
+
 //   ParseTime("8.30 pm", {Reading::kSafe, "."})
 struct ReadOptions {
   Reading reading = Reading::kSafe;
@@ -208,6 +215,7 @@ struct ReadOptions {
   // A locale whose patterns, digits and day-period words are read too:
   // "오후 8:05" with Korean's.
   std::optional<Locale> locale = std::nullopt;
+  DatePolicy dates = DatePolicy::kRefuse;
 };
 
 // Why a text is no time. The safe reading always names one; the program's
@@ -227,6 +235,8 @@ enum class Unreadable : unsigned char {
   kNotText,               // a value that is no text at all (for bindings)
   kTooLong,               // longer than a caller reads (for bindings)
   kAmbiguousWord,         // "8:05 ip.": a day period that means other times in other locales
+  kHasDate,               // "2024-03-01 20:00": a date before the time, and the options refuse dates
+  kDateWithoutTime,       // "2024-03-01": a date and no time after it
 };
 
 struct TimeReading {
@@ -234,6 +244,11 @@ struct TimeReading {
   bool blank = false;                      // the text held nothing but blanks
   Unreadable why = Unreadable::kNotATime;  // when there is neither time nor blank
   std::string_view word;                   // for kUnknownWord: the word, in the text read
+  // With ReadOptions::dates, a date before the time: the date as written,
+  // and the text from it up to the time (the date, then its blanks or T),
+  // both in the text read. Empty when there is no date.
+  std::string_view date;
+  std::string_view before_time;
 };
 
 // One to three numeric fields split by the separator, optionally followed

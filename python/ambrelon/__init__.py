@@ -21,6 +21,8 @@ Formats are answers as typed at the Ambrelon program's prompt: 1 HH,
 2 HH:MM, 3 HH:MM:SS, 5 H, 6 H:MM, 7 H:MM:SS, with M for the 24-hour clock,
 or patterns of strftime's directives: "%H:%M", "%I:%M %p", "%T.%3N".
 Option words are those of every face: zone="keep" or "KEEP", separator="comma".
+A time after a date ("2024-03-01T20:00", "3/1/2024 8:00 PM") is read with
+``date="keep"`` (the date written again as it came) or ``date="drop"``.
 Times are read safely unless ``reading="program"``: a text that is not
 surely a time is unreadable, never guessed.
 """
@@ -65,7 +67,7 @@ def _is_many(value):
     return isinstance(value, kinds)
 
 
-def convert(value, format="3M", *, reading="safe", separator=":", zone=None, compact=False, fraction=None,
+def convert(value, format="3M", *, reading="safe", separator=":", zone=None, date=None, compact=False, fraction=None,
             locale=None, output_locale=None, errors="coerce"):
     """Convert one time text to the chosen format: a ``str``, or ``None``.
 
@@ -81,6 +83,8 @@ def convert(value, format="3M", *, reading="safe", separator=":", zone=None, com
     '11:59:59.999 pm'
     >>> convert("20:00 +05:30", zone="keep")
     '20:00:00+05:30'
+    >>> convert("3/1/2024 8:00 PM", date="keep")
+    '3/1/2024 20:00:00'
     >>> convert("8:00 pm", "%H:%M")
     '20:00'
     >>> convert("8 XYZ") is None
@@ -88,7 +92,7 @@ def convert(value, format="3M", *, reading="safe", separator=":", zone=None, com
     """
     if _is_many(value):
         raise TypeError(f"convert takes one value, not a {type(value).__name__}: use convert_many")
-    options = _options(format=format, reading=reading, separator=separator, zone=zone, compact=compact,
+    options = _options(format=format, reading=reading, separator=separator, zone=zone, date=date, compact=compact,
                        fraction=fraction, locale=locale, output_locale=output_locale, errors=errors)
     return _ambrelon.convert([value], options, _missing_values(), None, True)[0]
 
@@ -151,8 +155,8 @@ def _convert_categories(categorical, options):
     return pd.Categorical.from_codes(new_codes, categories=categories, ordered=categorical.ordered)
 
 
-def convert_many(values, format="3M", *, reading="safe", separator=":", zone=None, compact=False, fraction=None,
-                 locale=None, output_locale=None, errors="coerce"):
+def convert_many(values, format="3M", *, reading="safe", separator=":", zone=None, date=None, compact=False,
+                 fraction=None, locale=None, output_locale=None, errors="coerce"):
     """Convert every text of ``values`` as :func:`convert` does, in C++ with the GIL released.
 
     ``values`` is a list, a tuple, a NumPy array (object or str dtype), a
@@ -165,7 +169,7 @@ def convert_many(values, format="3M", *, reading="safe", separator=":", zone=Non
     >>> convert_many(("8:00 pm", "  ", 3), "6")
     ('8:00 pm', None, None)
     """
-    options = _options(format=format, reading=reading, separator=separator, zone=zone, compact=compact,
+    options = _options(format=format, reading=reading, separator=separator, zone=zone, date=date, compact=compact,
                        fraction=fraction, locale=locale, output_locale=output_locale, errors=errors)
     categorical = _categorical(values)
     if categorical is not None and errors == "coerce":
@@ -178,15 +182,15 @@ def convert_many(values, format="3M", *, reading="safe", separator=":", zone=Non
         # Messages and "ignore" need each element: converted one by one.
         import pandas as pd
         plain = values.astype(object) if isinstance(values, pd.Series) else pd.Series(values, dtype=object)
-        result = convert_many(plain, format, reading=reading, separator=separator, zone=zone, compact=compact,
-                              fraction=fraction, locale=locale, output_locale=output_locale,
+        result = convert_many(plain, format, reading=reading, separator=separator, zone=zone, date=date,
+                              compact=compact, fraction=fraction, locale=locale, output_locale=output_locale,
                               errors=errors).astype("category")
         return result.array if categorical is values else result
     elements, labels, same_kind = _column_of(values, "convert_many")
     return same_kind(_ambrelon.convert(elements, options, _missing_values(), labels))
 
 
-def parse_time(value, *, reading="safe", separator=":", zone=None, compact=False, locale=None,
+def parse_time(value, *, reading="safe", separator=":", zone=None, date=None, compact=False, locale=None,
                errors="coerce"):
     """Read one time text as a ``datetime.time`` (microseconds, cut), or ``None``.
 
@@ -199,12 +203,12 @@ def parse_time(value, *, reading="safe", separator=":", zone=None, compact=False
     """
     if _is_many(value):
         raise TypeError(f"parse_time takes one value, not a {type(value).__name__}: use to_time")
-    options = _options(reading=reading, separator=separator, zone=zone, compact=compact, locale=locale,
+    options = _options(reading=reading, separator=separator, zone=zone, date=date, compact=compact, locale=locale,
                        errors=errors)
     return _ambrelon.to_time([value], options, _missing_values(), None, True)[0]
 
 
-def to_time(values, *, reading="safe", separator=":", zone=None, compact=False, locale=None,
+def to_time(values, *, reading="safe", separator=":", zone=None, date=None, compact=False, locale=None,
                errors="coerce"):
     """Every text as :func:`parse_time` reads it, in C++: the same kind back
     (a Series keeps its index and name), ``datetime.time`` or ``None``.
@@ -212,13 +216,13 @@ def to_time(values, *, reading="safe", separator=":", zone=None, compact=False, 
     >>> to_time(["8:00 pm", "soon"])
     [datetime.time(20, 0), None]
     """
-    options = _options(reading=reading, separator=separator, zone=zone, compact=compact, locale=locale,
+    options = _options(reading=reading, separator=separator, zone=zone, date=date, compact=compact, locale=locale,
                        errors=errors)
     elements, labels, same_kind = _column_of(values, "to_time")
     return same_kind(_ambrelon.to_time(elements, options, _missing_values(), labels))
 
 
-def to_timedelta(values, *, reading="safe", separator=":", zone=None, compact=False, locale=None,
+def to_timedelta(values, *, reading="safe", separator=":", zone=None, date=None, compact=False, locale=None,
                errors="coerce"):
     """The time since midnight of every text, as ``timedelta64[ns]``: a NumPy
     array, or for a Series a Series with its index and name.
@@ -232,7 +236,7 @@ def to_timedelta(values, *, reading="safe", separator=":", zone=None, compact=Fa
     """
     if errors not in ("coerce", "raise"):
         raise ValueError(f'errors must be "coerce" or "raise", not {errors!r}')
-    options = _options(reading=reading, separator=separator, zone=zone, compact=compact, locale=locale,
+    options = _options(reading=reading, separator=separator, zone=zone, date=date, compact=compact, locale=locale,
                        errors=errors)
     elements, labels, _ = _column_of(values, "to_timedelta")
     durations = _ambrelon.since_midnight(elements, options, _missing_values(), labels).view("timedelta64[ns]")
@@ -329,7 +333,7 @@ def format_many(values, format="3M", *, fraction=None, output_locale=None, error
     return same_kind(written)
 
 
-def profile(values, *, reading="safe", separator=":", zone=None, compact=False, locale=None):
+def profile(values, *, reading="safe", separator=":", zone=None, date=None, compact=False, locale=None):
     """The forms the texts are written in: a pandas DataFrame of form, count,
     share and first index, most frequent first. Blanks other than the space
     are shown by their code (``H:MM<U+202F>PM``), and an unreadable text by
@@ -344,7 +348,7 @@ def profile(values, *, reading="safe", separator=":", zone=None, compact=False, 
 
     elements, _, _ = _column_of(values, "profile")
     index = values.index if isinstance(values, pd.Series) else pd.RangeIndex(len(elements))
-    options = _options(reading=reading, separator=separator, zone=zone, compact=compact, locale=locale)
+    options = _options(reading=reading, separator=separator, zone=zone, date=date, compact=compact, locale=locale)
     forms = pd.Series(_ambrelon.forms(elements, options, _missing_values()), index=index, dtype=object)
     columns = ["form", "count", "share", "first"]
     if forms.empty:

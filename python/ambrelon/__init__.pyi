@@ -10,6 +10,7 @@ __version__: str
 Errors = Literal["coerce", "raise", "ignore"]
 ReadingWord = Literal["safe", "program", "SAFE", "PROGRAM"]
 ZoneWord = Optional[Literal["refuse", "keep", "drop", "REFUSE", "KEEP", "DROP"]]
+DateWord = Optional[Literal["refuse", "keep", "drop", "REFUSE", "KEEP", "DROP"]]
 Compact = Union[bool, Literal[0, 1]]
 Fraction = Optional[Literal[0, 1, 2, 3, 4, 5, 6, 7, 8, 9]]
 Many = TypeVar("Many", list, tuple, np.ndarray, pd.Series, pd.Index, pd.Categorical)
@@ -23,6 +24,7 @@ def convert(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: ZoneWord = None,
+    date: DateWord = None,
     compact: Compact = False,
     fraction: Fraction = None,
     errors: Errors = "coerce",
@@ -35,6 +37,7 @@ def convert(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: ZoneWord = None,
+    date: DateWord = None,
     compact: Compact = False,
     fraction: Fraction = None,
     errors: Literal["coerce", "raise"] = "coerce",
@@ -47,6 +50,7 @@ def convert(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: ZoneWord = None,
+    date: DateWord = None,
     compact: Compact = False,
     fraction: Fraction = None,
     errors: Errors = "coerce",
@@ -59,6 +63,7 @@ def convert_many(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: ZoneWord = None,
+    date: DateWord = None,
     compact: Compact = False,
     fraction: Fraction = None,
     errors: Errors = "coerce",
@@ -71,6 +76,7 @@ def convert_many(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: ZoneWord = None,
+    date: DateWord = None,
     compact: Compact = False,
     fraction: Fraction = None,
     errors: Errors = "coerce",
@@ -83,6 +89,7 @@ def convert_many(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: ZoneWord = None,
+    date: DateWord = None,
     compact: Compact = False,
     fraction: Fraction = None,
     errors: Errors = "coerce",
@@ -95,6 +102,7 @@ def convert_many(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: ZoneWord = None,
+    date: DateWord = None,
     compact: Compact = False,
     fraction: Fraction = None,
     errors: Errors = "coerce",
@@ -120,6 +128,7 @@ def parse_time(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: ZoneWord = None,
+    date: DateWord = None,
     compact: Compact = False,
     errors: Literal["coerce", "raise"] = "coerce",
 ) -> Optional[datetime.time]: ...
@@ -130,6 +139,7 @@ def parse_time(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: ZoneWord = None,
+    date: DateWord = None,
     compact: Compact = False,
     errors: Literal["ignore"],
 ) -> Any: ...
@@ -140,6 +150,7 @@ def to_time(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: ZoneWord = None,
+    date: DateWord = None,
     compact: Compact = False,
     errors: Errors = "coerce",
 ) -> list[Optional[datetime.time]]: ...
@@ -150,6 +161,7 @@ def to_time(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: ZoneWord = None,
+    date: DateWord = None,
     compact: Compact = False,
     errors: Errors = "coerce",
 ) -> tuple[Optional[datetime.time], ...]: ...
@@ -160,6 +172,7 @@ def to_time(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: ZoneWord = None,
+    date: DateWord = None,
     compact: Compact = False,
     errors: Errors = "coerce",
 ) -> Many: ...
@@ -170,6 +183,7 @@ def to_timedelta(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: Optional[Literal["refuse", "drop", "REFUSE", "DROP"]] = None,
+    date: DateWord = None,
     compact: Compact = False,
     errors: Literal["coerce", "raise"] = "coerce",
 ) -> pd.Series: ...
@@ -180,6 +194,7 @@ def to_timedelta(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: Optional[Literal["refuse", "drop", "REFUSE", "DROP"]] = None,
+    date: DateWord = None,
     compact: Compact = False,
     errors: Literal["coerce", "raise"] = "coerce",
 ) -> npt.NDArray[np.timedelta64]: ...
@@ -189,5 +204,6 @@ def profile(
     reading: ReadingWord = "safe",
     separator: str = ":",
     zone: ZoneWord = None,
+    date: DateWord = None,
     compact: Compact = False,
 ) -> pd.DataFrame: ...

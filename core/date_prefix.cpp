@@ -1,0 +1,170 @@
+// Dates before a time, read for where they end (see date_prefix.h).
+#include "date_prefix.h"
+
+#include "reading_text.h"
+
+namespace ambrelon::detail {
+namespace {
+
+constexpr std::string_view kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                        "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+constexpr std::string_view kWeekdays[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
+
+// The number of digits at text[at], up to five.
+std::size_t DigitsAt(std::string_view text, std::size_t at) {
+  std::size_t digits = 0;
+  while (at + digits < text.size() && digits < 5 && IsDigit(text[at + digits])) ++digits;
+  return digits;
+}
+
+int NumberAt(std::string_view text, std::size_t at, std::size_t digits) {
+  int value = 0;
+  for (std::size_t i = at; i < at + digits; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+// A day of 1 or 2 digits, 1 to 31, at text[at]: its digits, or 0.
+std::size_t DayAt(std::string_view text, std::size_t at) {
+  const std::size_t digits = DigitsAt(text, at);
+  if (digits < 1 || digits > 2) return 0;
+  const int day = NumberAt(text, at, digits);
+  return day >= 1 && day <= 31 ? digits : 0;
+}
+
+// A year of 4 or 2 digits at text[at]: its digits, or 0.
+std::size_t YearAt(std::string_view text, std::size_t at) {
+  const std::size_t digits = DigitsAt(text, at);
+  return digits == 4 || digits == 2 ? digits : 0;
+}
+
+// The length of the letters at text[at].
+std::size_t LettersAt(std::string_view text, std::size_t at) {
+  std::size_t letters = 0;
+  while (at + letters < text.size() && IsLetter(text[at + letters])) ++letters;
+  return letters;
+}
+
+// Whether the letters are one of the names, whole or its first three, in
+// any case.
+template <std::size_t N>
+bool IsName(std::string_view letters, const std::string_view (&names)[N]) {
+  for (const std::string_view name : names) {
+    if (EqualsUpper(letters, name) || EqualsUpper(letters, name.substr(0, 3))) return true;
+  }
+  return false;
+}
+
+// The length of the spaces and tabs at text[at].
+std::size_t SpacesAt(std::string_view text, std::size_t at) {
+  std::size_t spaces = 0;
+  while (at + spaces < text.size() && (text[at + spaces] == ' ' || text[at + spaces] == '\t')) ++spaces;
+  return spaces;
+}
+
+// Three numbers joined by - / or .: the date's length, or 0; year_first
+// says whether the year comes first, where ISO 8601 puts it.
+std::size_t NumericDate(std::string_view text, bool& year_first) {
+  const std::size_t a = DigitsAt(text, 0);
+  if (a == 0 || a == 3 || a > 4 || a >= text.size()) return 0;
+  const char joint = text[a];
+  if (joint != '-' && joint != '/' && joint != '.') return 0;
+  const std::size_t b = DigitsAt(text, a + 1);
+  if (b == 0 || b > 2 || a + 1 + b >= text.size() || text[a + 1 + b] != joint) return 0;
+  const std::size_t c_at = a + 2 + b;
+  const std::size_t c = DigitsAt(text, c_at);
+  if (c == 0 || c == 3 || c > 4) return 0;
+  const auto is_day = [&](std::size_t at, std::size_t digits) { return digits <= 2 && DayAt(text, at) == digits; };
+  // The year at one end; the other two are days or months, 1 to 31.
+  const bool first = (a == 4 || a == 2) && is_day(a + 1, b) && is_day(c_at, c);
+  const bool last = (c == 4 || c == 2) && is_day(0, a) && is_day(a + 1, b);
+  if (!first && !last) return 0;
+  year_first = first && (a == 4 || !last);
+  return c_at + c;
+}
+
+// ISO 8601's basic YYYYMMDD and a character that is no digit: 8, or 0.
+std::size_t BasicDate(std::string_view text) {
+  if (text.size() < 9 || DigitsAt(text, 0) != 5 || IsDigit(text[8])) return 0;
+  for (std::size_t i = 5; i < 8; ++i) {
+    if (!IsDigit(text[i])) return 0;
+  }
+  const int month = NumberAt(text, 4, 2), day = NumberAt(text, 6, 2);
+  return month >= 1 && month <= 31 && day >= 1 && day <= 31 ? 8 : 0;
+}
+
+// A day, a month's name and a year, or the month first, from text[at]:
+// where the date ends, or 0.
+std::size_t NamedDate(std::string_view text, std::size_t at) {
+  if (const std::size_t day = DayAt(text, at); day > 0) {
+    // "1-Mar-2024", "1/Mar/2024", "1 March 2024": the same joint twice.
+    std::size_t i = at + day;
+    if (i >= text.size()) return 0;
+    const char joint = text[i];
+    const std::size_t first_joint = joint == '-' || joint == '/' ? 1 : SpacesAt(text, i);
+    if (first_joint == 0) return 0;
+    i += first_joint;
+    const std::size_t month = LettersAt(text, i);
+    if (!IsName(text.substr(i, month), kMonths)) return 0;
+    i += month;
+    const std::size_t second_joint = joint == '-' || joint == '/' ? (i < text.size() && text[i] == joint) : SpacesAt(text, i);
+    if (second_joint == 0) return 0;
+    i += second_joint;
+    const std::size_t year = YearAt(text, i);
+    return year > 0 ? i + year : 0;
+  }
+  // "Mar 1, 2024", "March 1 2024".
+  const std::size_t month = LettersAt(text, at);
+  if (!IsName(text.substr(at, month), kMonths)) return 0;
+  std::size_t i = at + month;
+  const std::size_t spaces = SpacesAt(text, i);
+  if (spaces == 0) return 0;
+  i += spaces;
+  const std::size_t day = DayAt(text, i);
+  if (day == 0) return 0;
+  i += day;
+  if (i < text.size() && text[i] == ',') ++i;
+  const std::size_t before_year = SpacesAt(text, i);
+  if (before_year == 0) return 0;
+  i += before_year;
+  const std::size_t year = YearAt(text, i);
+  return year > 0 ? i + year : 0;
+}
+
+// An English weekday and the comma or blanks after it: their length, or 0.
+std::size_t WeekdayAt(std::string_view text) {
+  const std::size_t letters = LettersAt(text, 0);
+  if (letters == 0 || !IsName(text.substr(0, letters), kWeekdays)) return 0;
+  std::size_t i = letters;
+  if (i < text.size() && text[i] == ',') ++i;
+  const std::size_t spaces = SpacesAt(text, i);
+  return spaces > 0 ? i + spaces : 0;
+}
+
+}  // namespace
+
+DatePrefix ReadDatePrefix(std::string_view text) noexcept {
+  bool year_first = false;
+  std::size_t date = 0;
+  if (!text.empty() && IsDigit(text[0])) {
+    date = NumericDate(text, year_first);
+    if (date == 0 && (date = BasicDate(text)) != 0) {
+      // Its digits run on into the time's unless T parts them.
+      if (text[date] != 'T' && text[date] != 't') return {};
+      return {date, date + 1, true};
+    }
+    if (date == 0) date = NamedDate(text, 0);
+  } else {
+    date = NamedDate(text, WeekdayAt(text));
+  }
+  if (date == 0) return {};
+  if (date == text.size()) return {date, date, false};
+  if (year_first && (text[date] == 'T' || text[date] == 't')) return {date, date + 1, true};
+  // Blanks, after a comma or none; a date that runs on into more digits or
+  // letters is none.
+  const std::size_t comma = text[date] == ',' ? 1 : 0;
+  const std::size_t spaces = SpacesAt(text, date + comma);
+  if (spaces == 0) return {};
+  return {date, date + comma + spaces, false};
+}
+
+}  // namespace ambrelon::detail

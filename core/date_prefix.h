@@ -1,0 +1,34 @@
+// Where a date before a time ends. Its meaning is never read: "01/02/2024"
+// is neither January nor February, only a date to keep or drop.
+//
+//   ReadDatePrefix("2024-03-01T20:00")     // {10, 11, true}: the date, the time after "T"
+//   ReadDatePrefix("Fri, 1 Mar 2024 8:00")  // {15, 16, false}
+//   ReadDatePrefix("2024-03-01")           // {10, 10, false}: a date without a time
+//   ReadDatePrefix("8:00")                 // {0, 0, false}: no date
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace ambrelon::detail {
+
+struct DatePrefix {
+  std::size_t date_size = 0;  // 0 when the text begins with no date
+  std::size_t time_at = 0;    // past the blanks or T after the date; the text's size when nothing follows
+  bool iso_t = false;         // ISO 8601's T stands between them, at time_at - 1
+};
+
+// A date at the start of text, followed by its end, blanks (a comma
+// before them too, as "3/1/2024, 8:00 PM") or, after a date with its year
+// first, T:
+// - three numbers joined by one of - / . the same both times, a year of 4
+//   or 2 digits at one end and the other two of 1 or 2 digits, each 1 to
+//   31: "2024-03-01", "3/1/2024", "01.03.2024", "24-3-1";
+// - ISO 8601's basic YYYYMMDD, only when T follows: "20240301T2000";
+// - a day, an English month or its first three letters and a year of 4
+//   or 2 digits, as "1-Mar-2024", "1 March 2024" or "Mar 1, 2024", after an
+//   English weekday or its first three letters and a comma or blanks, or
+//   none: "Fri, 1 Mar 2024".
+DatePrefix ReadDatePrefix(std::string_view text) noexcept;
+
+}  // namespace ambrelon::detail
