@@ -157,7 +157,12 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noex
   if (options.dates != DatePolicy::kRefuse) {
     const std::string_view trimmed = WithoutBlanks(text);
     if (const DatePrefix date = ReadDatePrefix(trimmed); date.date_size > 0) {
-      return ReadTimeAfterDate(trimmed, date, options);
+      // A time whose fields look like a date ("10-30-24 pm" with "-" as
+      // the separator) keeps its reading.
+      TimeReading dated = ReadTimeAfterDate(trimmed, date, options);
+      if (dated.time) return dated;
+      TimeReading plain = ReadTimeSafeWithoutDate(text, options);
+      return plain.time || plain.blank ? plain : dated;
     }
   }
   TimeReading reading = ReadTimeSafeWithoutDate(text, options);

@@ -134,6 +134,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              english->minute() == allowed->minute() && english->second() == allowed->second();
     FUZZ_CHECK(english == allowed || bare_twelve);
   }
+  // Dates allowed, a time reads as it did; after a date, keep writes the
+  // date and its separator as they came before what drop writes.
+  ReadOptions dated;
+  dated.dates = DatePolicy::kKeep;
+  const TimeReading with_date = ReadTime(input, dated);
+  if (safe) FUZZ_CHECK(with_date.time == safe);
+  if (with_date.time && !with_date.before_time.empty()) {
+    const std::string_view before = with_date.before_time;
+    FUZZ_CHECK(before.data() >= input.data() && before.data() + before.size() <= input.data() + input.size());
+    FUZZ_CHECK(before.substr(0, with_date.date.size()) == with_date.date);
+    const Conversion kept = ConvertTime(input, TimeFormat{}, dated);
+    dated.dates = DatePolicy::kDrop;
+    const Conversion dropped = ConvertTime(input, TimeFormat{}, dated);
+    FUZZ_CHECK(dropped.text.view() == FormatTime(*with_date.time, TimeFormat{}).view());
+    FUZZ_CHECK(kept ? kept.text.view() == std::string(before) + std::string(dropped.text.view())
+                    : kept.why == Unreadable::kTooLong);
+  }
   if (safe) {
     // The safe reading never renders a time as written.
     FUZZ_CHECK(FormatTime(*safe, {Clock::k12Hour, Fields::kHour, false}).view().substr(0, 2) != "00");

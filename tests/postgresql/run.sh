@@ -56,3 +56,23 @@ SQL
 grep -Eq 'Workers Launched: [1-9]' "$work/plan.txt" || { cat "$work/plan.txt"; echo "no parallel workers"; exit 1; }
 grep -q '^ *t$' "$work/plan.txt" || { cat "$work/plan.txt"; echo "wrong count over a million rows"; exit 1; }
 echo "parallel: $(grep -Eo 'Workers Launched: [0-9]+' "$work/plan.txt")"
+
+# Timestamps in ISO 8601's forms, which PostgreSQL's own timestamp input
+# reads: the time of day ambrelon_time takes from each with date=drop is
+# the one PostgreSQL reads, to the microsecond (it rounds past that, and
+# moves 24:00 to the next day: neither is written here).
+"${psql[@]}" -At <<'SQL' >"$work/stamps.txt"
+CREATE TABLE stamps AS
+  SELECT to_char(timestamp '1970-01-01' + random() * interval '130 years',
+                 (ARRAY['YYYY-MM-DD HH24:MI', 'YYYY-MM-DD"T"HH24:MI:SS', 'YYYY-MM-DD HH24:MI:SS.US',
+                        'YYYY-MM-DD"T"HH24:MI:SS.MS', 'YYYYMMDD"T"HH24MISS', 'YYYY-MM-DD"T"HH24MI'])[1 + i % 6])
+         || (ARRAY['', 'Z', '+05:30', ' -08', '+0100'])[1 + i / 6 % 5] AS t
+  FROM generate_series(1, 100000) AS i;
+SELECT count(*) FILTER (WHERE ambrelon_time(t, 'date=drop,zone=drop') IS DISTINCT FROM t::timestamp::time),
+       count(*)
+  FROM stamps;
+SELECT t FROM stamps WHERE ambrelon_time(t, 'date=drop,zone=drop') IS DISTINCT FROM t::timestamp::time LIMIT 5;
+SQL
+read -r differing <"$work/stamps.txt"
+[ "$differing" = "0|100000" ] || { cat "$work/stamps.txt"; echo "timestamps read otherwise than PostgreSQL reads them"; exit 1; }
+echo "timestamps: 100000 as PostgreSQL reads them"
