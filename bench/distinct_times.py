@@ -1,9 +1,12 @@
 """Distinct time texts, none repeated, for counting instructions a line where
 the filter's memo cannot help: English 12-hour texts, and the same times as
-Arabic, Korean, Chinese, Spanish and Hindi write them with no locale named.
+Arabic, Korean, Chinese, Spanish and Hindi write them with no locale named;
+ISO 8601 timestamps, and their times alone.
 
     /usr/bin/python3 bench/distinct_times.py english 100000 > english.txt
     /usr/bin/python3 bench/distinct_times.py world 100000 > world.txt
+    /usr/bin/python3 bench/distinct_times.py timestamps 100000 > timestamps.txt
+    /usr/bin/python3 bench/distinct_times.py times 100000 > times.txt
 """
 
 import random
@@ -34,10 +37,22 @@ def english(hour, minute, second):
     return f"{hour % 12 or 12}:{minute:02}:{second:02} {'pm' if hour >= 12 else 'am'}"
 
 
+def times(hour, minute, second):
+    return f"{hour:02}:{minute:02}:{second:02}"
+
+
 def main():
     kind, count = sys.argv[1], int(sys.argv[2])
-    seconds = random.Random(20261214).sample(range(86400), min(count, 86400))
-    write = world if kind == "world" else english
+    rng = random.Random(20261214)
+    seconds = rng.sample(range(86400), min(count, 86400))
+    if kind == "timestamps":
+        # Each time after a date of its own, with a blank or T between them.
+        days = [rng.randrange(1, 29) for _ in seconds]
+        sys.stdout.write("".join(
+            f"2024-{1 + s % 12:02}-{day:02}{' T'[s % 2]}{times(s // 3600, s // 60 % 60, s % 60)}\n"
+            for s, day in zip(seconds, days)))
+        return
+    write = {"world": world, "english": english, "times": times}[kind]
     sys.stdout.write("".join(write(s // 3600, s // 60 % 60, s % 60) + "\n" for s in seconds))
 
 

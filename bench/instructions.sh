@@ -4,7 +4,8 @@
 # (the time as the second of three CSV columns) on the first 100,000
 # lines of the benchmark's mix, and tr on the same lines for scale; then
 # on distinct texts, none repeated, in English and as other locales write
-# them with no locale named (bench/distinct_times.py).
+# them with no locale named, and as ISO timestamps against their times
+# alone (bench/distinct_times.py).
 #   bash bench/instructions.sh [path/to/ambrelon-convert] [--functions]
 set -euo pipefail
 convert=${1:-build/native/ambrelon-convert}
@@ -46,6 +47,12 @@ world=$(echo "scale=1; ($(count "$work/world.txt" "$convert" -f 3M) - $empty_run
 echo "instructions a line, $distinct distinct texts:"
 echo "  English 12-hour            $english"
 echo "  other locales' forms       $world   ($(echo "scale=2; $world / $english" | bc)x English)"
+/usr/bin/python3 "$(dirname "$0")/distinct_times.py" timestamps "$distinct" > "$work/timestamps.txt"
+/usr/bin/python3 "$(dirname "$0")/distinct_times.py" times "$distinct" > "$work/plain_times.txt"
+stamps=$(echo "scale=1; ($(count "$work/timestamps.txt" "$convert" -f 3M --date keep) - $empty_run) / $distinct" | bc)
+plain=$(echo "scale=1; ($(count "$work/plain_times.txt" "$convert" -f 3M) - $empty_run) / $distinct" | bc)
+echo "  HH:MM:SS                   $plain"
+echo "  ISO timestamps (--date keep) $stamps   ($(echo "scale=2; $stamps / $plain" | bc)x the times alone)"
 if [ "${2:-}" = "--functions" ]; then
   valgrind --tool=callgrind --callgrind-out-file="$work/out" "$convert" -f 3M <"$work/times.txt" >/dev/null 2>&1
   callgrind_annotate "$work/out" 2>/dev/null | grep -E '^ *[0-9,]+ \(' | head -15

@@ -15,6 +15,17 @@ namespace {
 // time, "12:59:59 pm", and the whole words its writer stores.
 constexpr std::size_t kLongestKeptDate = TimeText::kCapacity - 32;
 
+// Copies size bytes, up to kLongestKeptDate, in whole words where it can:
+// most dates are 8 to 16 bytes.
+void CopyShort(char* out, const char* from, std::size_t size) {
+  if (size >= 8 && size <= 16) {
+    std::memcpy(out, from, 8);
+    std::memcpy(out + size - 8, from + size - 8, 8);
+  } else {
+    std::memcpy(out, from, size);
+  }
+}
+
 // The text a conversion writes before the time: with DatePolicy::kKeep,
 // the date and what parted it from the time, as they came.
 std::string_view KeptBefore(const TimeReading& reading, const ReadOptions& options) {
@@ -72,26 +83,34 @@ TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& opti
     : pattern_(pattern), options_(options), common_shapes_(false) {}
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
-  // Most texts have a common shape: read and written in one short pass,
-  // after a date to keep or drop when the options allow one.
+  // Most texts have a common shape: read and written in one short pass.
   detail::PlainTime plain;
   if (common_shapes_ && size >= TimeText::kCapacity) {
-    std::string_view time_text = text;
-    std::size_t kept = 0;
-    if (options_.dates != DatePolicy::kRefuse) {
-      const detail::DatePrefix date = detail::ReadDatePrefix(text);
-      if (date.date_size > 0 && date.time_at < text.size()) {
-        time_text = text.substr(date.time_at);
-        kept = options_.dates == DatePolicy::kKeep ? date.time_at : 0;
-      }
-    }
-    if (kept <= kLongestKeptDate &&
-        (detail::ReadCommonShape(time_text, plain) || detail::ReadAnyLocaleShape(time_text, plain))) {
-      std::memcpy(out, text.data(), kept);
-      char* const end = detail::WritePlainTime(out + kept, plain.hour, plain.minute, plain.second, format_.clock,
+    if (options_.dates != DatePolicy::kRefuse) return ConvertWithDate(out, size, text);
+    if (detail::ReadCommonShape(text, plain) || detail::ReadAnyLocaleShape(text, plain)) {
+      char* const end = detail::WritePlainTime(out, plain.hour, plain.minute, plain.second, format_.clock,
                                                detail::LayoutOf(format_));
       return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
     }
+  }
+  return ConvertInGeneral(out, size, text, format_, pattern_, options_);
+}
+
+[[gnu::noinline]] ConvertToResult TimeConverter::ConvertWithDate(char* out, std::size_t size,
+                                                                std::string_view text) const noexcept {
+  // The common shapes after a date, or alone; the date written again
+  // before the time when it is kept.
+  detail::DatePrefix date;
+  if (!detail::ReadIsoDate(text, date)) date = detail::ReadDatePrefix(text);
+  const std::size_t kept = options_.dates == DatePolicy::kKeep ? date.time_at : 0;
+  const std::string_view time_text = text.substr(date.time_at);
+  detail::PlainTime plain;
+  if ((date.date_size == 0 || date.time_at < text.size()) && kept <= kLongestKeptDate &&
+      (detail::ReadCommonShape(time_text, plain) || detail::ReadAnyLocaleShape(time_text, plain))) {
+    CopyShort(out, text.data(), kept);
+    char* const end = detail::WritePlainTime(out + kept, plain.hour, plain.minute, plain.second, format_.clock,
+                                             detail::LayoutOf(format_));
+    return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
   }
   return ConvertInGeneral(out, size, text, format_, pattern_, options_);
 }

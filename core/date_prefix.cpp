@@ -143,6 +143,7 @@ std::size_t WeekdayAt(std::string_view text) {
 }  // namespace
 
 DatePrefix ReadDatePrefix(std::string_view text) noexcept {
+  if (DatePrefix iso; ReadIsoDate(text, iso)) return iso;
   bool year_first = false;
   std::size_t date = 0;
   if (!text.empty() && IsDigit(text[0])) {

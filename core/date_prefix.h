@@ -8,7 +8,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#include "always_inline.h"
 
 namespace ambrelon::detail {
 
@@ -30,5 +34,32 @@ struct DatePrefix {
 //   English weekday or its first three letters and a comma or blanks, or
 //   none: "Fri, 1 Mar 2024".
 DatePrefix ReadDatePrefix(std::string_view text) noexcept;
+
+// ISO 8601's extended date and a blank or T, the commonest, in one look:
+// true with what ReadDatePrefix gives for it; false when that must look.
+AMBRELON_ALWAYS_INLINE bool ReadIsoDate(std::string_view text, DatePrefix& date) noexcept {
+  if (text.size() < 12 || text[4] != '-' || text[7] != '-') return false;
+  // Ten bytes less "0000-00-00", as two overlapping words: each byte of
+  // both is 0 to 9 for digits (and 0 at the dashes, checked above).
+  static constexpr char kZeros[] = "0000-00-00";
+  const auto word = [](const char* at) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+  };
+  const std::uint64_t head = word(text.data()) ^ word(kZeros), tail = word(text.data() + 2) ^ word(kZeros + 2);
+  constexpr std::uint64_t kHigh = 0x8080808080808080u, kPastNine = 0x7676767676767676u;
+  if ((((head + kPastNine) | head) & kHigh) != 0 || (((tail + kPastNine) | tail) & kHigh) != 0) return false;
+  const unsigned month = unsigned(text[5] - '0') * 10 + unsigned(text[6] - '0');
+  const unsigned day = unsigned(text[8] - '0') * 10 + unsigned(text[9] - '0');
+  if (month - 1 > 30 || day - 1 > 30) return false;
+  if (text[10] == 'T' || text[10] == 't') {
+    date = {10, 11, true};
+    return true;
+  }
+  if (text[10] != ' ' || text[11] == ' ' || text[11] == '\t') return false;
+  date = {10, 11, false};
+  return true;
+}
 
 }  // namespace ambrelon::detail
