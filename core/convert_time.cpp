@@ -71,6 +71,45 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
   return {ConvertStatus::kConverted, written.out, written.size, reading.why};
 }
 
+// The common shapes after any date, or alone; the date written again
+// before the time when it is kept.
+[[gnu::noinline]] ConvertToResult ConvertAfterDate(char* out, std::size_t size, std::string_view text,
+                                                   const TimeConverter& converter) noexcept {
+  const TimeFormat& format = converter.format();
+  const ReadOptions& options = converter.options();
+  const detail::DatePrefix date = detail::ReadDatePrefix(text);
+  const std::size_t kept = options.dates == DatePolicy::kKeep ? date.time_at : 0;
+  const std::string_view time_text(text.data() + date.time_at, text.size() - date.time_at);
+  detail::PlainTime plain;
+  if ((date.date_size == 0 || date.time_at < text.size()) && kept <= kLongestKeptDate &&
+      (detail::ReadCommonShape(time_text, plain) || detail::ReadAnyLocaleShape(time_text, plain))) {
+    CopyShort(out, text.data(), kept);
+    char* const end = detail::WritePlainTime(out + kept, plain.hour, plain.minute, plain.second, format.clock,
+                                             detail::LayoutOf(format));
+    return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
+  }
+  return ConvertInGeneral(out, size, text, format, converter.pattern(), options);
+}
+
+// ISO 8601's extended date and a time of a common shape, the commonest
+// timestamp, converted with nothing called but, for any other, the way
+// above, so that no register needs saving.
+[[gnu::noinline]] ConvertToResult ConvertWithDate(char* out, std::size_t size, std::string_view text,
+                                                  const TimeConverter& converter) noexcept {
+  const TimeFormat& format = converter.format();
+  detail::DatePrefix date;
+  detail::PlainTime plain;
+  if (detail::ReadIsoDate(text, date) &&
+      detail::ReadCommonShape(std::string_view(text.data() + date.time_at, text.size() - date.time_at), plain)) {
+    const std::size_t kept = converter.options().dates == DatePolicy::kKeep ? date.time_at : 0;
+    CopyShort(out, text.data(), kept);
+    char* const end = detail::WritePlainTime(out + kept, plain.hour, plain.minute, plain.second, format.clock,
+                                             detail::LayoutOf(format));
+    return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
+  }
+  return ConvertAfterDate(out, size, text, converter);
+}
+
 }  // namespace
 
 TimeConverter::TimeConverter(const TimeFormat& format, const ReadOptions& options) noexcept
@@ -86,31 +125,12 @@ ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::strin
   // Most texts have a common shape: read and written in one short pass.
   detail::PlainTime plain;
   if (common_shapes_ && size >= TimeText::kCapacity) {
-    if (options_.dates != DatePolicy::kRefuse) return ConvertWithDate(out, size, text);
+    if (options_.dates != DatePolicy::kRefuse) return ConvertWithDate(out, size, text, *this);
     if (detail::ReadCommonShape(text, plain) || detail::ReadAnyLocaleShape(text, plain)) {
       char* const end = detail::WritePlainTime(out, plain.hour, plain.minute, plain.second, format_.clock,
                                                detail::LayoutOf(format_));
       return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
     }
-  }
-  return ConvertInGeneral(out, size, text, format_, pattern_, options_);
-}
-
-[[gnu::noinline]] ConvertToResult TimeConverter::ConvertWithDate(char* out, std::size_t size,
-                                                                std::string_view text) const noexcept {
-  // The common shapes after a date, or alone; the date written again
-  // before the time when it is kept.
-  detail::DatePrefix date;
-  if (!detail::ReadIsoDate(text, date)) date = detail::ReadDatePrefix(text);
-  const std::size_t kept = options_.dates == DatePolicy::kKeep ? date.time_at : 0;
-  const std::string_view time_text = text.substr(date.time_at);
-  detail::PlainTime plain;
-  if ((date.date_size == 0 || date.time_at < text.size()) && kept <= kLongestKeptDate &&
-      (detail::ReadCommonShape(time_text, plain) || detail::ReadAnyLocaleShape(time_text, plain))) {
-    CopyShort(out, text.data(), kept);
-    char* const end = detail::WritePlainTime(out + kept, plain.hour, plain.minute, plain.second, format_.clock,
-                                             detail::LayoutOf(format_));
-    return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
   }
   return ConvertInGeneral(out, size, text, format_, pattern_, options_);
 }

@@ -74,8 +74,6 @@ class TimeConverter {
   const ReadOptions& options() const noexcept { return options_; }
 
  private:
-  ConvertToResult ConvertWithDate(char* out, std::size_t size, std::string_view text) const noexcept;
-
   TimeFormat format_;
   std::optional<TimePattern> pattern_;
   ReadOptions options_;
