@@ -362,6 +362,24 @@ def test_profile_shows_blanks_reasons_and_nothing_for_nothing():
     assert empty.empty and list(empty.columns) == ["form", "count", "share", "first"]
 
 
+def test_timestamps_keep_or_drop_their_dates():
+    stamps = pd.Series(["2024-03-01T8:05 pm", "3/1/2024 20:05:09", "Fri, 1 Mar 2024 8:05 PM", "20:05", "2024-03-01"],
+                       index=list("abcde"))
+    assert stamps.ambrelon.convert("6", date="keep").tolist() == [
+        "2024-03-01T8:05 pm", "3/1/2024 8:05 pm", "Fri, 1 Mar 2024 8:05 pm", "8:05 pm", None]
+    assert ambrelon.to_time(stamps, date="drop").tolist() == [
+        datetime.time(20, 5), datetime.time(20, 5, 9), datetime.time(20, 5), datetime.time(20, 5), None]
+    # A kept date is the caller's text: a value has only the time.
+    assert ambrelon.to_timedelta(stamps, date="keep")[:2].tolist() == [pd.Timedelta(hours=20, minutes=5),
+                                                                      pd.Timedelta(hours=20, minutes=5, seconds=9)]
+    assert ambrelon.profile(stamps[:3], date="keep")["form"].tolist() == [
+        "9999-99-99TH:MM pm", "9/9/9999 HH:MM:SS", "Fri, 9 Mar 9999 H:MM PM"]
+    with pytest.raises(ValueError, match=r'"2024-03-01" at position 4, index label \'e\' \(a date without a time\)'):
+        ambrelon.convert_many(stamps, date="drop", errors="raise")
+    with pytest.raises(ValueError, match=r"\(it has a date: see date=\)"):
+        ambrelon.convert("2024-03-01 20:05", errors="raise")
+
+
 def test_to_time_is_parse_time_for_a_column():
     texts = ["8:56 pm", "08:15:30.5", "20:00Z", "8 pm EST", "24:00", "soon", None, "  "]
     for zone in (None, "keep", "drop"):
