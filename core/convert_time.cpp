@@ -77,7 +77,7 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
                                                    const TimeConverter& converter) noexcept {
   const TimeFormat& format = converter.format();
   const ReadOptions& options = converter.options();
-  const detail::DatePrefix date = detail::ReadDatePrefix(text);
+  const detail::DatePrefix date = detail::ReadDatePrefix(text, options.locale);
   const std::size_t kept = options.dates == DatePolicy::kKeep ? date.time_at : 0;
   const std::string_view time_text(text.data() + date.time_at, text.size() - date.time_at);
   detail::PlainTime plain;

@@ -1,6 +1,9 @@
 // Dates before a time, read for where they end (see date_prefix.h).
 #include "date_prefix.h"
 
+#include <algorithm>
+
+#include "locale_reading.h"
 #include "reading_text.h"
 
 namespace ambrelon::detail {
@@ -92,29 +95,52 @@ std::size_t BasicDate(std::string_view text) {
   return month >= 1 && month <= 31 && day >= 1 && day <= 31 ? 8 : 0;
 }
 
+// The length of the longer of the English name and the locale's that
+// text[at] begins with ("Apr." as Afrikaans writes April), or 0.
+template <std::size_t N>
+std::size_t NameAt(std::string_view text, std::size_t at, const std::string_view (&english)[N],
+                   const std::optional<Locale>& locale, DateName kind) {
+  std::size_t letters = LettersAt(text, at);
+  if (!IsName(text.substr(at, letters), english)) letters = 0;
+  return locale ? std::max(letters, LocaleDateNameAt(text.substr(at), *locale, kind)) : letters;
+}
+
+std::size_t MonthAt(std::string_view text, std::size_t at, const std::optional<Locale>& locale) {
+  return NameAt(text, at, kMonths, locale, DateName::kMonth);
+}
+
+// A day, a month's name and a year: where the date ends, or 0.
+std::size_t DayFirstDate(std::string_view text, std::size_t at, const std::optional<Locale>& locale) {
+  const std::size_t day = DayAt(text, at);
+  if (day == 0) return 0;
+  // "1-Mar-2024", "1/Mar/2024", "1 March 2024": the same joint twice.
+  std::size_t i = at + day;
+  if (locale && i < text.size() && text[i] == '.' && SpacesAt(text, i + 1) > 0) ++i;
+  if (i >= text.size()) return 0;
+  const char joint = text[i];
+  const std::size_t first_joint = joint == '-' || joint == '/' ? 1 : SpacesAt(text, i);
+  if (first_joint == 0) return 0;
+  i += first_joint;
+  const std::size_t month = MonthAt(text, i, locale);
+  if (month == 0) return 0;
+  i += month;
+  const std::size_t second_joint =
+      joint == '-' || joint == '/' ? (i < text.size() && text[i] == joint) : SpacesAt(text, i);
+  if (second_joint == 0) return 0;
+  i += second_joint;
+  const std::size_t year = YearAt(text, i);
+  return year > 0 ? i + year : 0;
+}
+
 // A day, a month's name and a year, or the month first, from text[at]:
-// where the date ends, or 0.
-std::size_t NamedDate(std::string_view text, std::size_t at) {
-  if (const std::size_t day = DayAt(text, at); day > 0) {
-    // "1-Mar-2024", "1/Mar/2024", "1 March 2024": the same joint twice.
-    std::size_t i = at + day;
-    if (i >= text.size()) return 0;
-    const char joint = text[i];
-    const std::size_t first_joint = joint == '-' || joint == '/' ? 1 : SpacesAt(text, i);
-    if (first_joint == 0) return 0;
-    i += first_joint;
-    const std::size_t month = LettersAt(text, i);
-    if (!IsName(text.substr(i, month), kMonths)) return 0;
-    i += month;
-    const std::size_t second_joint = joint == '-' || joint == '/' ? (i < text.size() && text[i] == joint) : SpacesAt(text, i);
-    if (second_joint == 0) return 0;
-    i += second_joint;
-    const std::size_t year = YearAt(text, i);
-    return year > 0 ? i + year : 0;
-  }
+// where the date ends, or 0. With a locale, a dot may follow the day, as
+// German writes "1. März 2024"; a month's name may begin with digits, as
+// Japanese writes "3月".
+std::size_t NamedDate(std::string_view text, std::size_t at, const std::optional<Locale>& locale) {
+  if (const std::size_t date = DayFirstDate(text, at, locale); date > 0) return date;
   // "Mar 1, 2024", "March 1 2024".
-  const std::size_t month = LettersAt(text, at);
-  if (!IsName(text.substr(at, month), kMonths)) return 0;
+  const std::size_t month = MonthAt(text, at, locale);
+  if (month == 0) return 0;
   std::size_t i = at + month;
   const std::size_t spaces = SpacesAt(text, i);
   if (spaces == 0) return 0;
@@ -130,11 +156,11 @@ std::size_t NamedDate(std::string_view text, std::size_t at) {
   return year > 0 ? i + year : 0;
 }
 
-// An English weekday and the comma or blanks after it: their length, or 0.
-std::size_t WeekdayAt(std::string_view text) {
-  const std::size_t letters = LettersAt(text, 0);
-  if (letters == 0 || !IsName(text.substr(0, letters), kWeekdays)) return 0;
-  std::size_t i = letters;
+// A weekday, English or the locale's, and the comma or blanks after it:
+// their length, or 0.
+std::size_t WeekdayAt(std::string_view text, const std::optional<Locale>& locale) {
+  std::size_t i = NameAt(text, 0, kWeekdays, locale, DateName::kWeekday);
+  if (i == 0) return 0;
   if (i < text.size() && text[i] == ',') ++i;
   const std::size_t spaces = SpacesAt(text, i);
   return spaces > 0 ? i + spaces : 0;
@@ -142,7 +168,7 @@ std::size_t WeekdayAt(std::string_view text) {
 
 }  // namespace
 
-DatePrefix ReadDatePrefix(std::string_view text) noexcept {
+DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& locale) noexcept {
   if (DatePrefix iso; ReadIsoDate(text, iso)) return iso;
   bool year_first = false;
   std::size_t date = 0;
@@ -153,9 +179,12 @@ DatePrefix ReadDatePrefix(std::string_view text) noexcept {
       if (text[date] != 'T' && text[date] != 't') return {};
       return {date, date + 1, true};
     }
-    if (date == 0) date = NamedDate(text, 0);
+    if (date == 0) date = NamedDate(text, 0, locale);
   } else {
-    date = NamedDate(text, WeekdayAt(text));
+    // A name may be a weekday's and a month's ("mar" in Asturian).
+    const std::size_t weekday = WeekdayAt(text, locale);
+    if (weekday > 0) date = NamedDate(text, weekday, locale);
+    if (date == 0) date = NamedDate(text, 0, locale);
   }
   if (date == 0) return {};
   if (date == text.size()) return {date, date, false};

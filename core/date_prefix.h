@@ -10,7 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
+
+#include <ambrelon/locale.h>
 
 #include "always_inline.h"
 
@@ -32,8 +35,9 @@ struct DatePrefix {
 // - a day, an English month or its first three letters and a year of 4
 //   or 2 digits, as "1-Mar-2024", "1 March 2024" or "Mar 1, 2024", after an
 //   English weekday or its first three letters and a comma or blanks, or
-//   none: "Fri, 1 Mar 2024".
-DatePrefix ReadDatePrefix(std::string_view text) noexcept;
+//   none: "Fri, 1 Mar 2024"; with a locale, its month and weekday names
+//   too, and a dot after the day ("Fr., 1. März 2024").
+DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& locale = std::nullopt) noexcept;
 
 // ISO 8601's extended date and a blank or T, the commonest, in one look:
 // true with what ReadDatePrefix gives for it; false when that must look.

@@ -51,6 +51,11 @@ struct LocaleData {
   LocaleWords noon, midnight;                    // "b"
   LocaleWords flexible_noon, flexible_midnight;  // "B" at 12:00 and at 00:00
   std::uint16_t periods_begin, periods_end;      // in LocaleTables::periods
+  // The names of its months and of its weekdays, wide and abbreviated, in
+  // a sentence and alone, normalized, the longest first: which a name is
+  // never matters to a date that is only copied or dropped.
+  std::uint16_t months_begin, months_end;      // in LocaleTables::date_names
+  std::uint16_t weekdays_begin, weekdays_end;  //
 };
 
 // A day-period word of every locale's, merged for reading with no locale
@@ -105,6 +110,7 @@ struct LocaleTables {
   const WordKey* keys;
   const std::int16_t* slots;  // a key's index, or -1: a hash table
   int slot_bits;              // of 1 << slot_bits slots
+  const LocaleText* date_names;
 
   constexpr std::string_view Text(LocaleText text_of) const {
     return std::string_view(text + text_of.offset, text_of.size);

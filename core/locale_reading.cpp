@@ -585,6 +585,48 @@ TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept {
   return Found(TimeAccess::Make(placed.hour, minute, second));
 }
 
+namespace {
+
+// The bytes of text that normalize to the start of normal: a character at
+// a time, folded, each run of blanks one space; 0 when they do not.
+std::size_t MatchNormal(std::string_view text, std::string_view normal) {
+  std::size_t at = 0, matched = 0;
+  while (matched < normal.size()) {
+    if (at >= text.size()) return 0;
+    const CodePoint c = DecodeAt(text, at);
+    if (c.size == 0) return 0;
+    if (IsBlank(c.value)) {
+      if (normal[matched] != ' ') return 0;
+      ++matched;
+      at += c.size;
+      while (at < text.size() && IsBlank(DecodeAt(text, at).value) && DecodeAt(text, at).size > 0) {
+        at += DecodeAt(text, at).size;
+      }
+      continue;
+    }
+    NormalText folded;
+    Encode(Folded(c.value), folded);
+    if (normal.substr(matched, folded.size) != folded.view()) return 0;
+    matched += folded.size;
+    at += c.size;
+  }
+  return at;
+}
+
+}  // namespace
+
+std::size_t LocaleDateNameAt(std::string_view text, Locale locale, DateName kind) noexcept {
+  const LocaleTables& tables = kLocaleTables;
+  const LocaleData& data = tables.locales[locale.index()];
+  const std::size_t begin = kind == DateName::kMonth ? data.months_begin : data.weekdays_begin;
+  const std::size_t end = kind == DateName::kMonth ? data.months_end : data.weekdays_end;
+  // The longest first: "juni" before "jun".
+  for (std::size_t i = begin; i < end; ++i) {
+    if (const std::size_t length = MatchNormal(text, tables.Text(tables.date_names[i])); length > 0) return length;
+  }
+  return 0;
+}
+
 bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept {
   const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = begin + text.size();

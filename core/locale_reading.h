@@ -39,4 +39,12 @@ TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept;
 //   ReadAnyLocaleShape("오후 8:05:07", t)  // true, 20:05:07
 bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept;
 
+// The length of the longest of the locale's month names (or weekday
+// names) that text begins with, in any case and with any of its blanks;
+// 0 when it begins with none.
+//
+//   LocaleDateNameAt("März 2024", *Locale::Find("de"), DateName::kMonth)  // 5
+enum class DateName { kMonth, kWeekday };
+std::size_t LocaleDateNameAt(std::string_view text, Locale locale, DateName kind) noexcept;
+
 }  // namespace ambrelon::detail

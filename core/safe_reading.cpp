@@ -156,7 +156,7 @@ TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, con
 TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noexcept {
   if (options.dates != DatePolicy::kRefuse) {
     const std::string_view trimmed = WithoutBlanks(text);
-    if (const DatePrefix date = ReadDatePrefix(trimmed); date.date_size > 0) {
+    if (const DatePrefix date = ReadDatePrefix(trimmed, options.locale); date.date_size > 0) {
       // A time whose fields look like a date ("10-30-24 pm" with "-" as
       // the separator) keeps its reading.
       TimeReading dated = ReadTimeAfterDate(trimmed, date, options);
@@ -169,7 +169,7 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noex
   if (reading.time || reading.blank) return reading;
   // A date before a time, or alone, says so where dates are refused.
   const std::string_view trimmed = WithoutBlanks(text);
-  if (const DatePrefix date = ReadDatePrefix(trimmed); date.date_size > 0) {
+  if (const DatePrefix date = ReadDatePrefix(trimmed, options.locale); date.date_size > 0) {
     return Refused(date.time_at == trimmed.size() ? Unreadable::kDateWithoutTime : Unreadable::kHasDate);
   }
   return reading;

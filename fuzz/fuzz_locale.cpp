@@ -1,5 +1,6 @@
 // The locale readings and writing on any text: no text makes them fail,
-// the one-pass reading of other locales' common shapes gives what the
+// a date before a time leaves the time as it reads alone, the one-pass
+// reading of other locales' common shapes gives what the
 // general reading gives, and every time a locale writes reads back as
 // that time.
 #include <ambrelon/convert.h>
@@ -46,6 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       FUZZ_CHECK(read.blank || read.why != Unreadable::kNotATime);
     }
+  }
+
+  // With dates, the locale's names too: a date found lies at the start of
+  // the text, and the time after it is what the text there reads as.
+  ReadOptions dated = in_locale;
+  dated.dates = DatePolicy::kKeep;
+  if (const TimeReading read = ReadTime(text, dated); read.time && !read.before_time.empty()) {
+    FUZZ_CHECK(read.before_time.data() >= text.data() &&
+               read.before_time.data() + read.before_time.size() <= text.data() + text.size());
+    const std::string_view after(read.before_time.data() + read.before_time.size(),
+                                 std::size_t(text.data() + text.size() - read.before_time.data()) -
+                                     read.before_time.size());
+    const bool iso_t = read.before_time.back() == 'T' || read.before_time.back() == 't';
+    const std::string_view time_text = iso_t ? std::string_view(after.data() - 1, after.size() + 1) : after;
+    FUZZ_CHECK(ReadTime(time_text, in_locale).time == read.time);
   }
 
   if (detail::PlainTime fast; detail::ReadAnyLocaleShape(text, fast)) {

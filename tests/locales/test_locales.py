@@ -102,3 +102,30 @@ def test_with_no_locale_most_are_read_and_none_misread():
     with pytest.raises(ValueError, match=r"a day period that locales read differently: see locale="):
         ambrelon.convert("8:05 ip.", errors="raise")
     assert ambrelon.convert("8.05 ip.", locale="fi") == "20:05:00"
+
+
+def test_dates_with_every_locales_month_and_weekday_names():
+    # ICU's own names for each locale's months and weekdays, in a day-month-
+    # year date, a month-first one and after a weekday: with the locale and
+    # date="drop", the time after each; with date="keep", the date as it came.
+    symbols_of = icu.DateFormatSymbols
+    widths = [(context, width) for context in (symbols_of.FORMAT, symbols_of.STANDALONE)
+              for width in (symbols_of.WIDE, symbols_of.ABBREVIATED)]
+    total, missed = 0, []
+    for name in icu.Locale.getAvailableLocales():
+        symbols = symbols_of(icu.Locale(name))
+        months = {month for context, width in widths for month in symbols.getMonths(context, width)}
+        weekdays = {day for context, width in widths for day in symbols.getWeekdays(context, width) if day}
+        months = sorted(month for month in months if not any(c.isdecimal() and not c.isascii() for c in month))
+        weekdays = sorted(day for day in weekdays if not any(c.isdecimal() and not c.isascii() for c in day))
+        texts = [f"{day} {month} 2024 8:05 pm" for day, month in zip(range(1, 32), months)]
+        texts += [f"{month} {day}, 2024 8:05 pm" for day, month in zip(range(1, 32), months)]
+        texts += [f"{weekday}, {day} {months[0]} 24 20:05" for day, weekday in zip(range(1, 32), weekdays)]
+        dropped = ambrelon.convert_many(texts, "%R", locale=name, date="drop")
+        kept = ambrelon.convert_many(texts, "%R", locale=name, date="keep")
+        for text, time, whole in zip(texts, dropped, kept):
+            total += 1
+            if time != "20:05" or whole != text[:text.rindex(" 20:05" if text.endswith("20:05") else " 8:05")] + " 20:05":
+                missed.append((name, text, time, whole))
+    assert total > 40000
+    assert len(missed) / total <= 0.001, missed[:20]
