@@ -1,12 +1,13 @@
 """Distinct time texts, none repeated, for counting instructions a line where
-the filter's memo cannot help: English 12-hour texts, and the same times as
-Arabic, Korean, Chinese, Spanish and Hindi write them with no locale named;
-ISO 8601 timestamps, and their times alone.
+the filter's memo cannot help: English 12-hour texts; log times with six
+digits of a fraction; the general forms (dotted a.m., U+202F, zones, 24:00);
+the same times as Arabic, Korean, Chinese, Spanish and Hindi write them with
+no locale named; ISO 8601 timestamps, and their times alone.
 
-    /usr/bin/python3 bench/distinct_times.py english 100000 > english.txt
-    /usr/bin/python3 bench/distinct_times.py world 100000 > world.txt
-    /usr/bin/python3 bench/distinct_times.py timestamps 100000 > timestamps.txt
-    /usr/bin/python3 bench/distinct_times.py times 100000 > times.txt
+    /usr/bin/python3 bench/distinct_times.py KIND COUNT > KIND.txt
+
+KIND is english, logs, general, world, timestamps or times; a day has
+86,400 seconds, so kinds of whole seconds give at most that many.
 """
 
 import random
@@ -41,9 +42,28 @@ def times(hour, minute, second):
     return f"{hour:02}:{minute:02}:{second:02}"
 
 
+def general(hour, minute, second):
+    twelve = hour % 12 or 12
+    forms = [
+        f"{twelve}:{minute:02}:{second:02} {'p.m.' if hour >= 12 else 'a.m.'}",
+        f"{twelve}:{minute:02}:{second:02}\u202f{'PM' if hour >= 12 else 'AM'}",
+        f"{hour:02}:{minute:02}:{second:02}Z",
+        f"{hour:02}:{minute:02}:{second:02} +05:30",
+        f"{twelve}:{minute:02} {'PM' if hour >= 12 else 'AM'} EST",
+        "24:00" if second == 0 else f"T{hour:02}{minute:02}{second:02}",
+    ]
+    return forms[(hour * 3600 + minute * 60 + second) % len(forms)]
+
+
 def main():
     kind, count = sys.argv[1], int(sys.argv[2])
     rng = random.Random(20261214)
+    if kind == "logs":
+        # Each a microsecond of the day of its own.
+        micros = rng.sample(range(86400 * 10**6), count)
+        sys.stdout.write("".join(f"{m // 3600_000_000:02}:{m // 60_000_000 % 60:02}:{m // 10**6 % 60:02}"
+                                 f".{m % 10**6:06}\n" for m in micros))
+        return
     seconds = rng.sample(range(86400), min(count, 86400))
     if kind == "timestamps":
         # Each time after a date of its own, with a blank or T between them.
@@ -52,7 +72,7 @@ def main():
             f"2024-{1 + s % 12:02}-{day:02}{' T'[s % 2]}{times(s // 3600, s // 60 % 60, s % 60)}\n"
             for s, day in zip(seconds, days)))
         return
-    write = {"world": world, "english": english, "times": times}[kind]
+    write = {"world": world, "english": english, "times": times, "general": general}[kind]
     sys.stdout.write("".join(write(s // 3600, s // 60 % 60, s % 60) + "\n" for s in seconds))
 
 

@@ -1,23 +1,22 @@
 #!/usr/bin/env bash
 # Instructions a line, counted by valgrind's callgrind, which counts the
-# same on every machine: ambrelon-convert in line mode and in field mode
-# (the time as the second of three CSV columns) on the first 100,000
-# lines of the benchmark's mix, and tr on the same lines for scale; then
-# on distinct texts, none repeated, in English and as other locales write
-# them with no locale named, and as ISO timestamps against their times
-# alone (bench/distinct_times.py).
+# same on every machine: ambrelon-convert on files it makes, each against
+# tr a-z A-Z on the same file for scale. First the benchmark's mix (its
+# texts repeat, so the run's memo answers most), in line mode and in field
+# mode; then distinct texts, none repeated (bench/distinct_times.py):
+# English 12-hour times and log times with fractions, each also with
+# --fraction 3, a CSV file of three fields with one converted, the general
+# forms, other locales' forms against English ones, and ISO timestamps
+# against their times alone.
 #   bash bench/instructions.sh [path/to/ambrelon-convert] [--functions]
 set -euo pipefail
 convert=${1:-build/native/ambrelon-convert}
+here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-lines=100000
-awk -f "$(dirname "$0")/times.awk" > "$work/all.txt"
-head -n "$lines" "$work/all.txt" > "$work/times.txt"
-awk '{ printf "%d,%s,note %d\n", NR, $0, NR % 97 }' "$work/times.txt" > "$work/times.csv"
 
-# Instructions of a whole run with standard input from a file; runs on
-# an empty file give start-up, which is not counted against the lines.
+# Instructions of a whole run with standard input from a file, less those
+# of the same run on an empty file (start-up), a line.
 count() {
   local input=$1
   shift
@@ -25,35 +24,63 @@ count() {
   grep -o 'Collected : [0-9]*' "$work/log" | awk '{print $3}'
 }
 : > "$work/empty"
-per_line() { echo "scale=1; ($1 - $2) / $lines" | bc; }
+per_line() {
+  local input=$1
+  shift
+  local lines full empty
+  lines=$(wc -l <"$input")
+  full=$(count "$input" "$@")
+  empty=$(count "$work/empty" "$@")
+  echo "scale=1; ($full - $empty) / $lines" | bc
+}
 
-empty_run=$(count "$work/empty" "$convert" -f 3M)
-line_mode=$(count "$work/times.txt" "$convert" -f 3M)
-field_mode=$(count "$work/times.csv" "$convert" -f 3M --csv -k 2)
-tr_empty=$(count "$work/empty" tr a-z A-Z)
-tr_run=$(count "$work/times.txt" tr a-z A-Z)
+# One row: ambrelon-convert with the options on the file, tr on it, and
+# the ratio of the two.
+row() {
+  local name=$1 input=$2
+  shift 2
+  local ours theirs
+  ours=$(per_line "$input" "$convert" "$@")
+  theirs=$(per_line "$input" tr a-z A-Z)
+  printf '  %-40s %8s %8s %6sx\n' "$name" "$ours" "$theirs" "$(echo "scale=2; $ours / $theirs" | bc)"
+  last=$ours
+}
 
-line=$(per_line "$line_mode" "$empty_run")
-field=$(per_line "$field_mode" "$empty_run")
-echo "instructions a line, $lines lines of the benchmark's mix:"
-echo "  line mode (-f 3M)          $line"
-echo "  field mode (--csv -k 2)    $field   ($(echo "scale=3; $field / $line" | bc)x line mode)"
-echo "  tr a-z A-Z                 $(per_line "$tr_run" "$tr_empty")"
-distinct=86400
-/usr/bin/python3 "$(dirname "$0")/distinct_times.py" english "$distinct" > "$work/english.txt"
-/usr/bin/python3 "$(dirname "$0")/distinct_times.py" world "$distinct" > "$work/world.txt"
-english=$(echo "scale=1; ($(count "$work/english.txt" "$convert" -f 3M) - $empty_run) / $distinct" | bc)
-world=$(echo "scale=1; ($(count "$work/world.txt" "$convert" -f 3M) - $empty_run) / $distinct" | bc)
-echo "instructions a line, $distinct distinct texts:"
-echo "  English 12-hour            $english"
-echo "  other locales' forms       $world   ($(echo "scale=2; $world / $english" | bc)x English)"
-/usr/bin/python3 "$(dirname "$0")/distinct_times.py" timestamps "$distinct" > "$work/timestamps.txt"
-/usr/bin/python3 "$(dirname "$0")/distinct_times.py" times "$distinct" > "$work/plain_times.txt"
-stamps=$(echo "scale=1; ($(count "$work/timestamps.txt" "$convert" -f 3M --date keep) - $empty_run) / $distinct" | bc)
-plain=$(echo "scale=1; ($(count "$work/plain_times.txt" "$convert" -f 3M) - $empty_run) / $distinct" | bc)
-echo "  HH:MM:SS                   $plain"
-echo "  ISO timestamps (--date keep) $stamps   ($(echo "scale=2; $stamps / $plain" | bc)x the times alone)"
+awk -f "$here/times.awk" > "$work/all.txt"
+head -n 100000 "$work/all.txt" > "$work/mix.txt"
+awk '{ printf "%d,%s,note %d\n", NR, $0, NR % 97 }' "$work/mix.txt" > "$work/mix.csv"
+for kind in english logs world timestamps times general; do
+  /usr/bin/python3 "$here/distinct_times.py" "$kind" 100000 > "$work/$kind.txt"
+done
+awk '{ printf "%d,\"%s\",note %d\n", NR, $0, NR % 97 }' "$work/english.txt" > "$work/english.csv"
+
+printf '  %-40s %8s %8s %7s\n' "file (options)" "ambrelon" "tr" "ratio"
+row "mix (-f 3M)" "$work/mix.txt" -f 3M
+mix=$last
+row "mix, field mode (--csv -k 2)" "$work/mix.csv" -f 3M --csv -k 2
+row "distinct H:MM:SS am/pm" "$work/english.txt" -f 3M
+english=$last
+row "the same with --fraction 3" "$work/english.txt" -f 3M --fraction 3
+english_fraction=$last
+row "distinct HH:MM:SS.ffffff" "$work/logs.txt" -f 3M
+logs=$last
+row "the same with --fraction 3" "$work/logs.txt" -f 3M --fraction 3
+logs_fraction=$last
+row "distinct CSV (--csv -k 2)" "$work/english.csv" -f 3M --csv -k 2
+row "general forms (--zone keep)" "$work/general.txt" -f 3M --zone keep
+row "other locales' forms" "$work/world.txt" -f 3M
+world=$last
+row "HH:MM:SS" "$work/times.txt" -f 3M
+times=$last
+row "ISO timestamps (--date keep)" "$work/timestamps.txt" -f 3M --date keep
+stamps=$last
+ratio() { echo "scale=2; $1 / $2" | bc; }
+echo "  --fraction 3 against none: $(ratio "$english_fraction" "$english")x on H:MM:SS am/pm," \
+  "$(ratio "$logs_fraction" "$logs")x on HH:MM:SS.ffffff"
+echo "  other locales' forms against English: $(ratio "$world" "$english")x"
+echo "  ISO timestamps against their times alone: $(ratio "$stamps" "$times")x"
+echo "  (the mix: $mix a line)"
 if [ "${2:-}" = "--functions" ]; then
-  valgrind --tool=callgrind --callgrind-out-file="$work/out" "$convert" -f 3M <"$work/times.txt" >/dev/null 2>&1
+  valgrind --tool=callgrind --callgrind-out-file="$work/out" "$convert" -f 3M <"$work/mix.txt" >/dev/null 2>&1
   callgrind_annotate "$work/out" 2>/dev/null | grep -E '^ *[0-9,]+ \(' | head -15
 fi
