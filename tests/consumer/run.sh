@@ -58,7 +58,7 @@ if bad:
 PY
 fi
 
-expected="1.1.0 20 56 8 8:56 pm 12:30:00 20:56:00 1"
+expected="1.2.0 20 56 8 8:56 pm 12:30:00 20:56:00 1"
 for standard in 17 20; do
   cmake -S "$here" -B "$work/build$standard" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_CXX_STANDARD=$standard -DCMAKE_CXX_FLAGS="$cxx_flags" >/dev/null
