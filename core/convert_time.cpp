@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "always_inline.h"
 #include "common_shape.h"
 #include "date_prefix.h"
 #include "locale_reading.h"
@@ -24,6 +25,16 @@ void CopyShort(char* out, const char* from, std::size_t size) {
   } else {
     std::memcpy(out, from, size);
   }
+}
+
+// A time of a common shape written after the text kept before it (none,
+// or a date up to kLongestKeptDate), in a buffer of TimeText's capacity.
+AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, std::string_view kept, const detail::PlainTime& plain,
+                                                      const TimeFormat& format) noexcept {
+  if (!kept.empty()) CopyShort(out, kept.data(), kept.size());
+  char* const end = detail::WritePlainTime(out + kept.size(), plain.hour, plain.minute, plain.second, format.clock,
+                                           detail::LayoutOf(format));
+  return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
 }
 
 // The text a conversion writes before the time: with DatePolicy::kKeep,
@@ -83,10 +94,7 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
   detail::PlainTime plain;
   if ((date.date_size == 0 || date.time_at < text.size()) && kept <= kLongestKeptDate &&
       (detail::ReadCommonShape(time_text, plain) || detail::ReadAnyLocaleShape(time_text, plain))) {
-    CopyShort(out, text.data(), kept);
-    char* const end = detail::WritePlainTime(out + kept, plain.hour, plain.minute, plain.second, format.clock,
-                                             detail::LayoutOf(format));
-    return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
+    return PlainConverted(out, std::string_view(text.data(), kept), plain, format);
   }
   return ConvertInGeneral(out, size, text, format, converter.pattern(), options);
 }
@@ -102,10 +110,7 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
   if (detail::ReadIsoDate(text, date) &&
       detail::ReadCommonShape(std::string_view(text.data() + date.time_at, text.size() - date.time_at), plain)) {
     const std::size_t kept = converter.options().dates == DatePolicy::kKeep ? date.time_at : 0;
-    CopyShort(out, text.data(), kept);
-    char* const end = detail::WritePlainTime(out + kept, plain.hour, plain.minute, plain.second, format.clock,
-                                             detail::LayoutOf(format));
-    return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
+    return PlainConverted(out, std::string_view(text.data(), kept), plain, format);
   }
   return ConvertAfterDate(out, size, text, converter);
 }
@@ -127,9 +132,7 @@ ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::strin
   if (common_shapes_ && size >= TimeText::kCapacity) {
     if (options_.dates != DatePolicy::kRefuse) return ConvertWithDate(out, size, text, *this);
     if (detail::ReadCommonShape(text, plain) || detail::ReadAnyLocaleShape(text, plain)) {
-      char* const end = detail::WritePlainTime(out, plain.hour, plain.minute, plain.second, format_.clock,
-                                               detail::LayoutOf(format_));
-      return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
+      return PlainConverted(out, {}, plain, format_);
     }
   }
   return ConvertInGeneral(out, size, text, format_, pattern_, options_);

@@ -292,8 +292,11 @@ def word_table(pool, records):
     keys = dict(index)
     for place in sorted(pool.text_at):
         raw = pool.text(place)
-        if not has_digit(raw) and normalized(raw) in index:
-            keys.setdefault(raw, index[normalized(raw)])
+        if has_digit(raw):
+            continue
+        word = normalized(raw)
+        if word in index:
+            keys.setdefault(raw, index[word])
     slot_bits = 4
     while 1 << slot_bits < 2 * len(keys):
         slot_bits += 1

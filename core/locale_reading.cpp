@@ -599,8 +599,8 @@ std::size_t MatchNormal(std::string_view text, std::string_view normal) {
       if (normal[matched] != ' ') return 0;
       ++matched;
       at += c.size;
-      while (at < text.size() && IsBlank(DecodeAt(text, at).value) && DecodeAt(text, at).size > 0) {
-        at += DecodeAt(text, at).size;
+      for (CodePoint next; at < text.size() && (next = DecodeAt(text, at)).size > 0 && IsBlank(next.value);) {
+        at += next.size;
       }
       continue;
     }

@@ -164,6 +164,7 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noex
       TimeReading plain = ReadTimeSafeWithoutDate(text, options);
       return plain.time || plain.blank ? plain : dated;
     }
+    return ReadTimeSafeWithoutDate(text, options);
   }
   TimeReading reading = ReadTimeSafeWithoutDate(text, options);
   if (reading.time || reading.blank) return reading;
