@@ -17,8 +17,9 @@ namespace {
 constexpr std::size_t kLongestKeptDate = TimeText::kCapacity - 32;
 
 // Copies size bytes, up to kLongestKeptDate, in whole words where it can:
-// most dates are 8 to 16 bytes.
-void CopyShort(char* out, const char* from, std::size_t size) {
+// most dates are 8 to 16 bytes, and many none.
+AMBRELON_ALWAYS_INLINE void CopyShort(char* out, const char* from, std::size_t size) {
+  if (size == 0) return;
   if (size >= 8 && size <= 16) {
     std::memcpy(out, from, 8);
     std::memcpy(out + size - 8, from + size - 8, 8);
@@ -27,13 +28,14 @@ void CopyShort(char* out, const char* from, std::size_t size) {
   }
 }
 
-// A time of a common shape written after the text kept before it (none,
-// or a date up to kLongestKeptDate), in a buffer of TimeText's capacity.
-AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, std::string_view kept, const detail::PlainTime& plain,
+// A time of a common shape written after the kept bytes already at out
+// (none, or a date up to kLongestKeptDate), in a buffer of TimeText's
+// capacity.
+template <detail::Fractions kFractions = detail::Fractions::kAllowed>
+AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, std::size_t kept, const detail::PlainTime& plain,
                                                       const TimeFormat& format) noexcept {
-  if (!kept.empty()) CopyShort(out, kept.data(), kept.size());
-  char* const end = detail::WritePlainTime(out + kept.size(), plain.hour, plain.minute, plain.second, format.clock,
-                                           detail::LayoutOf(format));
+  char* const end = detail::WritePlainTime<kFractions == detail::Fractions::kAllowed>(
+      out + kept, plain.hour, plain.minute, plain.second, plain.fraction, format.clock, detail::LayoutOf(format));
   return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
 }
 
@@ -63,7 +65,8 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
 // common shapes' path saves no more registers than it needs.
 [[gnu::noinline]] ConvertToResult ConvertInGeneral(char* out, std::size_t size, std::string_view text,
                                                    const TimeFormat& format, const std::optional<TimePattern>& pattern,
-                                                   const ReadOptions& options) noexcept {
+                                                   const ReadOptions& options,
+                                                   detail::Shapes shapes = detail::Shapes::kTry) noexcept {
   if (options.reading == Reading::kProgram && !pattern) {
     // The program writes a time as its reading found it.
     const detail::ExactReading exact = detail::ReadTimeExact(text, options.separator);
@@ -71,7 +74,8 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
     const FormatToResult written = detail::WriteTimeTo(out, size, *exact.time, format, exact.written);
     return {ConvertStatus::kConverted, written.out, written.size, Unreadable::kNotATime};
   }
-  const TimeReading reading = ReadTime(text, options);
+  const TimeReading reading =
+      options.reading == Reading::kSafe ? detail::ReadTimeSafe(text, options, shapes) : ReadTime(text, options);
   if (reading.blank) return {ConvertStatus::kMissing, out, 0, reading.why};
   if (!reading.time) return {ConvertStatus::kUnreadable, out, 0, reading.why};
   if (const std::string_view before = KeptBefore(reading, options); !before.empty()) {
@@ -93,26 +97,60 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
   const std::string_view time_text(text.data() + date.time_at, text.size() - date.time_at);
   detail::PlainTime plain;
   if ((date.date_size == 0 || date.time_at < text.size()) && kept <= kLongestKeptDate &&
-      (detail::ReadCommonShape(time_text, plain) || detail::ReadAnyLocaleShape(time_text, plain))) {
-    return PlainConverted(out, std::string_view(text.data(), kept), plain, format);
+      (detail::ReadCommonShape<detail::Fractions::kAllowed>(time_text, plain) ||
+       detail::ReadAnyLocaleShape(time_text, plain))) {
+    CopyShort(out, text.data(), kept);
+    return PlainConverted(out, kept, plain, format);
   }
   return ConvertInGeneral(out, size, text, format, converter.pattern(), options);
 }
 
 // ISO 8601's extended date and a time of a common shape, the commonest
 // timestamp, converted with nothing called but, for any other, the way
-// above, so that no register needs saving.
+// above, so that no register needs saving. With Fractions::kNone, for a
+// format that writes no fraction, a time with one takes the way above.
+template <detail::Fractions kFractions>
 [[gnu::noinline]] ConvertToResult ConvertWithDate(char* out, std::size_t size, std::string_view text,
                                                   const TimeConverter& converter) noexcept {
   const TimeFormat& format = converter.format();
   detail::DatePrefix date;
   detail::PlainTime plain;
   if (detail::ReadIsoDate(text, date) &&
-      detail::ReadCommonShape(std::string_view(text.data() + date.time_at, text.size() - date.time_at), plain)) {
-    const std::size_t kept = converter.options().dates == DatePolicy::kKeep ? date.time_at : 0;
-    return PlainConverted(out, std::string_view(text.data(), kept), plain, format);
+      detail::ReadCommonShape<kFractions>(
+          std::string_view(text.data() + date.time_at, text.size() - date.time_at), plain)) {
+    // The date and its blank or T, 11 bytes, copied as two words.
+    static_assert(detail::kIsoDateAndSeparator == 11);
+    const bool keep = converter.options().dates == DatePolicy::kKeep;
+    if (keep) {
+      std::memcpy(out, text.data(), 8);
+      std::memcpy(out + 3, text.data() + 3, 8);
+    }
+    return PlainConverted<kFractions>(out, keep ? detail::kIsoDateAndSeparator : 0, plain, format);
   }
   return ConvertAfterDate(out, size, text, converter);
+}
+
+// Every text the converter's shortest path leaves: kept apart, so that
+// that path saves no more registers than it needs. With shapes, the
+// common shapes' paths apply to the converter: the safe reading, ":" and
+// no locale.
+[[gnu::noinline]] ConvertToResult ConvertOther(char* out, std::size_t size, std::string_view text,
+                                               const TimeConverter& converter, bool shapes) noexcept {
+  const TimeFormat& format = converter.format();
+  const ReadOptions& options = converter.options();
+  if (shapes && size >= TimeText::kCapacity) {
+    if (options.dates != DatePolicy::kRefuse) {
+      return ConvertWithDate<detail::Fractions::kAllowed>(out, size, text, converter);
+    }
+    // The shortest path, for formats without a fraction, has read the
+    // text as other locales' shapes.
+    if (detail::PlainTime plain; detail::ReadCommonShape<detail::Fractions::kAllowed>(text, plain) ||
+                                 (format.fraction.count() > 0 && detail::ReadAnyLocaleShape(text, plain))) {
+      return PlainConverted(out, 0, plain, format);
+    }
+    return ConvertInGeneral(out, size, text, format, converter.pattern(), options, detail::Shapes::kTried);
+  }
+  return ConvertInGeneral(out, size, text, format, converter.pattern(), options);
 }
 
 }  // namespace
@@ -120,22 +158,23 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
 TimeConverter::TimeConverter(const TimeFormat& format, const ReadOptions& options) noexcept
     : format_(format),
       options_(options),
-      common_shapes_(options.reading == Reading::kSafe && options.separator == ":" && format.fraction.count() == 0 &&
-                     !format.locale && !options.locale) {}
+      shapes_(options.reading == Reading::kSafe && options.separator == ":" && !format.locale && !options.locale),
+      shortest_path_(shapes_ && format.fraction.count() == 0) {}
 
 TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& options) noexcept
-    : pattern_(pattern), options_(options), common_shapes_(false) {}
+    : pattern_(pattern), options_(options), shapes_(false), shortest_path_(false) {}
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
   // Most texts have a common shape: read and written in one short pass.
-  detail::PlainTime plain;
-  if (common_shapes_ && size >= TimeText::kCapacity) {
-    if (options_.dates != DatePolicy::kRefuse) return ConvertWithDate(out, size, text, *this);
-    if (detail::ReadCommonShape(text, plain) || detail::ReadAnyLocaleShape(text, plain)) {
-      return PlainConverted(out, {}, plain, format_);
+  if (shortest_path_ && size >= TimeText::kCapacity) {
+    if (options_.dates != DatePolicy::kRefuse) {
+      return ConvertWithDate<detail::Fractions::kNone>(out, size, text, *this);
+    }
+    if (detail::PlainTime plain; detail::ReadCommonShape(text, plain) || detail::ReadAnyLocaleShape(text, plain)) {
+      return PlainConverted<detail::Fractions::kNone>(out, 0, plain, format_);
     }
   }
-  return ConvertInGeneral(out, size, text, format_, pattern_, options_);
+  return ConvertOther(out, size, text, *this, shapes_);
 }
 
 Conversion TimeConverter::Convert(std::string_view text) const noexcept {

@@ -40,7 +40,9 @@ struct DatePrefix {
 DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& locale = std::nullopt) noexcept;
 
 // ISO 8601's extended date and a blank or T, the commonest, in one look:
-// true with what ReadDatePrefix gives for it; false when that must look.
+// true with what ReadDatePrefix gives for it, the time always at
+// kIsoDateAndSeparator; false when that must look.
+inline constexpr std::size_t kIsoDateAndSeparator = 11;
 AMBRELON_ALWAYS_INLINE bool ReadIsoDate(std::string_view text, DatePrefix& date) noexcept {
   if (text.size() < 12 || text[4] != '-' || text[7] != '-') return false;
   // Ten bytes less "0000-00-00", as two overlapping words: each byte of
@@ -58,11 +60,11 @@ AMBRELON_ALWAYS_INLINE bool ReadIsoDate(std::string_view text, DatePrefix& date)
   const unsigned day = unsigned(text[8] - '0') * 10 + unsigned(text[9] - '0');
   if (month - 1 > 30 || day - 1 > 30) return false;
   if (text[10] == 'T' || text[10] == 't') {
-    date = {10, 11, true};
+    date = {10, kIsoDateAndSeparator, true};
     return true;
   }
   if (text[10] != ' ' || text[11] == ' ' || text[11] == '\t') return false;
-  date = {10, 11, false};
+  date = {10, kIsoDateAndSeparator, false};
   return true;
 }
 

@@ -128,15 +128,16 @@ std::size_t WordAt(std::string_view text) {
 
 namespace {
 
-TimeReading ReadTimeSafeWithoutDate(std::string_view text, const ReadOptions& options) noexcept {
+TimeReading ReadTimeSafeWithoutDate(std::string_view text, const ReadOptions& options,
+                                     Shapes shapes = Shapes::kTry) noexcept {
   PlainTime common;
   if (options.locale) {
     // The locale's own way first, then everything the default reads.
     if (TimeReading in_locale = ReadTimeInLocale(text, *options.locale); in_locale.time) return in_locale;
   }
-  if (options.separator == ":" && (ReadCommonShape(text, common) ||
+  if (shapes == Shapes::kTry && options.separator == ":" && (ReadCommonShape<Fractions::kAllowed>(text, common) ||
                                    (!options.locale && ReadAnyLocaleShape(text, common)))) {
-    return Found(TimeAccess::Make(int(common.hour), int(common.minute), int(common.second)));
+    return Found(TimeAccess::Make(int(common.hour), int(common.minute), int(common.second), int(common.Nanoseconds())));
   }
   return ReadTimeSafeInGeneral(text, options);
 }
@@ -153,7 +154,7 @@ TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, con
 
 }  // namespace
 
-TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noexcept {
+TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, Shapes shapes) noexcept {
   if (options.dates != DatePolicy::kRefuse) {
     const std::string_view trimmed = WithoutBlanks(text);
     if (const DatePrefix date = ReadDatePrefix(trimmed, options.locale); date.date_size > 0) {
@@ -166,7 +167,7 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noex
     }
     return ReadTimeSafeWithoutDate(text, options);
   }
-  TimeReading reading = ReadTimeSafeWithoutDate(text, options);
+  TimeReading reading = ReadTimeSafeWithoutDate(text, options, shapes);
   if (reading.time || reading.blank) return reading;
   // A date before a time, or alone, says so where dates are refused.
   const std::string_view trimmed = WithoutBlanks(text);

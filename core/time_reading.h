@@ -26,8 +26,11 @@ struct ExactReading {
 ExactReading ReadTimeExact(std::string_view text, std::string_view separator) noexcept;
 
 // The safe reading: the common shapes first, then the general reading,
-// which alone gives the same results.
-TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options) noexcept;
+// which alone gives the same results. A caller that has read the text as
+// the common shapes and other locales' common shapes (without a locale
+// and with ":"), and found none, says so, and they are not tried again.
+enum class Shapes : bool { kTry, kTried };
+TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, Shapes shapes = Shapes::kTry) noexcept;
 TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept;
 // The general reading of the English forms alone, without the locales'.
 TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& options) noexcept;

@@ -85,13 +85,16 @@ AMBRELON_ALWAYS_INLINE std::uint64_t DigitPairWord(unsigned value) noexcept {
   return word;
 }
 
-// A time without fraction, zone or a written form of its own, as WriteTime
-// writes it, for the paths that read such times directly: the fields are
-// put together in one word and stored at once, and so is the designator.
-// out must have room for 12 characters, those past the end it returns
-// among them; hour24 is from 0 to 23.
-AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, unsigned hour24, unsigned minute, unsigned second, Clock clock,
-                                            const Layout& layout) noexcept {
+// A time without zone or a written form of its own, as WriteTime writes
+// it, for the paths that read such times directly: the fields are put
+// together in one word and stored at once, and so is the designator. With
+// kFraction, the layout's fraction digits are written too, from the
+// fraction's digits, a byte each, the first lowest; without, the layout
+// must ask for none. out must have room for 22 characters, those past the
+// end it returns among them; hour24 is from 0 to 23.
+template <bool kFraction>
+AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, unsigned hour24, unsigned minute, unsigned second,
+                                            std::uint64_t fraction, Clock clock, const Layout& layout) noexcept {
   const bool twelve = clock == Clock::k12Hour;
   const unsigned hour = !twelve ? hour24 : hour24 > 12 ? hour24 - 12 : hour24 == 0 ? 12 : hour24;
   if constexpr (std::endian::native == std::endian::little) {
@@ -106,6 +109,14 @@ AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, unsigned hour24, unsigned
     out += size;
   } else {
     out = WriteFields(out, hour, minute, second, layout);
+  }
+  if (kFraction && layout.fraction_digits > 0 && layout.fields > 2) {
+    out[0] = '.';
+    std::uint64_t digits = fraction + 0x3030303030303030u;  // each byte 0 to 9: no carry
+    if constexpr (std::endian::native == std::endian::big) digits = __builtin_bswap64(digits);
+    std::memcpy(out + 1, &digits, sizeof digits);
+    out[9] = '0';  // the ninth digit: the fractions read here have fewer
+    out += 1 + layout.fraction_digits;
   }
   if (!twelve) return out;
   const bool pm = hour24 >= 12;

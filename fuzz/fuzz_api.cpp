@@ -86,8 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TimeReading general = ambrelon::detail::ReadTimeSafeInGeneral(input, {});
     FUZZ_CHECK(quick.time == general.time && quick.blank == general.blank);
     char out[TimeText::kCapacity];
-    for (const char* answer : {"3M", "7", "1", "6m"}) {
-      const TimeFormat format = *FormatFromAnswer(answer);
+    for (const char* answer : {"3M", "7", "1", "6m", "3M.3", "7.9"}) {
+      // ".N": N digits of the fraction.
+      const std::string_view code(answer);
+      const std::size_t dot = code.find('.');
+      TimeFormat format = *FormatFromAnswer(code.substr(0, dot));
+      if (dot != std::string_view::npos) format.fraction = code[dot + 1] - '0';
       const ConvertToResult to = ConvertTimeTo(out, sizeof out, input, format);
       FUZZ_CHECK(to.status == (general.time ? ConvertStatus::kConverted
                                             : general.blank ? ConvertStatus::kMissing : ConvertStatus::kUnreadable));

@@ -77,7 +77,10 @@ class TimeConverter {
   TimeFormat format_;
   std::optional<TimePattern> pattern_;
   ReadOptions options_;
-  bool common_shapes_;  // texts of the common shapes take the short path
+  // The common shapes take short paths: with the safe reading, ":" and no
+  // locale; the shortest, with no fraction written, too.
+  bool shapes_;
+  bool shortest_path_;
 };
 
 }  // namespace v1

@@ -1,0 +1,95 @@
+// The one-pass reading of the common shapes against the general
+// reading: every text built from the pieces below, near-misses included,
+// reads the same on both ways or is left to the general one, and the
+// converter's short path writes what the general path writes, fraction
+// digits and all.
+#include <gtest/gtest.h>
+
+#include <ambrelon/answer.h>
+#include <ambrelon/convert.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common_shape.h"
+#include "time_reading.h"
+
+namespace ambrelon::detail {
+namespace {
+
+std::vector<std::string> Texts() {
+  const char* const hours[] = {"0", "8", "08", "12", "13", "23", "24", "99", "1a", " 8", ""};
+  const char* const minutes[] = {"", ":00", ":05", ":59", ":60", ":5", ":", ":5x"};
+  const char* const seconds[] = {"", ":09", ":59", ":60", ":0", "::"};
+  const char* const fractions[] = {"", ".5", ",25", ".1234567", ".12345678", ".", ".x", "..5", ".5.5"};
+  const char* const tails[] = {"", "am", " pm", "P", " a", "pM", "  pm", " p.m.", "x", " ", "m", " amx", "\0pm"};
+  std::vector<std::string> texts;
+  for (const char* hour : hours) {
+    for (const char* minute : minutes) {
+      for (const char* second : seconds) {
+        for (const char* fraction : fractions) {
+          for (const char* tail : tails) {
+            std::string text = std::string(hour) + minute + second + fraction;
+            text += tail[0] == '\0' && tail[1] == 'p' ? std::string("\0pm", 3) : std::string(tail);
+            texts.push_back(std::move(text));
+          }
+        }
+      }
+    }
+  }
+  return texts;
+}
+
+TEST(CommonShape, ReadsAsTheGeneralReadingOrLeavesIt) {
+  for (const std::string& text : Texts()) {
+    PlainTime plain;
+    if (!ReadCommonShape<Fractions::kAllowed>(text, plain)) continue;
+    const TimeReading general = ReadTimeSafeInGeneral(text, {});
+    ASSERT_TRUE(general.time.has_value()) << '"' << text << '"';
+    EXPECT_EQ(TimeOfDay::FromFields(int(plain.hour), int(plain.minute), int(plain.second), int(plain.Nanoseconds())),
+              *general.time)
+        << '"' << text << '"';
+  }
+  // Each shape is taken: times with and without seconds, fractions and
+  // designators.
+  for (const char* text : {"8", "08 pm", "8:05", "23:59:59", "8:05:09.25 pm", "08:05:09,1234567", "12:00am", "12:59:59.1234567 pm"}) {
+    PlainTime plain;
+    EXPECT_TRUE(ReadCommonShape<Fractions::kAllowed>(text, plain)) << text;
+  }
+}
+
+TEST(CommonShape, LeavesLookAlikesToTheGeneralReading) {
+  for (const char* text : {"24:00", "8:60", "8:05:60", "13 pm", "8:05.5", "8:05:09.", "8:05:09.12345678",
+                           "8:05:09.5.5", "8 p.m.", "8  pm", " 8", "8:5", "123"}) {
+    PlainTime plain;
+    EXPECT_FALSE(ReadCommonShape<Fractions::kAllowed>(text, plain)) << text;
+  }
+}
+
+TEST(CommonShape, ConvertsAsTheGeneralPathWrites) {
+  std::vector<TimeFormat> formats;
+  for (const char* answer : {"3M", "7", "1", "6m", "2M"}) {
+    for (int digits : {0, 3, 9}) {
+      TimeFormat format = *FormatFromAnswer(answer);
+      format.fraction = FractionDigits(digits);
+      formats.push_back(format);
+    }
+  }
+  for (const std::string& text : Texts()) {
+    const TimeReading general = ReadTimeSafeInGeneral(text, {});
+    for (const TimeFormat& format : formats) {
+      const Conversion converted = ConvertTime(text, format);
+      ASSERT_EQ(converted.status, general.time    ? ConvertStatus::kConverted
+                                  : general.blank ? ConvertStatus::kMissing
+                                                  : ConvertStatus::kUnreadable)
+          << '"' << text << '"';
+      if (general.time) {
+        EXPECT_EQ(converted.text, FormatTime(*general.time, format)) << '"' << text << '"';
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ambrelon::detail
