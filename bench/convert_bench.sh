@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times ambrelon-convert on a million mixed time texts against GNU date
 # (a real time parser) and tr (a byte-streaming floor), and its field mode
-# on the same times in a CSV column, in one run.
+# on the same times in a CSV column, in one run; then on a 1 GiB file of
+# distinct times with 1 thread and with 2.
 #   bash bench/convert_bench.sh [path/to/ambrelon-convert]
 set -euo pipefail
 convert=${1:-build/native/ambrelon-convert}
@@ -49,3 +50,31 @@ printf 'tr a-z A-Z:        %.3f s\n' "$t_tr"
 printf 'date / convert:    %.1fx faster\n' "$(echo "$t_date / $t_convert" | bc -l)"
 printf 'convert / tr:      %.2fx the time of tr\n' "$(echo "$t_convert / $t_tr" | bc -l)"
 printf 'fields / lines:    %.2fx the time of line mode\n' "$(echo "$t_fields / $t_convert" | bc -l)"
+
+# A file of 1 GiB, every line a distinct microsecond of the day (7919 is
+# prime to the day's 86,400,000,000 microseconds), on 1 thread and on 2,
+# the runs interleaved, best of 5; cat and tr read it for scale. Peak
+# memory is the process's own (its heap and stacks: the file is read, not
+# mapped), as GNU time reports it.
+big=$work/big.txt
+awk 'BEGIN {
+  for (i = 0; i < 67108864; i++) {
+    m = (i * 7919 + 12345) % 86400000000
+    printf "%02d:%02d:%02d.%06d\n", int(m / 3600000000), int(m / 60000000) % 60, int(m / 1000000) % 60, m % 1000000
+  }
+}' > "$big"
+once() { local t; t=$({ TIMEFORMAT=%3R; time "$@" > /dev/null 2>&1; } 2>&1); echo "$t"; }
+best1="" best2=""
+for _ in 1 2 3 4 5; do
+  t=$(once "$convert" -f 3M -j 1 "$big")
+  if [ -z "$best1" ] || [ "$(echo "$t < $best1" | bc -l)" = 1 ]; then best1=$t; fi
+  t=$(once "$convert" -f 3M -j 2 "$big")
+  if [ -z "$best2" ] || [ "$(echo "$t < $best2" | bc -l)" = 1 ]; then best2=$t; fi
+done
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+printf 'distinct 1 GiB:    %s bytes, %s lines\n' "$(stat -c %s "$big")" "$(wc -l < "$big")"
+printf 'cat:               %.3f s\n' "$(once cat "$big")"
+printf 'tr a-z A-Z:        %.3f s\n' "$(once from_file "$big" tr a-z A-Z)"
+printf '1 thread:          %.3f s, peak %s KiB\n' "$best1" "$(peak "$convert" -f 3M -j 1 "$big")"
+printf '2 threads:         %.3f s, peak %s KiB\n' "$best2" "$(peak "$convert" -f 3M -j 2 "$big")"
+printf '2 threads / 1:     %.2f of the time\n' "$(echo "$best2 / $best1" | bc -l)"

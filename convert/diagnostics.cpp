@@ -30,13 +30,32 @@ std::string Why(std::string_view text, const ambrelon::ReadOptions& options, amb
 Diagnostics::Diagnostics(Output& output, bool profiling)
     : output_(output), messages_follow_output_(SameTerminal(STDOUT_FILENO, STDERR_FILENO)), profiling_(profiling) {}
 
+Diagnostics::Diagnostics(Output& output, std::vector<HeldMessage>& held)
+    : output_(output), messages_follow_output_(false), profiling_(false), held_(&held) {}
+
 void Diagnostics::Report(std::string_view message, Status status) {
-  status_ = std::max(status_, status);
-  if (messages_follow_output_) output_.Flush();
   std::string line = "ambrelon-convert: ";
   line.append(message).append("\n");
+  if (held_ != nullptr) {
+    status_ = std::max(status_, status);
+    held_->push_back(HeldMessage{output_.Written(), std::move(line), status});
+    return;
+  }
+  Say(HeldMessage{0, std::move(line), status});
+}
+
+void Diagnostics::Say(const HeldMessage& message) {
+  status_ = std::max(status_, message.status);
+  if (messages_follow_output_) output_.Flush();
   // Nothing more can be said when standard error fails.
-  (void)WriteAll(STDERR_FILENO, line);
+  (void)WriteAll(STDERR_FILENO, message.line);
+}
+
+void Diagnostics::Count(const Diagnostics& piece) {
+  status_ = std::max(status_, piece.status_);
+  times_ += piece.times_;
+  unreadable_ += piece.unreadable_;
+  without_field_ += piece.without_field_;
 }
 
 void Diagnostics::Unreadable(std::string_view message) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <ambrelon/time.h>
 
@@ -32,10 +33,25 @@ std::string Where(std::string_view file, std::size_t line);
 // reading gives no reason.
 std::string Why(std::string_view text, const ambrelon::ReadOptions& options, ambrelon::Unreadable why);
 
+// A message a piece of a file gave, to be said when the output before it
+// has gone out.
+struct HeldMessage {
+  std::size_t after;  // bytes of the piece's output before it
+  std::string line;   // "ambrelon-convert: ...\n"
+  Status status;
+};
+
 class Diagnostics {
  public:
   // When profiling, unreadable times and missing fields are no trouble.
   explicit Diagnostics(Output& output, bool profiling = false);
+  // For a piece of a file: its messages are held, each with where it
+  // stands in the piece's output.
+  Diagnostics(Output& output, std::vector<HeldMessage>& held);
+
+  // A piece's held message, said now; and its counts, taken on.
+  void Say(const HeldMessage& message);
+  void Count(const Diagnostics& piece);
 
   // A message "ambrelon-convert: MESSAGE", and the status at least this.
   void Report(std::string_view message, Status status);
@@ -52,6 +68,7 @@ class Diagnostics {
   Output& output_;
   const bool messages_follow_output_;
   const bool profiling_;
+  std::vector<HeldMessage>* const held_ = nullptr;
   Status status_ = kAllWell;
   std::size_t times_ = 0;
   std::size_t unreadable_ = 0;

@@ -46,6 +46,15 @@ void FieldConverter::StartFile(std::string name) {
   held_mark_ = {};
 }
 
+void FieldConverter::StartPiece(std::string name, const FieldConverter& first) {
+  name_ = std::move(name);
+  selected_ = first.selected_;
+  chosen_ = first.chosen_;
+  header_pending_ = false;
+  skip_file_ = first.skip_file_;
+  held_mark_ = {};
+}
+
 void FieldConverter::ByteOrderMark(std::string_view mark) {
   if (header_pending_) {
     held_mark_ = mark;

@@ -25,6 +25,12 @@ class FieldConverter final : public RecordHandler {
   FieldConverter(const Settings& settings, Output& output, Diagnostics& diagnostics, Profile* profile = nullptr);
 
   void StartFile(std::string name);
+  // A piece of a file after what first took: its header's choices, if it
+  // had one.
+  void StartPiece(std::string name, const FieldConverter& first);
+  // Whether the rest of the file is left unwritten: its header lacks a
+  // chosen name.
+  bool SkipsFile() const { return skip_file_; }
 
   void ByteOrderMark(std::string_view mark) override;
   void WholeRecord(const Record& record) override;

@@ -23,6 +23,8 @@ class LineConverter final : public RecordHandler {
       : settings_(settings), profile_(profile), output_(output), diagnostics_(diagnostics) {}
 
   void StartFile(std::string name) { name_ = std::move(name); }
+  // A piece of a file after what first took: lines need nothing of it.
+  void StartPiece(std::string name, const LineConverter&) { StartFile(std::move(name)); }
 
   void ByteOrderMark(std::string_view mark) override { output_.Append(mark); }
   void WholeRecord(const Record& line) override;

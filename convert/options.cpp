@@ -56,6 +56,10 @@ constexpr std::string_view kUsage =
     "                           delimiters, doubled quotes and line breaks\n"
     "      --header           the first record names the fields; it is copied\n"
     "      --keep             leave an unreadable field as it was\n"
+    "  -j, --threads=N        convert a regular file on N threads, written in\n"
+    "                           order as one thread writes it (default: every\n"
+    "                           processor for a file of 8 MiB or more, else 1;\n"
+    "                           pipes, terminals and --profile take one)\n"
     "      --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"
@@ -146,6 +150,7 @@ constexpr option kOptions[] = {
     {"csv", no_argument, nullptr, kCsvOption},
     {"header", no_argument, nullptr, kHeaderOption},
     {"keep", no_argument, nullptr, kKeepOption},
+    {"threads", required_argument, nullptr, 'j'},
     {"help", no_argument, nullptr, kHelpOption},
     {"version", no_argument, nullptr, kVersionOption},
     {nullptr, 0, nullptr, 0},
@@ -196,7 +201,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   const auto set = [&](std::string_view name, std::string_view value) {
     return ambrelon::faces::SetOption(conversion, name, value);
   };
-  for (int option; (option = getopt_long(argc, argv, ":f:s:k:d:", kOptions, nullptr)) != -1;) {
+  for (int option; (option = getopt_long(argc, argv, ":f:s:k:d:j:", kOptions, nullptr)) != -1;) {
     std::string error;
     switch (option) {
       case 'f':
@@ -253,6 +258,15 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case kKeepOption:
         settings.keep = field_options = true;
         break;
+      case 'j': {
+        const std::string_view count = optarg;
+        if (count.empty() || count.size() > 4 || count.find_first_not_of("0123456789") != std::string_view::npos ||
+            std::stoi(std::string(count)) < 1) {
+          return UsageError("invalid thread count " + Quoted(count) + "; threads are 1 to 9999");
+        }
+        settings.threads = unsigned(std::stoi(std::string(count)));
+        break;
+      }
       case kHelpOption:
         return Exit(0, kUsage);
       case kVersionOption:

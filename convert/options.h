@@ -30,7 +30,12 @@ struct Settings {
   RecordSyntax syntax;
   bool header = false;
   bool keep = false;
+  // Threads for a regular file; 0: as many as there are processors, for
+  // a file of kThreadedSize or more.
+  unsigned threads = 0;
 };
+
+inline constexpr long long kThreadedSize = 8LL << 20;
 
 struct CommandLine {
   Settings settings;

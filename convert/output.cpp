@@ -43,10 +43,16 @@ bool WriteAll(int fd, std::string_view text) {
 
 Output::Output(bool discard) : buffer_(new char[kSize]), discard_(discard) {}
 
+Output::Output(std::string& memory) : buffer_(new char[kSize]), memory_(&memory) {}
+
 void Output::Append(std::string_view text) {
   if (size_ + text.size() > kSize) Flush();
   if (text.size() > kSize) {
     if (discard_) return;
+    if (memory_ != nullptr) {
+      memory_->append(text);
+      return;
+    }
     if (!WriteAll(STDOUT_FILENO, text)) WriteFailed(errno);
     return;
   }
@@ -57,6 +63,10 @@ void Output::Append(std::string_view text) {
 void Output::Flush() {
   const std::string_view pending(buffer_.get(), size_);
   size_ = 0;
+  if (memory_ != nullptr) {
+    memory_->append(pending);
+    return;
+  }
   if (!discard_ && !WriteAll(STDOUT_FILENO, pending)) WriteFailed(errno);
 }
 

@@ -6,11 +6,15 @@
 //   out.Append("20:00:00");
 //   out.Append("\n");
 //   out.Close();  // flushes, and reports a failed close
+//
+// A piece of a file converted by a thread of its own is written to memory
+// instead, and goes out later in the file's order.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace ambrelon_convert {
@@ -20,6 +24,8 @@ class Output {
   // With discard, what is written goes nowhere: for a run that only
   // looks at its input.
   explicit Output(bool discard = false);
+  // Written to memory: held, not flushed.
+  explicit Output(std::string& memory);
 
   void Append(std::string_view text);
 
@@ -34,11 +40,16 @@ class Output {
   void Flush();
   void Close();
 
+  // Bytes written so far, held or not: where a message about what comes
+  // next stands in a piece's output.
+  std::size_t Written() const { return (memory_ != nullptr ? memory_->size() : 0) + size_; }
+
  private:
   static constexpr std::size_t kSize = std::size_t(1) << 18;
   std::unique_ptr<char[]> buffer_;
   std::size_t size_ = 0;
-  bool discard_;
+  bool discard_ = false;
+  std::string* memory_ = nullptr;
 };
 
 // The writes of a loop, through a pointer of its own into the output's
@@ -65,6 +76,9 @@ class OutputRun {
     return out_;
   }
   void Advance(char* end) { out_ = end; }
+  // The end of the room Room gave: a loop may keep both in its own
+  // variables, which the bytes it writes cannot change.
+  char* Limit() const { return limit_; }
   void Commit() {
     if (out_ != nullptr) output_.Commit(out_);
     out_ = limit_ = nullptr;

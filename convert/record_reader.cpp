@@ -19,4 +19,11 @@ RecordReader::RecordReader(std::size_t max_record, std::size_t read_size)
   buffer_[0] = 0;
 }
 
+ssize_t RecordReader::ReadSome(int fd, char* buffer, ReadSpan& span) const {
+  if (span.end < 0) return read(fd, buffer, read_size_);
+  const ssize_t got = pread(fd, buffer, std::size_t(std::min(off_t(read_size_), span.end - span.begin)), span.begin);
+  if (got > 0) span.begin += got;
+  return got;
+}
+
 }  // namespace ambrelon_convert

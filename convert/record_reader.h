@@ -30,6 +30,16 @@ inline constexpr std::size_t kReadSize = std::size_t(1) << 18;
 // that starts before the end may be loaded whole.
 inline constexpr std::size_t kZerosPastEnd = 16;
 
+// What a read takes: the input from where it stands to its end, read as
+// it comes; or, of a regular file, the bytes from begin to end, which
+// start a record (and the file, where begin is 0), the first on line
+// first_line.
+struct ReadSpan {
+  off_t begin = 0;
+  off_t end = -1;  // -1: as it comes
+  std::size_t first_line = 1;
+};
+
 struct Record {
   std::string_view text;  // without its line end
   std::string_view end;   // "\n", "\r\n", or empty for a last record without one
@@ -65,12 +75,17 @@ class RecordReader {
   // read read_size bytes at a time.
   explicit RecordReader(std::size_t max_record = kMaxRecord, std::size_t read_size = kReadSize);
 
-  // Reads fd to its end; 0, or the errno of a failed read. Handler is a
-  // RecordHandler; taking its own type lets its calls be inlined.
+  // Reads fd to its end, or the span; 0, or the errno of a failed read.
+  // Handler is a RecordHandler; taking its own type lets its calls be
+  // inlined.
   template <class Handler>
-  int Read(int fd, RecordSyntax syntax, Handler& handler);
+  int Read(int fd, RecordSyntax syntax, Handler& handler, ReadSpan span = {});
 
  private:
+  // Up to read_size_ bytes of fd into buffer, from the span's start when it
+  // has an end, which it then moves on.
+  [[gnu::noinline]] ssize_t ReadSome(int fd, char* buffer, ReadSpan& span) const;
+
   std::size_t max_record_;
   std::size_t read_size_;
   std::unique_ptr<char[]> buffer_;
@@ -105,22 +120,27 @@ inline std::string_view LineEnd(const char* begin, const char* newline) {
 
 }  // namespace detail
 
+// Taken in where it is called, where the handler is often a local object:
+// its members then need no reloading after each byte written.
 template <class Handler>
-int RecordReader::Read(int fd, RecordSyntax syntax, Handler& handler) {
+AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Read(int fd, RecordSyntax syntax, Handler& handler, ReadSpan span) {
   struct stat info;
-  const bool may_wait = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
+  const bool spanned = span.end >= 0;
+  const bool may_wait = !spanned && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode));
+  // Moved on by each read of a span.
+  ReadSpan reading = span;
   char* const buffer = buffer_.get() + 1;
   RecordScanner scanner(syntax);
   std::size_t kept = 0;     // bytes of the current record, from the buffer's start
   std::size_t scanned = 0;  // of which the scanner has seen these
-  std::size_t line = 1;
-  bool file_start = true;
+  std::size_t line = span.first_line;
+  bool file_start = !spanned || span.begin == 0;
   bool long_record = false;
   Record record;
   bool at_end = false;
   while (!at_end) {
     if (may_wait) handler.BeforeWait();
-    const ssize_t got = read(fd, buffer + kept, read_size_);
+    const ssize_t got = ReadSome(fd, buffer + kept, reading);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
     at_end = got == 0;

@@ -116,8 +116,8 @@ template <detail::Fractions kFractions>
   detail::DatePrefix date;
   detail::PlainTime plain;
   if (detail::ReadIsoDate(text, date) &&
-      detail::ReadCommonShape<kFractions>(
-          std::string_view(text.data() + date.time_at, text.size() - date.time_at), plain)) {
+      detail::ReadCommonShape<kFractions>(std::string_view(text.data() + date.time_at, text.size() - date.time_at),
+                                          plain)) {
     // The date and its blank or T, 11 bytes, copied as two words.
     static_assert(detail::kIsoDateAndSeparator == 11);
     const bool keep = converter.options().dates == DatePolicy::kKeep;

@@ -673,7 +673,9 @@ bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept {
   if (word.empty()) {
     // Digits of another system on the 24-hour clock: "२०:०५".
     if (digits.size == 1 || clock.hour > 23) return false;
-    time = clock;
+    time.hour = clock.hour;
+    time.minute = clock.minute;
+    time.second = clock.second;
     return true;
   }
   const WordKey* const key = kLocaleTables.FindKey(word);
@@ -681,7 +683,9 @@ bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept {
   const std::uint64_t placed = key->quick_clock >> (clock.hour * 2 + (clock.minute >= 30));
   if ((placed & 1) == 0) return false;
   const unsigned base = clock.hour == 12 ? 0 : clock.hour;
-  time = {base + 12 * unsigned(placed >> 32 & 1), clock.minute, clock.second};
+  time.hour = base + 12 * unsigned(placed >> 32 & 1);
+  time.minute = clock.minute;
+  time.second = clock.second;
   return true;
 }
 

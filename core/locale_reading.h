@@ -33,7 +33,8 @@ TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept;
 // reading: a word as a locale writes it, before or after H:MM or H:MM:SS,
 // all digits of one system; or those digits alone, of a system past ASCII.
 // True with the time ReadTimeInAnyLocale gives, when the text is not all
-// ASCII; false when the general reading must decide.
+// ASCII (its hour, minute and second: the fraction, which these shapes
+// lack, is left as it was); false when the general reading must decide.
 //
 //   PlainTime t;
 //   ReadAnyLocaleShape("오후 8:05:07", t)  // true, 20:05:07

@@ -15,9 +15,10 @@
 #include <ambrelon/version.h>
 
 #include "settings.h"
-#include "text_cache.h"
+#include "text_memo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -202,6 +203,28 @@ struct Where {
                        ": " + ReprOf(item));
 }
 
+// Converted strs remembered by their texts, in the memo every face shares,
+// as pandas' to_datetime(cache=True) remembers dates. Its references are
+// borrowed: it lives no longer than the array that holds them. A quarter
+// as many slots as the column has texts, from 2^8 to 2^17 (4 MiB).
+class TextCache {
+ public:
+  explicit TextCache(std::size_t texts) : memo_(std::clamp(int(std::bit_width(texts / 4)), 8, 17)) {}
+
+  void Prefetch(const faces::TextKey& key) noexcept { memo_.Prefetch(key); }
+  PyObject* Find(const faces::TextKey& key) noexcept {
+    PyObject* const* known = Memo::Find(memo_.SlotFor(key), key);
+    return known != nullptr ? *known : nullptr;
+  }
+  void Offer(const faces::TextKey& key, PyObject* made) noexcept {
+    if (PyObject** const place = Memo::Claim(memo_.SlotFor(key), key)) *place = made;
+  }
+
+ private:
+  using Memo = faces::TextMemo<PyObject*>;
+  Memo memo_;
+};
+
 // Every element converted: an object array of str, None, or under
 // "ignore" the element itself where it is no time.
 py::array Convert(py::handle values, py::dict given, py::tuple missing, const Where& where) {
@@ -217,7 +240,7 @@ py::array Convert(py::handle values, py::dict given, py::tuple missing, const Wh
     out[i] = value;
   };
   // Its texts are held by the array, which outlives it.
-  ambrelon_python::TextCache cache(items.size);
+  TextCache cache(items.size);
 
   // Each block: elements read and remembered ones found, the rest
   // converted without the GIL, then their results made Python's.
@@ -228,7 +251,7 @@ py::array Convert(py::handle values, py::dict given, py::tuple missing, const Wh
   };
   Kind kinds[kBlock];
   std::string_view texts[kBlock];
-  std::optional<ambrelon_python::TextKey> keys[kBlock];
+  std::optional<faces::TextKey> keys[kBlock];
   PyObject* known[kBlock];
   Result results[kBlock];
   char rendered[kBlock][TimeText::kCapacity];
@@ -238,7 +261,8 @@ py::array Convert(py::handle values, py::dict given, py::tuple missing, const Wh
     // Slots, then the texts they hold, asked for a pass ahead of their use.
     for (std::size_t i = 0; i < count; ++i) {
       kinds[i] = ReadElement(held[i], missing, texts[i]);
-      keys[i] = kinds[i] == Kind::kText ? ambrelon_python::TextKey::Of(texts[i]) : std::nullopt;
+      keys[i] = kinds[i] == Kind::kText && faces::TextKey::Fits(texts[i]) ? std::optional(faces::TextKey::Of(texts[i]))
+                                                                          : std::nullopt;
       if (keys[i]) cache.Prefetch(*keys[i]);
     }
     for (std::size_t i = 0; i < count; ++i) {

@@ -172,7 +172,8 @@ class Errors(unittest.TestCase):
         self.assertLess(peak_kib, 32 * 1024)
 
     def test_wrong_usage(self):
-        for args in (["--frobnicate"], ["-x"], ["-f"], ["--separator", "::"], ["--exact=yes"]):
+        for args in (["--frobnicate"], ["-x"], ["-f"], ["--separator", "::"], ["--exact=yes"], ["-j", "0"],
+                     ["--threads=two"], ["-j", "99999"]):
             with self.subTest(args=args):
                 done = run(args)
                 self.assertEqual(done.returncode, 2)
@@ -460,7 +461,6 @@ class RealData(unittest.TestCase):
                 done = run(args)
                 self.assertEqual((done.stdout, done.returncode), (b"", 2))
                 self.assertIn(b"Try 'ambrelon-convert --help'", done.stderr)
-
 
 class Remembered(unittest.TestCase):
     def test_a_repeated_text_converts_as_it_does_alone(self):

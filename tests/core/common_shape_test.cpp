@@ -23,16 +23,15 @@ std::vector<std::string> Texts() {
   const char* const minutes[] = {"", ":00", ":05", ":59", ":60", ":5", ":", ":5x"};
   const char* const seconds[] = {"", ":09", ":59", ":60", ":0", "::"};
   const char* const fractions[] = {"", ".5", ",25", ".1234567", ".12345678", ".", ".x", "..5", ".5.5"};
-  const char* const tails[] = {"", "am", " pm", "P", " a", "pM", "  pm", " p.m.", "x", " ", "m", " amx", "\0pm"};
+  const std::string tails[] = {
+      "", "am", " pm", "P", " a", "pM", "  pm", " p.m.", "x", " ", "m", " amx", std::string("\0pm", 3)};
   std::vector<std::string> texts;
   for (const char* hour : hours) {
     for (const char* minute : minutes) {
       for (const char* second : seconds) {
         for (const char* fraction : fractions) {
-          for (const char* tail : tails) {
-            std::string text = std::string(hour) + minute + second + fraction;
-            text += tail[0] == '\0' && tail[1] == 'p' ? std::string("\0pm", 3) : std::string(tail);
-            texts.push_back(std::move(text));
+          for (const std::string& tail : tails) {
+            texts.push_back(std::string(hour) + minute + second + fraction + tail);
           }
         }
       }
@@ -53,15 +52,16 @@ TEST(CommonShape, ReadsAsTheGeneralReadingOrLeavesIt) {
   }
   // Each shape is taken: times with and without seconds, fractions and
   // designators.
-  for (const char* text : {"8", "08 pm", "8:05", "23:59:59", "8:05:09.25 pm", "08:05:09,1234567", "12:00am", "12:59:59.1234567 pm"}) {
+  for (const char* text :
+       {"8", "08 pm", "8:05", "23:59:59", "8:05:09.25 pm", "08:05:09,1234567", "12:00am", "12:59:59.1234567 pm"}) {
     PlainTime plain;
     EXPECT_TRUE(ReadCommonShape<Fractions::kAllowed>(text, plain)) << text;
   }
 }
 
 TEST(CommonShape, LeavesLookAlikesToTheGeneralReading) {
-  for (const char* text : {"24:00", "8:60", "8:05:60", "13 pm", "8:05.5", "8:05:09.", "8:05:09.12345678",
-                           "8:05:09.5.5", "8 p.m.", "8  pm", " 8", "8:5", "123"}) {
+  for (const char* text : {"24:00", "8:60", "8:05:60", "13 pm", "8:05.5", "8:05:09.", "8:05:09.12345678", "8:05:09.5.5",
+                           "8 p.m.", "8  pm", " 8", "8:5", "123"}) {
     PlainTime plain;
     EXPECT_FALSE(ReadCommonShape<Fractions::kAllowed>(text, plain)) << text;
   }

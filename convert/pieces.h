@@ -1,0 +1,178 @@
+// A regular file converted on several threads: cut into pieces at record
+// boundaries (in CSV, outside quotes), each piece converted by a thread
+// into memory, and the pieces written in the file's order, messages and
+// all, so that output and messages are those of one thread, byte for
+// byte. Memory stays bounded: no more than two pieces a thread are held.
+//
+//   const int error = ConvertInPieces(fd, {0, size}, syntax, settings, "log.csv", converter, 2, output, diagnostics);
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "diagnostics.h"
+#include "options.h"
+#include "output.h"
+#include "record_reader.h"
+#include "records.h"
+
+namespace ambrelon_convert {
+
+// The bytes of input a piece aims at; it ends at the first record
+// boundary past them.
+inline constexpr off_t kPieceSize = off_t(4) << 20;
+
+// The processors this process may run on, at least 1.
+unsigned AvailableProcessors();
+
+// Where the record that holds offset target - 1 ends, as an offset past
+// its LF, in [from, size] of a regular file, from being a record boundary;
+// size when no LF ends it. -1 with errno set when a read fails.
+off_t NextRecordBoundary(int fd, off_t from, off_t target, off_t size, RecordSyntax syntax);
+
+// LFs in [begin, end) of a regular file; -1 with errno set when a read
+// fails.
+long long CountLines(int fd, off_t begin, off_t end);
+
+namespace detail {
+
+struct Piece {
+  off_t begin, end;
+  std::size_t first_line = 0;  // 0 until the pieces before are counted
+  long long lines = -1;        // LFs in it, once counted
+  bool done = false;
+  int error = 0;
+  std::string output;
+  std::vector<HeldMessage> held;
+  std::optional<Output> out;
+  std::optional<Diagnostics> diagnostics;
+};
+
+}  // namespace detail
+
+// Converts span [begin, end) of regular file fd, starting a record on
+// line span.first_line, with threads threads; first is the converter that
+// took what came before (a header), whose choices each piece's converter
+// takes on. Returns 0 or the errno of the first failed read, after the
+// output before it.
+template <class Converter>
+int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& settings, const std::string& name,
+                    const Converter& first, unsigned threads, Output& output, Diagnostics& diagnostics) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::unique_ptr<detail::Piece>> pieces;  // in the file's order, none yet written
+  std::size_t taken = 0;                              // of pieces, those a thread has taken
+  bool stop = false;
+
+  // First lines follow from the counts of the pieces before; under mutex.
+  const auto number_lines = [&] {
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+      detail::Piece& piece = *pieces[i];
+      if (piece.first_line != 0 && piece.lines >= 0 && pieces[i + 1]->first_line == 0) {
+        pieces[i + 1]->first_line = piece.first_line + std::size_t(piece.lines);
+      }
+    }
+  };
+
+  const auto work = [&] {
+    RecordReader reader;
+    for (;;) {
+      detail::Piece* piece;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stop || taken < pieces.size(); });
+        if (taken == pieces.size()) return;
+        piece = pieces[taken++].get();
+      }
+      const long long lines = CountLines(fd, piece->begin, piece->end);
+      {
+        std::unique_lock lock(mutex);
+        piece->lines = lines < 0 ? 0 : lines;
+        number_lines();
+        changed.notify_all();
+        changed.wait(lock, [&] { return piece->first_line != 0; });
+      }
+      piece->out.emplace(piece->output);
+      piece->diagnostics.emplace(*piece->out, piece->held);
+      Converter converter(settings, *piece->out, *piece->diagnostics);
+      converter.StartPiece(name, first);
+      piece->error =
+          lines < 0 ? errno : reader.Read(fd, syntax, converter, {piece->begin, piece->end, piece->first_line});
+      piece->out->Flush();
+      std::lock_guard lock(mutex);
+      piece->done = true;
+      changed.notify_all();
+    }
+  };
+
+  std::vector<std::thread> workers;
+  for (unsigned i = 0; i < threads; ++i) workers.emplace_back(work);
+
+  int error = 0;
+  off_t at = span.begin;
+  const std::size_t most_held = 2 * std::size_t(threads);
+  for (;;) {
+    // Pieces are cut ahead of the threads, as far as memory allows.
+    while (error == 0 && at < span.end) {
+      {
+        std::lock_guard lock(mutex);
+        if (pieces.size() >= most_held) break;
+      }
+      const off_t end = NextRecordBoundary(fd, at, std::min(span.end, at + kPieceSize), span.end, syntax);
+      auto piece = std::make_unique<detail::Piece>();
+      piece->begin = at;
+      // Where no boundary could be read, the rest is one piece, whose own
+      // read meets the failure and reports it.
+      piece->end = end < 0 ? span.end : end;
+      std::lock_guard lock(mutex);
+      if (pieces.empty() && at == span.begin) piece->first_line = span.first_line;
+      pieces.push_back(std::move(piece));
+      number_lines();
+      changed.notify_all();
+      at = pieces.back()->end;
+    }
+    std::unique_ptr<detail::Piece> piece;
+    {
+      std::unique_lock lock(mutex);
+      if (pieces.empty()) break;
+      changed.wait(lock, [&] { return pieces.front()->done; });
+      piece = std::move(pieces.front());
+      pieces.pop_front();
+      --taken;
+    }
+    // Nothing after a failed read is written.
+    if (error != 0) continue;
+    // Written as one thread writes it: each message after the output
+    // before it.
+    std::size_t written = 0;
+    for (const HeldMessage& message : piece->held) {
+      output.Append(std::string_view(piece->output).substr(written, message.after - written));
+      written = message.after;
+      diagnostics.Say(message);
+    }
+    output.Append(std::string_view(piece->output).substr(written));
+    diagnostics.Count(*piece->diagnostics);
+    error = piece->error;
+  }
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+    changed.notify_all();
+  }
+  for (std::thread& worker : workers) worker.join();
+  return error;
+}
+
+}  // namespace ambrelon_convert

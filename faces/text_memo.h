@@ -1,0 +1,154 @@
+// Results remembered by the text they came from, for every face that
+// converts a column: a column holds few distinct times, and a repeat then
+// costs a lookup instead of a conversion. The filter remembers rendered
+// times, the Python module the str objects it made.
+//
+//   TextMemo<PyObject*> memo(13);                      // 2^13 slots
+//   if (TextKey::Fits(text)) {
+//     const TextKey key = TextKey::Of(text);
+//     auto& slot = memo.SlotFor(key);
+//     if (PyObject* const* known = memo.Find(slot, key)) ...
+//     if (PyObject** place = memo.Claim(slot, key)) *place = made;
+//   }
+//
+// A slot keeps its text until others have missed it many times since it
+// was last found, so that texts seen once do not push out the ones a
+// column repeats.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <type_traits>
+
+namespace ambrelon::faces {
+
+// A text of 1 to 16 bytes as two little-endian words, zero past its end,
+// and its length: together they name it exactly.
+struct TextKey {
+  std::uint64_t head, tail;
+  std::uint8_t size;
+
+  // Texts longer than this have no key.
+  static constexpr std::size_t kLongest = 16;
+
+  // Whether a text has a key: 1 to kLongest bytes.
+  static bool Fits(std::string_view text) noexcept { return text.size() - 1 < kLongest; }
+
+  // The key of a text that fits. Loads that overlap read no byte outside
+  // it.
+  static TextKey Of(std::string_view text) noexcept {
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    if (n > 8) return TextKey{Load<std::uint64_t>(p), Load<std::uint64_t>(p + n - 8) >> (128 - 8 * n), std::uint8_t(n)};
+    if (n >= 4) {
+      return TextKey{Load<std::uint32_t>(p) | Load<std::uint32_t>(p + n - 4) << (8 * n - 32), 0, std::uint8_t(n)};
+    }
+    if (n >= 2) {
+      return TextKey{Load<std::uint16_t>(p) | Load<std::uint16_t>(p + n - 2) << (8 * n - 16), 0, std::uint8_t(n)};
+    }
+    return TextKey{std::uint8_t(p[0]), 0, 1};
+  }
+
+  // The same for a text that fits and is followed by at least kLongest
+  // bytes that may be read, as in the filter's padded buffer: its bytes
+  // are loaded whole.
+  static TextKey OfPadded(std::string_view text) noexcept {
+    const std::size_t n = text.size();
+    const std::uint64_t head = Load<std::uint64_t>(text.data());
+    if (n <= 8) return TextKey{head & kFirstBytes[n], 0, std::uint8_t(n)};
+    return TextKey{head, Load<std::uint64_t>(text.data() + 8) & kFirstBytes[n - 8], std::uint8_t(n)};
+  }
+
+ private:
+  // The first n bytes of a word, n from 0 to 8.
+  static constexpr std::uint64_t kFirstBytes[9] = {
+      0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF};
+
+  template <class Word>
+  static std::uint64_t Load(const char* p) noexcept {
+    if constexpr (std::endian::native == std::endian::little) {
+      Word word;
+      std::memcpy(&word, p, sizeof word);
+      return word;
+    } else {
+      std::uint64_t word = 0;
+      for (std::size_t i = 0; i < sizeof(Word); ++i) word |= std::uint64_t(std::uint8_t(p[i])) << (8 * i);
+      return word;
+    }
+  }
+};
+
+// Value is trivially copyable, and all zero bytes when no text has it.
+// The table has 2^kSlotBits slots, or, with kSlotBits 0, as many as the
+// constructor is told.
+template <class Value, int kSlotBits = 0>
+class TextMemo {
+  static_assert(std::is_trivially_copyable_v<Value>);
+
+ public:
+  struct Slot {
+    std::uint64_t head, tail;
+    Value value;
+    std::uint8_t size;  // 0: no text
+    std::int8_t standing;
+  };
+
+  // 2^slot_bits slots, from zeroed pages: no start-up pass over them.
+  explicit TextMemo(int slot_bits = kSlotBits)
+      : slot_bits_(slot_bits),
+        table_(std::calloc((std::size_t(1) << slot_bits) + 1, sizeof(Slot))),
+        slots_(Aligned(table_.get(), std::size_t(1) << slot_bits)) {}
+
+  Slot& SlotFor(const TextKey& key) noexcept {
+    const int bits = kSlotBits != 0 ? kSlotBits : slot_bits_;
+    return slots_[(((key.head ^ key.tail << 1) + key.size) * 0x9E3779B97F4A7C15u) >> (64 - bits)];
+  }
+
+  // Asks for key's slot ahead of its use, so that many lookups wait on
+  // memory together rather than one by one.
+  void Prefetch(const TextKey& key) noexcept { __builtin_prefetch(&SlotFor(key)); }
+
+  // The value remembered for key in its slot, or null.
+  static const Value* Find(Slot& slot, const TextKey& key) noexcept {
+    if (slot.head != key.head || slot.tail != key.tail || slot.size != key.size) return nullptr;
+    slot.standing = kStanding;
+    return &slot.value;
+  }
+
+  // Where key's value is to be written, in its slot, unless the text
+  // there stands: then null.
+  static Value* Claim(Slot& slot, const TextKey& key) noexcept {
+    if (slot.size != 0 && slot.standing-- != 0) return nullptr;
+    slot.head = key.head;
+    slot.tail = key.tail;
+    slot.size = key.size;
+    slot.standing = kStanding;
+    return &slot.value;
+  }
+
+ private:
+  // Misses of other texts a slot's text outlasts since it was last found.
+  static constexpr std::int8_t kStanding = 16;
+
+  struct Free {
+    void operator()(void* block) const { std::free(block); }
+  };
+  // One slot more than asked leaves room to align them.
+  static Slot* Aligned(void* block, std::size_t slots) {
+    if (block == nullptr) throw std::bad_alloc();
+    std::size_t room = (slots + 1) * sizeof(Slot);
+    return static_cast<Slot*>(std::align(alignof(Slot) < 32 ? 32 : alignof(Slot), slots * sizeof(Slot), block, room));
+  }
+
+  int slot_bits_;
+  std::unique_ptr<void, Free> table_;
+  Slot* slots_;
+};
+
+}  // namespace ambrelon::faces
