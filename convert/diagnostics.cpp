@@ -34,21 +34,35 @@ Diagnostics::Diagnostics(Output& output, std::vector<HeldMessage>& held)
     : output_(output), messages_follow_output_(false), profiling_(false), held_(&held) {}
 
 void Diagnostics::Report(std::string_view message, Status status) {
-  std::string line = "ambrelon-convert: ";
-  line.append(message).append("\n");
   if (held_ != nullptr) {
     status_ = std::max(status_, status);
-    held_->push_back(HeldMessage{output_.Written(), std::move(line), status});
+    held_->push_back(HeldMessage{output_.Written(), 0, std::string(message), status});
     return;
   }
-  Say(HeldMessage{0, std::move(line), status});
+  Write(message, status);
 }
 
-void Diagnostics::Say(const HeldMessage& message) {
-  status_ = std::max(status_, message.status);
+void Diagnostics::ReportAt(std::string_view file, std::size_t line, std::string_view message, Status status) {
+  if (held_ != nullptr) {
+    status_ = std::max(status_, status);
+    held_->push_back(HeldMessage{output_.Written(), line, std::string(message), status});
+    return;
+  }
+  Write(Where(file, line).append(message), status);
+}
+
+void Diagnostics::Say(const HeldMessage& message, std::string_view file, std::size_t line_before) {
+  Write(message.line == 0 ? message.text : Where(file, line_before + message.line).append(message.text),
+        message.status);
+}
+
+void Diagnostics::Write(std::string_view text, Status status) {
+  status_ = std::max(status_, status);
   if (messages_follow_output_) output_.Flush();
+  std::string line = "ambrelon-convert: ";
+  line.append(text).append("\n");
   // Nothing more can be said when standard error fails.
-  (void)WriteAll(STDERR_FILENO, message.line);
+  (void)WriteAll(STDERR_FILENO, line);
 }
 
 void Diagnostics::Count(const Diagnostics& piece) {
@@ -58,16 +72,16 @@ void Diagnostics::Count(const Diagnostics& piece) {
   without_field_ += piece.without_field_;
 }
 
-void Diagnostics::Unreadable(std::string_view message) {
+void Diagnostics::Unreadable(std::string_view file, std::size_t line, std::string_view message) {
   if (profiling_) return;
   ++unreadable_;
-  Report(message, kSomeUnreadable);
+  ReportAt(file, line, message, kSomeUnreadable);
 }
 
-void Diagnostics::WithoutField(std::string_view message) {
+void Diagnostics::WithoutField(std::string_view file, std::size_t line, std::string_view message) {
   if (profiling_) return;
   ++without_field_;
-  Report(message, kSomeUnreadable);
+  ReportAt(file, line, message, kSomeUnreadable);
 }
 
 int Diagnostics::Finish() {

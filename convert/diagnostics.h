@@ -2,7 +2,7 @@
 // status: the worst thing that happened.
 //
 //   Diagnostics diagnostics(output);
-//   diagnostics.Unreadable("times.txt:2: unreadable time \"8:60\"");
+//   diagnostics.Unreadable("times.txt", 2, "unreadable time \"8:60\"");
 //   return diagnostics.Finish();  // "... 1 of 1 times unreadable", status 1
 #pragma once
 
@@ -34,10 +34,11 @@ std::string Where(std::string_view file, std::size_t line);
 std::string Why(std::string_view text, const ambrelon::ReadOptions& options, ambrelon::Unreadable why);
 
 // A message a piece of a file gave, to be said when the output before it
-// has gone out.
+// has gone out and the lines before the piece are counted.
 struct HeldMessage {
   std::size_t after;  // bytes of the piece's output before it
-  std::string line;   // "ambrelon-convert: ...\n"
+  std::size_t line;   // of the piece, from 1, that it is about; 0 for none
+  std::string text;   // after "FILE:LINE: " when it has a line
   Status status;
 };
 
@@ -49,22 +50,27 @@ class Diagnostics {
   // stands in the piece's output.
   Diagnostics(Output& output, std::vector<HeldMessage>& held);
 
-  // A piece's held message, said now; and its counts, taken on.
-  void Say(const HeldMessage& message);
+  // A piece's held message, said now, its line counted on from the line
+  // before the piece; and the piece's counts, taken on.
+  void Say(const HeldMessage& message, std::string_view file, std::size_t line_before);
   void Count(const Diagnostics& piece);
 
   // A message "ambrelon-convert: MESSAGE", and the status at least this.
   void Report(std::string_view message, Status status);
+  // The same about line line of file: "ambrelon-convert: FILE:LINE: MESSAGE".
+  void ReportAt(std::string_view file, std::size_t line, std::string_view message, Status status);
 
   // A time was read (or failed to be).
   void Converted(std::size_t count = 1) { times_ += count; }
-  void Unreadable(std::string_view message);
-  void WithoutField(std::string_view message);
+  void Unreadable(std::string_view file, std::size_t line, std::string_view message);
+  void WithoutField(std::string_view file, std::size_t line, std::string_view message);
 
   // The closing count, when something went wrong, and the exit status.
   int Finish();
 
  private:
+  void Write(std::string_view text, Status status);
+
   Output& output_;
   const bool messages_follow_output_;
   const bool profiling_;

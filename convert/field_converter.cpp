@@ -84,7 +84,7 @@ void FieldConverter::LongRecordPiece(std::string_view piece) {
   if (header_pending_) {
     header_pending_ = false;
     skip_file_ = true;
-    diagnostics_.Report(Where(1) + "the header is longer than " + std::to_string(kMaxRecord) + " bytes", kTrouble);
+    diagnostics_.ReportAt(name_, 1, "the header is longer than " + std::to_string(kMaxRecord) + " bytes", kTrouble);
     return;
   }
   output_.Append(piece);
@@ -94,8 +94,9 @@ void FieldConverter::LongRecordEnd(const Record& end) {
   if (skip_file_) return;
   output_.Append(end.end);
   diagnostics_.Converted();
-  diagnostics_.Unreadable(Where(end.line) + std::string(ambrelon::Describe(ambrelon::Unreadable::kTooLong)) +
-                          ": longer than " + std::to_string(kMaxRecord) + " bytes; copied as it came");
+  diagnostics_.Unreadable(name_, end.line,
+                          std::string(ambrelon::Describe(ambrelon::Unreadable::kTooLong)) + ": longer than " +
+                              std::to_string(kMaxRecord) + " bytes; copied as it came");
 }
 
 // Names are matched as given, case and all, with the blanks around an
@@ -116,9 +117,10 @@ bool FieldConverter::SelectByHeader(const Record& header) {
     }
     std::string known;
     for (const std::string& name : names) known.append(known.empty() ? "" : ", ").append(Quoted(name));
-    diagnostics_.Report(Where(header.line) + "no field " + Quoted(wanted.name) + " in the header, whose fields are " +
-                            known + "; nothing of this file is written",
-                        kTrouble);
+    diagnostics_.ReportAt(name_, header.line,
+                          "no field " + Quoted(wanted.name) + " in the header, whose fields are " + known +
+                              "; nothing of this file is written",
+                          kTrouble);
     return false;
   }
   return true;
@@ -187,7 +189,7 @@ void FieldConverter::WithoutFields(std::size_t fields, std::size_t line) {
   for (std::size_t n = fields + 1; n < selected_.size(); ++n) {
     if (selected_[n]) missing.append(missing.empty() ? "" : ", ").append(std::to_string(n));
   }
-  if (!missing.empty()) diagnostics_.WithoutField(Where(line) + "no field " + missing);
+  if (!missing.empty()) diagnostics_.WithoutField(name_, line, "no field " + missing);
 }
 
 void FieldConverter::RecordOfRun(std::string_view text, bool cr, std::size_t line) {
@@ -400,8 +402,9 @@ char* FieldConverter::ConvertField(char* out, const Field& field, std::string_vi
 
 void FieldConverter::Unreadable(std::string_view content, std::size_t number, std::size_t line,
                                 ambrelon::Unreadable why) {
-  diagnostics_.Unreadable(Where(line) + "field " + std::to_string(number) + ": unreadable time " + Quoted(content) +
-                          Why(content, settings_.ReadOptions(), why));
+  diagnostics_.Unreadable(name_, line,
+                          "field " + std::to_string(number) + ": unreadable time " + Quoted(content) +
+                              Why(content, settings_.ReadOptions(), why));
 }
 
 }  // namespace ambrelon_convert

@@ -53,7 +53,6 @@ class FieldConverter final : public RecordHandler {
   [[gnu::noinline]] void RecordOfRun(std::string_view text, bool cr, std::size_t line);
   [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view content, std::size_t number, std::size_t line,
                                                   ambrelon::Unreadable why);
-  std::string Where(std::size_t line) const { return ambrelon_convert::Where(name_, line); }
 
   const Settings& settings_;
   const ambrelon::TimeConverter converter_{settings_.Converter()};

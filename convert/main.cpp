@@ -43,11 +43,10 @@ int ConvertOnThreads(int fd, off_t size, unsigned threads, const Settings& setti
   if constexpr (std::is_same_v<Converter, FieldConverter>) {
     if (settings.header) {
       const off_t header_end = NextRecordBoundary(fd, 0, 1, size, syntax);
-      const long long lines = header_end < 0 ? -1 : CountLines(fd, 0, header_end);
-      if (lines < 0) return errno;
+      if (header_end < 0) return errno;
       if (const int error = reader.Read(fd, syntax, converter, {0, header_end, 1}); error != 0) return error;
       if (converter.SkipsFile()) return 0;
-      rest = {header_end, size, 1 + std::size_t(lines)};
+      rest = {header_end, size, reader.NextLine()};
     }
   }
   return ConvertInPieces(fd, rest, syntax, settings, name, converter, threads, output, diagnostics);

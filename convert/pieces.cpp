@@ -10,7 +10,7 @@ namespace ambrelon_convert {
 
 namespace {
 
-constexpr std::size_t kWindow = std::size_t(1) << 18;
+constexpr std::size_t kWindow = std::size_t(1) << 16;
 
 // Up to size bytes at offset; the count, or -1 with errno set.
 ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
@@ -71,19 +71,6 @@ off_t NextRecordBoundary(int fd, off_t from, off_t target, off_t size, RecordSyn
     at += got;
   }
   return size;
-}
-
-long long CountLines(int fd, off_t begin, off_t end) {
-  const std::unique_ptr<char[]> buffer(new char[kWindow]);
-  long long lines = 0;
-  for (off_t at = begin; at < end;) {
-    const ssize_t got = ReadAt(fd, buffer.get(), std::size_t(std::min(off_t(kWindow), end - at)), at);
-    if (got < 0) return -1;
-    if (got == 0) break;
-    lines += std::count(buffer.get(), buffer.get() + got, '\n');
-    at += got;
-  }
-  return lines;
 }
 
 }  // namespace ambrelon_convert

@@ -42,22 +42,16 @@ unsigned AvailableProcessors();
 // size when no LF ends it. -1 with errno set when a read fails.
 off_t NextRecordBoundary(int fd, off_t from, off_t target, off_t size, RecordSyntax syntax);
 
-// LFs in [begin, end) of a regular file; -1 with errno set when a read
-// fails.
-long long CountLines(int fd, off_t begin, off_t end);
-
 namespace detail {
 
 struct Piece {
   off_t begin, end;
-  std::size_t first_line = 0;  // 0 until the pieces before are counted
-  long long lines = -1;        // LFs in it, once counted
+  std::size_t lines = 0;  // LFs in it, once converted
   bool done = false;
   int error = 0;
   std::string output;
-  std::vector<HeldMessage> held;
-  std::optional<Output> out;
-  std::optional<Diagnostics> diagnostics;
+  std::vector<HeldMessage> held;  // their lines counted from the piece's first
+  std::optional<Diagnostics> diagnostics;  // its counts
 };
 
 }  // namespace detail
@@ -75,19 +69,14 @@ int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& 
   std::deque<std::unique_ptr<detail::Piece>> pieces;  // in the file's order, none yet written
   std::size_t taken = 0;                              // of pieces, those a thread has taken
   bool stop = false;
-
-  // First lines follow from the counts of the pieces before; under mutex.
-  const auto number_lines = [&] {
-    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
-      detail::Piece& piece = *pieces[i];
-      if (piece.first_line != 0 && piece.lines >= 0 && pieces[i + 1]->first_line == 0) {
-        pieces[i + 1]->first_line = piece.first_line + std::size_t(piece.lines);
-      }
-    }
-  };
+  // Outputs of pieces written, kept for the next: their memory is reused,
+  // not asked of the system again.
+  std::vector<std::string> spare;
 
   const auto work = [&] {
     RecordReader reader;
+    std::string unused;
+    Output out(unused);
     for (;;) {
       detail::Piece* piece;
       {
@@ -95,22 +84,22 @@ int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& 
         changed.wait(lock, [&] { return stop || taken < pieces.size(); });
         if (taken == pieces.size()) return;
         piece = pieces[taken++].get();
+        if (!spare.empty()) {
+          piece->output = std::move(spare.back());
+          spare.pop_back();
+        }
       }
-      const long long lines = CountLines(fd, piece->begin, piece->end);
-      {
-        std::unique_lock lock(mutex);
-        piece->lines = lines < 0 ? 0 : lines;
-        number_lines();
-        changed.notify_all();
-        changed.wait(lock, [&] { return piece->first_line != 0; });
-      }
-      piece->out.emplace(piece->output);
-      piece->diagnostics.emplace(*piece->out, piece->held);
-      Converter converter(settings, *piece->out, *piece->diagnostics);
+      // Its lines are numbered from 1: the pieces before it may not be
+      // read yet, and its messages' lines are counted on when it is
+      // written.
+      piece->output.clear();
+      out.HoldIn(piece->output);
+      piece->diagnostics.emplace(out, piece->held);
+      Converter converter(settings, out, *piece->diagnostics);
       converter.StartPiece(name, first);
-      piece->error =
-          lines < 0 ? errno : reader.Read(fd, syntax, converter, {piece->begin, piece->end, piece->first_line});
-      piece->out->Flush();
+      piece->error = reader.Read(fd, syntax, converter, {piece->begin, piece->end, 1});
+      piece->lines = reader.NextLine() - 1;
+      out.Flush();
       std::lock_guard lock(mutex);
       piece->done = true;
       changed.notify_all();
@@ -122,6 +111,7 @@ int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& 
 
   int error = 0;
   off_t at = span.begin;
+  std::size_t line_before = span.first_line - 1;  // the line before the next piece written
   const std::size_t most_held = 2 * std::size_t(threads);
   for (;;) {
     // Pieces are cut ahead of the threads, as far as memory allows.
@@ -137,9 +127,7 @@ int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& 
       // read meets the failure and reports it.
       piece->end = end < 0 ? span.end : end;
       std::lock_guard lock(mutex);
-      if (pieces.empty() && at == span.begin) piece->first_line = span.first_line;
       pieces.push_back(std::move(piece));
-      number_lines();
       changed.notify_all();
       at = pieces.back()->end;
     }
@@ -160,11 +148,14 @@ int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& 
     for (const HeldMessage& message : piece->held) {
       output.Append(std::string_view(piece->output).substr(written, message.after - written));
       written = message.after;
-      diagnostics.Say(message);
+      diagnostics.Say(message, name, line_before);
     }
     output.Append(std::string_view(piece->output).substr(written));
     diagnostics.Count(*piece->diagnostics);
+    line_before += piece->lines;
     error = piece->error;
+    std::lock_guard lock(mutex);
+    spare.push_back(std::move(piece->output));
   }
   {
     std::lock_guard lock(mutex);

@@ -81,6 +81,10 @@ class RecordReader {
   template <class Handler>
   int Read(int fd, RecordSyntax syntax, Handler& handler, ReadSpan span = {});
 
+  // After a read to its end: the number of the line after its last, as
+  // every LF read ends one.
+  std::size_t NextLine() const { return next_line_; }
+
  private:
   // Up to read_size_ bytes of fd into buffer, from the span's start when it
   // has an end, which it then moves on.
@@ -88,6 +92,7 @@ class RecordReader {
 
   std::size_t max_record_;
   std::size_t read_size_;
+  std::size_t next_line_ = 1;
   std::unique_ptr<char[]> buffer_;
 };
 
@@ -245,6 +250,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Read(int fd, RecordSyntax synta
       handler.WholeRecord(record);
     }
   }
+  next_line_ = line;
   return 0;
 }
 
