@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "always_inline.h"
+#include "padded_run.h"
 #include "text_memo.h"
 
 namespace ambrelon_convert {
@@ -35,6 +36,7 @@ class ConversionMemo {
  public:
   // Texts longer than this are converted each time.
   static constexpr std::size_t kLongest = TextKey::kLongest;
+  static_assert(PaddedRun::kPadding >= kLongest);
 
   explicit ConversionMemo(const ambrelon::TimeConverter& converter) : converter_(converter) {}
 
@@ -44,9 +46,8 @@ class ConversionMemo {
     return Remembered(out, text, TextKey::Of(text));
   }
 
-  // The same for a text followed by at least kLongest bytes that may be
-  // read, as in the reader's buffer: its bytes are loaded whole.
-  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertFollowedTo(char* out, std::string_view text) {
+  // The same for a text in a PaddedRun: its bytes are loaded whole.
+  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertPadded(char* out, std::string_view text) {
     if (!TextKey::Fits(text)) return Converted(out, text);
     return Remembered(out, text, TextKey::OfPadded(text));
   }

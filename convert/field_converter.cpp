@@ -196,8 +196,8 @@ void FieldConverter::RecordOfRun(std::string_view text, bool cr, std::size_t lin
   WholeRecord(Record{text, cr ? std::string_view("\r\n") : std::string_view("\n"), false, line});
 }
 
-// Copies [from, to) of the input in steps of 16 bytes, which the reader's
-// buffer and the room given allow.
+// Copies [from, to) of a PaddedRun in steps of 16 bytes, which its
+// padding and the room given allow.
 AMBRELON_CONVERT_ALWAYS_INLINE char* CopyInSteps(char* out, const char* from, const char* to) {
   const std::size_t size = std::size_t(to - from);
   std::memcpy(out, from, 16);  // most pieces are short
@@ -206,7 +206,9 @@ AMBRELON_CONVERT_ALWAYS_INLINE char* CopyInSteps(char* out, const char* from, co
 }
 
 // Runs of records without quotes.
-void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line) {
+void FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
+  const char* begin = run_of_lines.begin;
+  const char* const end = run_of_lines.end;
   if (skip_file_) {
     line += std::size_t(std::count(begin, end, '\n'));
     return;
@@ -225,7 +227,7 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
   // A profile, fields split at blanks that may join, and times that may
   // hold the delimiter go the general way.
   if (profile_ != nullptr || settings_.syntax.delimiter == ' ' || may_hold_delimiter_) {
-    detail::EachLine(begin, end, each_record);
+    detail::EachLine(PaddedRun{begin, end}, each_record);
     return;
   }
   // Records with no more than plain converted and missing times are
@@ -287,7 +289,7 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
       bool plain = false;
       if (passing == 0 && piece <= kInPlace) {
         char* const out = CopyInSteps(run.Room(kInPlace + 16 + TimeText::kCapacity), copied, field);
-        const MemoResult result = memo.ConvertFollowedTo(out, std::string_view(field, std::size_t(field_end - field)));
+        const MemoResult result = memo.ConvertPadded(out, std::string_view(field, std::size_t(field_end - field)));
         plain = result.status == ConvertStatus::kConverted;
         if (result.status == ConvertStatus::kMissing) [[unlikely]] {
           plain = true;
@@ -318,7 +320,7 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
   }
   const std::size_t time_room = chosen_ * TimeText::kCapacity;
   std::size_t converted = 0;
-  detail::EachLine(begin, end, [&](std::string_view text, bool cr) {
+  detail::EachLine(PaddedRun{begin, end}, [&](std::string_view text, bool cr) {
     const char* const record_end = text.data() + text.size() + cr + 1;
     if (text.size() <= kInPlace) {
       char* out = run.Room(text.size() + 2 + 32 + time_room);
@@ -331,7 +333,7 @@ void FieldConverter::Lines(const char* begin, const char* end, std::size_t& line
       const auto take = [&](const char* field_end) {
         if (!selected[number]) return true;
         out = CopyInSteps(out, written, field);
-        const MemoResult result = memo.ConvertFollowedTo(out, std::string_view(field, std::size_t(field_end - field)));
+        const MemoResult result = memo.ConvertPadded(out, std::string_view(field, std::size_t(field_end - field)));
         if (result.status == ConvertStatus::kUnreadable) return false;
         times += result.status == ConvertStatus::kConverted;
         out = result.end;

@@ -31,7 +31,7 @@ class LineConverter final : public RecordHandler {
   void LongRecordPiece(std::string_view) override {}
   void LongRecordEnd(const Record& end) override;
   void BeforeWait() override { output_.Flush(); }
-  void Lines(const char* begin, const char* end, std::size_t& line);
+  void Lines(PaddedRun run, std::size_t& line);
 
  private:
   void Line(std::string_view text, std::string_view end, std::size_t line);
@@ -72,16 +72,16 @@ inline void LineConverter::WholeRecord(const Record& line) { Line(line.text, lin
 
 // A run of lines is written through a pointer of its own into the
 // output's buffer.
-inline void LineConverter::Lines(const char* begin, const char* end, std::size_t& line) {
+inline void LineConverter::Lines(PaddedRun lines, std::size_t& line) {
   if (profile_ != nullptr) {
-    detail::EachLine(begin, end, [&](std::string_view text, bool) { profile_->Add(text, line++); });
+    detail::EachLine(lines, [&](std::string_view text, bool) { profile_->Add(text, line++); });
     return;
   }
   OutputRun run(output_);
   std::size_t converted = 0;
-  detail::EachLine(begin, end, [&](std::string_view text, bool cr) {
+  detail::EachLine(lines, [&](std::string_view text, bool cr) {
     char* const out = run.Room(ambrelon::TimeText::kCapacity + 2);
-    const MemoResult result = memo_.ConvertFollowedTo(out, text);
+    const MemoResult result = memo_.ConvertPadded(out, text);
     char* const written = result.end;
     written[0] = '\r';  // kept only before an LF that had it
     written[cr] = '\n';

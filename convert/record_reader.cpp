@@ -15,9 +15,7 @@ RecordReader::RecordReader(std::size_t max_record, std::size_t read_size)
       // Room too for the start of a byte-order mark, while its end is
       // awaited, for the zeros past the end, and for a zero before the
       // start.
-      buffer_(new char[1 + max_record + read_size + detail::kByteOrderMark.size() + kZerosPastEnd]) {
-  buffer_[0] = 0;
-}
+      buffer_(max_record + read_size + detail::kByteOrderMark.size()) {}
 
 ssize_t RecordReader::ReadSome(int fd, char* buffer, ReadSpan& span) const {
   if (span.end < 0) return read(fd, buffer, read_size_);

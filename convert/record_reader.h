@@ -20,15 +20,13 @@
 
 #include "always_inline.h"
 #include "byte_masks.h"
+#include "padded_run.h"
 #include "records.h"
 
 namespace ambrelon_convert {
 
 inline constexpr std::size_t kMaxRecord = std::size_t(1) << 20;
 inline constexpr std::size_t kReadSize = std::size_t(1) << 18;
-// Bytes past the end of what was read that may be read, all zero: a word
-// that starts before the end may be loaded whole.
-inline constexpr std::size_t kZerosPastEnd = 16;
 
 // What a read takes: the input from where it stands to its end, read as
 // it comes; or, of a regular file, the bytes from begin to end, which
@@ -59,11 +57,9 @@ class RecordHandler {
   // Input that may wait for more comes next: what is ready should go out.
   virtual void BeforeWait() = 0;
   // A handler may also take many whole records at once, where they hold
-  // no quote (in CSV) and so are lines: each ends in an LF, the run is
-  // followed by kZerosPastEnd readable bytes and comes after a byte that
-  // may be read and is no CR; line is the first one's number, and it
-  // counts them on:
-  //   void Lines(const char* begin, const char* end, std::size_t& line);
+  // no quote (in CSV) and so are lines: a padded run, each line of which
+  // ends in an LF; line is the first one's number, and it counts them on:
+  //   void Lines(PaddedRun run, std::size_t& line);
 
  protected:
   ~RecordHandler() = default;
@@ -93,21 +89,21 @@ class RecordReader {
   std::size_t max_record_;
   std::size_t read_size_;
   std::size_t next_line_ = 1;
-  std::unique_ptr<char[]> buffer_;
+  PaddedBuffer buffer_;
 };
 
 namespace detail {
 
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Calls line(text, cr) for each line of a run of whole lines, as
-// RecordHandler::Lines has them: its text, and whether a CR ends it
-// before the LF. The LFs are found 16 bytes at a time and taken in turn
-// from each mask.
+// Calls line(text, cr) for each line of a run, as RecordHandler::Lines
+// has them: its text, and whether a CR ends it before the LF. The LFs are
+// found 16 bytes at a time and taken in turn from each mask.
 template <class Line>
-AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(const char* begin, const char* end, Line&& line) {
-  const char* start = begin;
-  for (const char* at = begin; at < end; at += 16) {
+AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(PaddedRun run, Line&& line) {
+  const char* const end = run.end;
+  const char* start = run.begin;
+  for (const char* at = run.begin; at < end; at += 16) {
     // Bytes past the run may hold more lines.
     for (std::uint32_t lfs = Before(ByteMask16(at, '\n'), at, end); lfs != 0; lfs &= lfs - 1) {
       const char* const newline = at + std::countr_zero(lfs);
@@ -134,7 +130,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Read(int fd, RecordSyntax synta
   const bool may_wait = !spanned && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode));
   // Moved on by each read of a span.
   ReadSpan reading = span;
-  char* const buffer = buffer_.get() + 1;
+  char* const buffer = buffer_.data();
   RecordScanner scanner(syntax);
   std::size_t kept = 0;     // bytes of the current record, from the buffer's start
   std::size_t scanned = 0;  // of which the scanner has seen these
@@ -151,7 +147,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Read(int fd, RecordSyntax synta
     at_end = got == 0;
     const char* begin = buffer;
     const char* const end = buffer + kept + std::size_t(got);
-    std::memset(buffer + kept + std::size_t(got), 0, kZerosPastEnd);
+    buffer_.EndAt(kept + std::size_t(got));
     if (file_start) {
       // The mark is decided by its first three bytes, or by the end.
       const std::size_t seen = std::size_t(end - begin);
@@ -168,7 +164,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Read(int fd, RecordSyntax synta
     }
     // Whole records a handler can take as a run of lines go to it at once:
     // outside CSV all of them, in CSV those before the next quote.
-    constexpr bool kTakesLines = requires(const char* from, std::size_t& number) { handler.Lines(from, from, number); };
+    constexpr bool kTakesLines = requires(PaddedRun run, std::size_t& number) { handler.Lines(run, number); };
     const char* const last_newline =
         kTakesLines ? static_cast<const char*>(memrchr(begin, '\n', std::size_t(end - begin))) : nullptr;
     const char* next_quote = nullptr;  // at or after begin, or past last_newline when none is before it
@@ -186,7 +182,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Read(int fd, RecordSyntax synta
         }
       }
       if (run_end == begin) return;
-      if constexpr (kTakesLines) handler.Lines(begin, run_end, line);
+      if constexpr (kTakesLines) handler.Lines(PaddedRun{begin, run_end}, line);
       begin = run_end;
       scanned = 0;
       scanner.Reset();

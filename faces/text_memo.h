@@ -56,8 +56,8 @@ struct TextKey {
   }
 
   // The same for a text that fits and is followed by at least kLongest
-  // bytes that may be read, as in the filter's padded buffer: its bytes
-  // are loaded whole.
+  // bytes that may be read, as in the filter's padded runs: its bytes are
+  // loaded whole.
   static TextKey OfPadded(std::string_view text) noexcept {
     const std::size_t n = text.size();
     const std::uint64_t head = Load<std::uint64_t>(text.data());
