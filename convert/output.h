@@ -26,12 +26,9 @@ class Output {
   explicit Output(bool discard = false);
   // Written to memory: held, not flushed.
   explicit Output(std::string& memory);
-  // What follows is held in this memory instead: what came before goes
-  // to the memory it was for.
-  void HoldIn(std::string& memory) {
-    Flush();
-    memory_ = &memory;
-  }
+  // After a Flush: what follows is held in this memory instead. The
+  // memory before is not touched again, as another thread may own it.
+  void HoldIn(std::string& memory) { memory_ = &memory; }
 
   void Append(std::string_view text);
 

@@ -31,11 +31,10 @@ AMBRELON_ALWAYS_INLINE void CopyShort(char* out, const char* from, std::size_t s
 // A time of a common shape written after the kept bytes already at out
 // (none, or a date up to kLongestKeptDate), in a buffer of TimeText's
 // capacity.
-template <detail::Fractions kFractions = detail::Fractions::kAllowed>
 AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, std::size_t kept, const detail::PlainTime& plain,
                                                       const TimeFormat& format) noexcept {
-  char* const end = detail::WritePlainTime<kFractions == detail::Fractions::kAllowed>(
-      out + kept, plain.hour, plain.minute, plain.second, plain.fraction, format.clock, detail::LayoutOf(format));
+  char* const end = detail::WritePlainTime(out + kept, plain.hour, plain.minute, plain.second, plain.fraction,
+                                           format.clock, detail::LayoutOf(format));
   return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
 }
 
@@ -107,17 +106,15 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
 
 // ISO 8601's extended date and a time of a common shape, the commonest
 // timestamp, converted with nothing called but, for any other, the way
-// above, so that no register needs saving. With Fractions::kNone, for a
-// format that writes no fraction, a time with one takes the way above.
-template <detail::Fractions kFractions>
+// above, so that no register needs saving.
 [[gnu::noinline]] ConvertToResult ConvertWithDate(char* out, std::size_t size, std::string_view text,
                                                   const TimeConverter& converter) noexcept {
   const TimeFormat& format = converter.format();
   detail::DatePrefix date;
   detail::PlainTime plain;
   if (detail::ReadIsoDate(text, date) &&
-      detail::ReadCommonShape<kFractions>(std::string_view(text.data() + date.time_at, text.size() - date.time_at),
-                                          plain)) {
+      detail::ReadCommonShape<detail::Fractions::kAllowed>(
+          std::string_view(text.data() + date.time_at, text.size() - date.time_at), plain)) {
     // The date and its blank or T, 11 bytes, copied as two words.
     static_assert(detail::kIsoDateAndSeparator == 11);
     const bool keep = converter.options().dates == DatePolicy::kKeep;
@@ -125,27 +122,22 @@ template <detail::Fractions kFractions>
       std::memcpy(out, text.data(), 8);
       std::memcpy(out + 3, text.data() + 3, 8);
     }
-    return PlainConverted<kFractions>(out, keep ? detail::kIsoDateAndSeparator : 0, plain, format);
+    return PlainConverted(out, keep ? detail::kIsoDateAndSeparator : 0, plain, format);
   }
   return ConvertAfterDate(out, size, text, converter);
 }
 
 // Every text the converter's shortest path leaves: kept apart, so that
-// that path saves no more registers than it needs. With shapes, the
-// common shapes' paths apply to the converter: the safe reading, ":" and
-// no locale.
+// that path saves no more registers than it needs. With shapes (the safe
+// reading, ":" and no locale), and room, the shortest path has run.
 [[gnu::noinline]] ConvertToResult ConvertOther(char* out, std::size_t size, std::string_view text,
                                                const TimeConverter& converter, bool shapes) noexcept {
   const TimeFormat& format = converter.format();
   const ReadOptions& options = converter.options();
   if (shapes && size >= TimeText::kCapacity) {
-    if (options.dates != DatePolicy::kRefuse) {
-      return ConvertWithDate<detail::Fractions::kAllowed>(out, size, text, converter);
-    }
-    // The shortest path, for formats without a fraction, has read the
-    // text as other locales' shapes.
-    if (detail::PlainTime plain; detail::ReadCommonShape<detail::Fractions::kAllowed>(text, plain) ||
-                                 (format.fraction.count() > 0 && detail::ReadAnyLocaleShape(text, plain))) {
+    // The shortest path has read the text as the shapes without a
+    // fraction and as other locales' shapes.
+    if (detail::PlainTime plain; detail::ReadCommonShape<detail::Fractions::kAllowed>(text, plain)) {
       return PlainConverted(out, 0, plain, format);
     }
     return ConvertInGeneral(out, size, text, format, converter.pattern(), options, detail::Shapes::kTried);
@@ -158,20 +150,17 @@ template <detail::Fractions kFractions>
 TimeConverter::TimeConverter(const TimeFormat& format, const ReadOptions& options) noexcept
     : format_(format),
       options_(options),
-      shapes_(options.reading == Reading::kSafe && options.separator == ":" && !format.locale && !options.locale),
-      shortest_path_(shapes_ && format.fraction.count() == 0) {}
+      shapes_(options.reading == Reading::kSafe && options.separator == ":" && !format.locale && !options.locale) {}
 
 TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& options) noexcept
-    : pattern_(pattern), options_(options), shapes_(false), shortest_path_(false) {}
+    : pattern_(pattern), options_(options), shapes_(false) {}
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
   // Most texts have a common shape: read and written in one short pass.
-  if (shortest_path_ && size >= TimeText::kCapacity) {
-    if (options_.dates != DatePolicy::kRefuse) {
-      return ConvertWithDate<detail::Fractions::kNone>(out, size, text, *this);
-    }
+  if (shapes_ && size >= TimeText::kCapacity) {
+    if (options_.dates != DatePolicy::kRefuse) return ConvertWithDate(out, size, text, *this);
     if (detail::PlainTime plain; detail::ReadCommonShape(text, plain) || detail::ReadAnyLocaleShape(text, plain)) {
-      return PlainConverted<detail::Fractions::kNone>(out, 0, plain, format_);
+      return PlainConverted(out, 0, plain, format_);
     }
   }
   return ConvertOther(out, size, text, *this, shapes_);

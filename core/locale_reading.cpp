@@ -660,7 +660,8 @@ bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept {
                     : digits.size == 2 ? ReadClock<2>(digits, p, end, clock)
                     : digits.size == 3 ? ReadClock<3>(digits, p, end, clock)
                                        : ReadClock<4>(digits, p, end, clock);
-  if (!read) return false;
+  // A fraction after the seconds is left to the other readings at once.
+  if (!read || (p != end && (*p == '.' || *p == ','))) return false;
 
   // One word, before or after, with blanks between it and the time; a
   // blank at either end of the text is left to the general reading.

@@ -87,12 +87,10 @@ AMBRELON_ALWAYS_INLINE std::uint64_t DigitPairWord(unsigned value) noexcept {
 
 // A time without zone or a written form of its own, as WriteTime writes
 // it, for the paths that read such times directly: the fields are put
-// together in one word and stored at once, and so is the designator. With
-// kFraction, the layout's fraction digits are written too, from the
-// fraction's digits, a byte each, the first lowest; without, the layout
-// must ask for none. out must have room for 22 characters, those past the
-// end it returns among them; hour24 is from 0 to 23.
-template <bool kFraction>
+// together in one word and stored at once, and so are the layout's
+// fraction digits, from the fraction's digits, a byte each, the first
+// lowest, and the designator. out must have room for 22 characters, those
+// past the end it returns among them; hour24 is from 0 to 23.
 AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, unsigned hour24, unsigned minute, unsigned second,
                                             std::uint64_t fraction, Clock clock, const Layout& layout) noexcept {
   const bool twelve = clock == Clock::k12Hour;
@@ -110,7 +108,7 @@ AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, unsigned hour24, unsigned
   } else {
     out = WriteFields(out, hour, minute, second, layout);
   }
-  if (kFraction && layout.fraction_digits > 0 && layout.fields > 2) {
+  if (layout.fraction_digits > 0 && layout.fields > 2) {
     out[0] = '.';
     std::uint64_t digits = fraction + 0x3030303030303030u;  // each byte 0 to 9: no carry
     if constexpr (std::endian::native == std::endian::big) digits = __builtin_bswap64(digits);

@@ -78,9 +78,8 @@ class TimeConverter {
   std::optional<TimePattern> pattern_;
   ReadOptions options_;
   // The common shapes take short paths: with the safe reading, ":" and no
-  // locale; the shortest, with no fraction written, too.
+  // locale.
   bool shapes_;
-  bool shortest_path_;
 };
 
 }  // namespace v1

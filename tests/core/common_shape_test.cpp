@@ -7,6 +7,7 @@
 
 #include <ambrelon/answer.h>
 #include <ambrelon/convert.h>
+#include <ambrelon/pattern.h>
 
 #include <string>
 #include <string_view>
@@ -86,6 +87,35 @@ TEST(CommonShape, ConvertsAsTheGeneralPathWrites) {
           << '"' << text << '"';
       if (general.time) {
         EXPECT_EQ(converted.text, FormatTime(*general.time, format)) << '"' << text << '"';
+      }
+    }
+  }
+}
+
+// After a date, kept or dropped, the short paths write what a pattern of
+// the same fields writes, which goes the general way.
+TEST(CommonShape, DatedTimesConvertAsThePatternWrites) {
+  struct Same {
+    const char* answer;
+    int digits;
+    const char* pattern;
+  };
+  const Same sames[] = {{"3M", 3, "%H:%M:%S.%3N"}, {"7", 9, "%-I:%M:%S.%N %P"}, {"2M", 0, "%H:%M"}};
+  for (const Same& same : sames) {
+    TimeFormat format = *FormatFromAnswer(same.answer);
+    format.fraction = FractionDigits(same.digits);
+    const TimePattern pattern = *ReadPattern(same.pattern).pattern;
+    for (const DatePolicy dates : {DatePolicy::kKeep, DatePolicy::kDrop}) {
+      ReadOptions options;
+      options.dates = dates;
+      for (const std::string& time : Texts()) {
+        for (const char* date : {"2024-03-01T", "3/1/2024 "}) {
+          const std::string text = date + time;
+          const Conversion quick = ConvertTime(text, format, options);
+          const Conversion general = ConvertTime(text, pattern, options);
+          ASSERT_EQ(quick.status, general.status) << '"' << text << '"';
+          EXPECT_EQ(quick.text, general.text) << '"' << text << '"';
+        }
       }
     }
   }
