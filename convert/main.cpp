@@ -49,7 +49,8 @@ int ConvertOnThreads(int fd, off_t size, unsigned threads, const Settings& setti
       rest = {header_end, size, reader.NextLine()};
     }
   }
-  return ConvertInPieces(fd, rest, syntax, settings, name, converter, threads, output, diagnostics);
+  const int error = ConvertInPieces(fd, rest, syntax, settings, name, converter, threads, output, diagnostics);
+  return error == kNoThread ? reader.Read(fd, syntax, converter, rest) : error;
 }
 
 template <class Converter>

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -57,10 +58,13 @@ struct Piece {
 }  // namespace detail
 
 // Converts span [begin, end) of regular file fd, starting a record on
-// line span.first_line, with threads threads; first is the converter that
-// took what came before (a header), whose choices each piece's converter
-// takes on. Returns 0 or the errno of the first failed read, after the
-// output before it.
+// line span.first_line, with threads threads, no more than it has pieces;
+// first is the converter that took what came before (a header), whose
+// choices each piece's converter takes on. Returns 0 or the errno of the
+// first failed read, after the output before it; kNoThread, having
+// written nothing, when the system gives no thread.
+inline constexpr int kNoThread = -1;
+
 template <class Converter>
 int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& settings, const std::string& name,
                     const Converter& first, unsigned threads, Output& output, Diagnostics& diagnostics) {
@@ -107,12 +111,20 @@ int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& 
   };
 
   std::vector<std::thread> workers;
-  for (unsigned i = 0; i < threads; ++i) workers.emplace_back(work);
+  const off_t pieces_at_most = (span.end - span.begin) / kPieceSize + 1;
+  for (off_t i = 0; i < std::min(off_t(threads), pieces_at_most); ++i) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // the threads there are do the work
+    }
+  }
+  if (workers.empty()) return kNoThread;
 
   int error = 0;
   off_t at = span.begin;
   std::size_t line_before = span.first_line - 1;  // the line before the next piece written
-  const std::size_t most_held = 2 * std::size_t(threads);
+  const std::size_t most_held = 2 * workers.size();
   for (;;) {
     // Pieces are cut ahead of the threads, as far as memory allows.
     while (error == 0 && at < span.end) {
