@@ -114,6 +114,16 @@ AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(PaddedRun run, Line&& line) {
   }
 }
 
+// The LFs in text, found a call each: most quoted records hold none.
+inline std::size_t LinesWithin(std::string_view text) {
+  std::size_t lines = 0;
+  for (const char* at = text.data(); const void* found = std::memchr(at, '\n', std::size_t(text.end() - at));
+       at = static_cast<const char*>(found) + 1) {
+    ++lines;
+  }
+  return lines;
+}
+
 // The line end before and at newline: a CR before the LF belongs to it.
 inline std::string_view LineEnd(const char* begin, const char* newline) {
   return newline > begin && newline[-1] == '\r' ? std::string_view(newline - 1, 2) : std::string_view(newline, 1);
@@ -209,7 +219,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Read(int fd, RecordSyntax synta
         handler.WholeRecord(record);
       }
       // Only a quoted CSV field holds line breaks.
-      line += 1 + (record.quoted ? std::size_t(std::count(record.text.begin(), record.text.end(), '\n')) : 0);
+      line += 1 + (record.quoted ? detail::LinesWithin(record.text) : 0);
       scanner.Reset();
       begin = newline + 1;
       scanned = 0;

@@ -48,6 +48,9 @@ const char* RecordScanner::FindEnd(const char* begin, const char* end) {
         state_ = State::kInField;
         break;
       case State::kInField:
+        // Within a field only its end matters.
+        while (p < end && *p != syntax_.delimiter && *p != '\n') ++p;
+        if (p == end) return nullptr;
         break;
     }
     if (*p == '\n') return p;
