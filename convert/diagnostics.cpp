@@ -33,14 +33,7 @@ Diagnostics::Diagnostics(Output& output, bool profiling)
 Diagnostics::Diagnostics(Output& output, std::vector<HeldMessage>& held)
     : output_(output), messages_follow_output_(false), profiling_(false), held_(&held) {}
 
-void Diagnostics::Report(std::string_view message, Status status) {
-  if (held_ != nullptr) {
-    status_ = std::max(status_, status);
-    held_->push_back(HeldMessage{output_.Written(), 0, std::string(message), status});
-    return;
-  }
-  Write(message, status);
-}
+void Diagnostics::Report(std::string_view message, Status status) { ReportAt({}, 0, message, status); }
 
 void Diagnostics::ReportAt(std::string_view file, std::size_t line, std::string_view message, Status status) {
   if (held_ != nullptr) {
@@ -48,21 +41,21 @@ void Diagnostics::ReportAt(std::string_view file, std::size_t line, std::string_
     held_->push_back(HeldMessage{output_.Written(), line, std::string(message), status});
     return;
   }
-  Write(Where(file, line).append(message), status);
+  Write(file, line, message, status);
 }
 
 void Diagnostics::Say(const HeldMessage& message, std::string_view file, std::size_t line_before) {
-  Write(message.line == 0 ? message.text : Where(file, line_before + message.line).append(message.text),
-        message.status);
+  Write(file, message.line == 0 ? 0 : line_before + message.line, message.text, message.status);
 }
 
-void Diagnostics::Write(std::string_view text, Status status) {
+void Diagnostics::Write(std::string_view file, std::size_t line, std::string_view message, Status status) {
   status_ = std::max(status_, status);
   if (messages_follow_output_) output_.Flush();
-  std::string line = "ambrelon-convert: ";
-  line.append(text).append("\n");
+  std::string text = "ambrelon-convert: ";
+  if (line != 0) text.append(Where(file, line));
+  text.append(message).append("\n");
   // Nothing more can be said when standard error fails.
-  (void)WriteAll(STDERR_FILENO, line);
+  (void)WriteAll(STDERR_FILENO, text);
 }
 
 void Diagnostics::Count(const Diagnostics& piece) {

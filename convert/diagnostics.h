@@ -57,7 +57,8 @@ class Diagnostics {
 
   // A message "ambrelon-convert: MESSAGE", and the status at least this.
   void Report(std::string_view message, Status status);
-  // The same about line line of file: "ambrelon-convert: FILE:LINE: MESSAGE".
+  // The same about line line of file, from 1: "ambrelon-convert:
+  // FILE:LINE: MESSAGE"; line 0 is about none, as Report.
   void ReportAt(std::string_view file, std::size_t line, std::string_view message, Status status);
 
   // A time was read (or failed to be).
@@ -69,7 +70,8 @@ class Diagnostics {
   int Finish();
 
  private:
-  void Write(std::string_view text, Status status);
+  // "ambrelon-convert: ", "FILE:LINE: " unless line is 0, and message.
+  void Write(std::string_view file, std::size_t line, std::string_view message, Status status);
 
   Output& output_;
   const bool messages_follow_output_;

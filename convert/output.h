@@ -79,9 +79,6 @@ class OutputRun {
     return out_;
   }
   void Advance(char* end) { out_ = end; }
-  // The end of the room Room gave: a loop may keep both in its own
-  // variables, which the bytes it writes cannot change.
-  char* Limit() const { return limit_; }
   void Commit() {
     if (out_ != nullptr) output_.Commit(out_);
     out_ = limit_ = nullptr;

@@ -13,8 +13,7 @@ RecordReader::RecordReader(std::size_t max_record, std::size_t read_size)
     : max_record_(max_record),
       read_size_(read_size),
       // Room too for the start of a byte-order mark, while its end is
-      // awaited, for the zeros past the end, and for a zero before the
-      // start.
+      // awaited; the buffer adds its padding.
       buffer_(max_record + read_size + detail::kByteOrderMark.size()) {}
 
 ssize_t RecordReader::ReadSome(int fd, char* buffer, ReadSpan& span) const {

@@ -138,20 +138,18 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Read(int fd, RecordSyntax synta
   struct stat info;
   const bool spanned = span.end >= 0;
   const bool may_wait = !spanned && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode));
-  // Moved on by each read of a span.
-  ReadSpan reading = span;
   char* const buffer = buffer_.data();
   RecordScanner scanner(syntax);
   std::size_t kept = 0;     // bytes of the current record, from the buffer's start
   std::size_t scanned = 0;  // of which the scanner has seen these
   std::size_t line = span.first_line;
-  bool file_start = !spanned || span.begin == 0;
+  bool file_start = !spanned || span.begin == 0;  // before any read moves the span on
   bool long_record = false;
   Record record;
   bool at_end = false;
   while (!at_end) {
     if (may_wait) handler.BeforeWait();
-    const ssize_t got = ReadSome(fd, buffer + kept, reading);
+    const ssize_t got = ReadSome(fd, buffer + kept, span);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
     at_end = got == 0;
