@@ -67,6 +67,19 @@ AMBRELON_CONVERT_ALWAYS_INLINE ByteMasks ByteMasks16(const char* p, char first, 
 #endif
 }
 
+// The same, the first mask marking either of two bytes.
+AMBRELON_CONVERT_ALWAYS_INLINE ByteMasks ByteMasks16(const char* p, char first, char first_too, char second) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i firsts =
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(first)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(first_too)));
+  return {std::uint32_t(_mm_movemask_epi8(firsts)),
+          std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(second))))};
+#else
+  return {ByteMask16(p, first) | ByteMask16(p, first_too), ByteMask16(p, second)};
+#endif
+}
+
 // The masks' bits for the first min(count, 16) bytes.
 AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t FirstBits16(std::ptrdiff_t count) {
   return (std::uint32_t(1) << (count < 16 ? count : 16)) - 1;

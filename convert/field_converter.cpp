@@ -196,6 +196,56 @@ void FieldConverter::RecordOfRun(std::string_view text, bool cr, std::size_t lin
   WholeRecord(Record{text, cr ? std::string_view("\r\n") : std::string_view("\n"), false, line});
 }
 
+namespace {
+
+// A record's quotes as simple as most CSV writers make them: each quoted
+// field's quotes at its ends, with no quote, CR or LF between, so that
+// the record ends at its LF. 64-bit masks of the record's first 64 bytes,
+// bit i for byte i, from the record's start.
+struct SimpleQuotes {
+  std::uint64_t delimiters;  // those that part fields, not those in quotes
+  std::size_t size;          // of the record's text, before its CR LF or LF
+  std::size_t newline;       // where its LF is
+};
+
+// The record at p's delimiters outside quotes, when its quotes are
+// simple and its text and LF lie within 64 bytes and before end; false
+// when the scanner must read it.
+bool ReadSimpleQuotes(const char* p, const char* end, char delimiter, SimpleQuotes& record) {
+  std::uint64_t quotes = 0, delimiters = 0, newlines = 0, returns = 0;
+  // A run ends in an LF: bytes past it are never needed.
+  for (std::size_t block = 0; newlines == 0; ++block) {
+    const char* const at = p + 16 * block;
+    if (block == 4 || at >= end) return false;
+    const ByteMasks masks = ByteMasks16(at, '\n', '"');
+    newlines |= std::uint64_t(masks.first) << (16 * block);
+    quotes |= std::uint64_t(masks.second) << (16 * block);
+    const ByteMasks more = ByteMasks16(at, delimiter, '\r');
+    delimiters |= std::uint64_t(more.first) << (16 * block);
+    returns |= std::uint64_t(more.second) << (16 * block);
+  }
+  const std::size_t newline = std::size_t(std::countr_zero(newlines));
+  const std::uint64_t text = (std::uint64_t(1) << newline) - 1;
+  record.newline = newline;
+  record.size = newline - (newline > 0 && (returns >> (newline - 1) & 1) != 0);
+  const std::uint64_t text_end = std::uint64_t(1) << record.size;
+  quotes &= text;
+  delimiters &= text_end - 1;
+  if ((returns & (text_end - 1)) != 0) return false;
+  // Bit i: an odd number of quotes at or before byte i, so within a
+  // quoted field, from its opening quote to before its closing one.
+  std::uint64_t inside = quotes;
+  for (int shift = 1; shift < 64; shift *= 2) inside ^= inside << shift;
+  if ((inside & text_end) != 0) return false;  // a quote left open
+  const std::uint64_t opening = quotes & inside, closing = quotes & ~inside;
+  // An opening quote starts a field; a closing one ends it.
+  if ((opening & ~(delimiters << 1 | 1)) != 0 || (closing & ~((delimiters | text_end) >> 1)) != 0) return false;
+  record.delimiters = delimiters & ~inside;
+  return true;
+}
+
+}  // namespace
+
 // Copies [from, to) of a PaddedRun in steps of 16 bytes, which its
 // padding and the room given allow.
 AMBRELON_CONVERT_ALWAYS_INLINE char* CopyInSteps(char* out, const char* from, const char* to) {
@@ -205,30 +255,43 @@ AMBRELON_CONVERT_ALWAYS_INLINE char* CopyInSteps(char* out, const char* from, co
   return out + size;
 }
 
-// Runs of records without quotes.
-void FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
+// Runs of records: in CSV, up to one whose quotes may hold a line break.
+const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
   const char* begin = run_of_lines.begin;
-  const char* const end = run_of_lines.end;
+  const char* end = run_of_lines.end;
   if (skip_file_) {
     line += std::size_t(std::count(begin, end, '\n'));
-    return;
+    return end;
   }
+  const bool csv = settings_.syntax.csv;
   const auto each_record = [&](std::string_view text, bool cr) { RecordOfRun(text, cr, line++); };
+  // The run up to the line of the first quote, which goes the general
+  // way.
+  const auto before_quote = [&] {
+    if (!csv) return end;
+    const void* const quote = std::memchr(begin, '"', std::size_t(end - begin));
+    if (quote == nullptr) return end;
+    const void* const newline = memrchr(begin, '\n', std::size_t(static_cast<const char*>(quote) - begin));
+    return newline != nullptr ? static_cast<const char*>(newline) + 1 : begin;
+  };
   if (header_pending_) {
     const char* const newline = static_cast<const char*>(std::memchr(begin, '\n', std::size_t(end - begin)));
+    // A header with a quote may span lines.
+    if (before_quote() <= newline) return begin;
     const std::string_view line_end = detail::LineEnd(begin, newline);
     each_record(std::string_view(begin, std::size_t(line_end.data() - begin)), line_end.size() == 2);
     begin = newline + 1;
     if (skip_file_) {
       line += std::size_t(std::count(begin, end, '\n'));
-      return;
+      return end;
     }
   }
   // A profile, fields split at blanks that may join, and times that may
   // hold the delimiter go the general way.
   if (profile_ != nullptr || settings_.syntax.delimiter == ' ' || may_hold_delimiter_) {
+    end = before_quote();
     detail::EachLine(PaddedRun{begin, end}, each_record);
-    return;
+    return end;
   }
   // Records with no more than plain converted and missing times are
   // written here whole; any other is left to the general way, which
@@ -241,9 +304,10 @@ void FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
   OutputRun run(output_);
   if (chosen_ == 1) {
     // One field chosen, the commonest case: each record is looked at from
-    // its start, 16 bytes at a time, for its LF and the delimiters around
-    // the field.
+    // its start, 16 bytes at a time, for its LF (or, in CSV, a quote) and
+    // the delimiters around the field.
     const std::size_t before = numbers - 2;  // delimiters before the field
+    const char stop_too = csv ? '"' : '\n';
     const std::size_t first_line = line;
     std::size_t general = 0, missing = 0;  // records the loop did not convert
     // Copies [from, to) of the input, through the output's own calls when long.
@@ -255,69 +319,91 @@ void FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
       return run.Room(0);
     };
     const char* copied = begin;  // the input is written out up to here
-    for (const char* record = begin; record < end;) {
+    // The chosen field [field, field_end), written after the text not yet
+    // copied: false when the general way must write its record.
+    const auto convert = [&](const char* field, const char* field_end) {
+      if (std::size_t(field - copied) > kInPlace) return false;
+      char* const out = CopyInSteps(run.Room(kInPlace + 16 + TimeText::kCapacity), copied, field);
+      const MemoResult result = memo.ConvertPadded(out, std::string_view(field, std::size_t(field_end - field)));
+      if (result.status == ConvertStatus::kUnreadable) [[unlikely]] {
+        return false;
+      }
+      missing += result.status == ConvertStatus::kMissing;
+      run.Advance(result.end);
+      copied = field_end;
+      return true;
+    };
+    // A record the loop leaves: the general way writes it, after the end
+    // of the record before.
+    const auto leave = [&](const char* record, const char* newline) {
+      const char* const stop = newline - (newline[-1] == '\r');
+      run.Advance(copy(copied, record));
+      run.Commit();
+      each_record(std::string_view(record, std::size_t(stop - record)), stop != newline);
+      copied = newline + 1;
+      ++general;
+    };
+    const char* record = begin;
+    while (record < end) {
       const char* field = record;
       const char* field_end = nullptr;  // not yet found
       std::size_t passing = before;     // delimiters before the field not yet found
       const char* at = record;
-      std::uint32_t lfs;
+      std::uint32_t stops;
       for (;; at += 16) {
-        const ByteMasks masks = ByteMasks16(at, '\n', delimiter);
-        lfs = masks.first;
+        const ByteMasks masks = ByteMasks16(at, '\n', stop_too, delimiter);
+        stops = masks.first;
         // Delimiters past the LF are the next record's.
-        std::uint32_t delimiters = lfs != 0 ? masks.second & ((lfs & -lfs) - 1) : masks.second;
+        std::uint32_t delimiters = stops != 0 ? masks.second & ((stops & -stops) - 1) : masks.second;
         // Those before the field are passed; the next one ends it.
         for (; passing != 0 && delimiters != 0; delimiters &= delimiters - 1, --passing) {
           field = at + 1 + std::size_t(std::countr_zero(delimiters));
         }
         if (delimiters != 0) field_end = at + std::countr_zero(delimiters);
-        if (lfs != 0) break;
+        if (stops != 0) break;
         if (field_end != nullptr) {
-          // Past the field only the LF is looked for.
-          for (at = field_end; (lfs = ByteMask16(at, '\n')) == 0; at += 16) {
+          // Past the field only the LF (or a quote) is looked for.
+          for (at = field_end; (stops = ByteMasks16(at, '\n', stop_too, '\n').first) == 0; at += 16) {
           }
           break;
         }
       }
-      const char* const newline = at + std::countr_zero(lfs);
-      // A CR before the LF is the record's end: the byte before a run is none.
-      const auto stop = [newline] { return newline - (newline[-1] == '\r'); };
-      if (field_end == nullptr) field_end = stop();
-      // The text from the last field written to this one is copied in one
-      // piece: the end of the record before, and the start of this one.
-      const std::size_t piece = std::size_t(field - copied);
-      bool plain = false;
-      if (passing == 0 && piece <= kInPlace) {
-        char* const out = CopyInSteps(run.Room(kInPlace + 16 + TimeText::kCapacity), copied, field);
-        const MemoResult result = memo.ConvertPadded(out, std::string_view(field, std::size_t(field_end - field)));
-        plain = result.status == ConvertStatus::kConverted;
-        if (result.status == ConvertStatus::kMissing) [[unlikely]] {
-          plain = true;
-          ++missing;
+      const char* newline = at + std::countr_zero(stops);
+      if (*newline == '"') [[unlikely]] {
+        // A record with quotes, read here when they are simple.
+        SimpleQuotes quotes;
+        if (!ReadSimpleQuotes(record, end, delimiter, quotes)) break;
+        newline = record + quotes.newline;
+        // The field runs from past the delimiters before it to the next.
+        std::uint64_t delimiters = quotes.delimiters;
+        field = record;
+        for (passing = before; passing != 0 && delimiters != 0; --passing, delimiters &= delimiters - 1) {
+          field = record + std::countr_zero(delimiters) + 1;
         }
-        if (plain) {
-          run.Advance(result.end);
-          copied = field_end;
-          ++line;
+        field_end = delimiters != 0 ? record + std::countr_zero(delimiters) : record + quotes.size;
+        // A quoted time is written between its quotes.
+        if (field_end > field && *field == '"') {
+          ++field;
+          --field_end;
         }
+      } else if (field_end == nullptr) {
+        // A CR before the LF is the record's end: the byte before a run is none.
+        field_end = newline - (newline[-1] == '\r');
       }
-      // A chosen field missing or unreadable is reported the general way,
-      // after the end of the record before.
-      if (!plain) [[unlikely]] {
-        run.Advance(copy(copied, record));
-        run.Commit();
-        each_record(std::string_view(record, std::size_t(stop() - record)), stop() != newline);
-        copied = newline + 1;
-        ++general;
+      if (passing == 0 && convert(field, field_end)) {
+        ++line;
+      } else {
+        leave(record, newline);
       }
       record = newline + 1;
     }
-    run.Advance(copy(copied, end));
+    run.Advance(copy(copied, record));
     run.Commit();
     // The general way counts its own; every other record held a time.
     diagnostics_.Converted(line - first_line - general - missing);
-    return;
+    return record;
   }
+  end = before_quote();
   const std::size_t time_room = chosen_ * TimeText::kCapacity;
   std::size_t converted = 0;
   detail::EachLine(PaddedRun{begin, end}, [&](std::string_view text, bool cr) {
@@ -364,6 +450,7 @@ void FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
   });
   run.Commit();
   diagnostics_.Converted(converted);
+  return end;
 }
 
 char* FieldConverter::ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw,

@@ -37,7 +37,7 @@ class FieldConverter final : public RecordHandler {
   void LongRecordPiece(std::string_view piece) override;
   void LongRecordEnd(const Record& end) override;
   void BeforeWait() override { output_.Flush(); }
-  void Lines(PaddedRun run, std::size_t& line);
+  const char* Lines(PaddedRun run, std::size_t& line);
 
  private:
   bool SelectByHeader(const Record& header);

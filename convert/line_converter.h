@@ -31,7 +31,7 @@ class LineConverter final : public RecordHandler {
   void LongRecordPiece(std::string_view) override {}
   void LongRecordEnd(const Record& end) override;
   void BeforeWait() override { output_.Flush(); }
-  void Lines(PaddedRun run, std::size_t& line);
+  const char* Lines(PaddedRun run, std::size_t& line);
 
  private:
   void Line(std::string_view text, std::string_view end, std::size_t line);
@@ -72,10 +72,10 @@ inline void LineConverter::WholeRecord(const Record& line) { Line(line.text, lin
 
 // A run of lines is written through a pointer of its own into the
 // output's buffer.
-inline void LineConverter::Lines(PaddedRun lines, std::size_t& line) {
+inline const char* LineConverter::Lines(PaddedRun lines, std::size_t& line) {
   if (profile_ != nullptr) {
     detail::EachLine(lines, [&](std::string_view text, bool) { profile_->Add(text, line++); });
-    return;
+    return lines.end;
   }
   OutputRun run(output_);
   std::size_t converted = 0;
@@ -98,6 +98,7 @@ inline void LineConverter::Lines(PaddedRun lines, std::size_t& line) {
   });
   run.Commit();
   diagnostics_.Converted(converted);
+  return lines.end;
 }
 
 }  // namespace ambrelon_convert

@@ -56,10 +56,12 @@ class RecordHandler {
   virtual void LongRecordEnd(const Record& end) = 0;
   // Input that may wait for more comes next: what is ready should go out.
   virtual void BeforeWait() = 0;
-  // A handler may also take many whole records at once, where they hold
-  // no quote (in CSV) and so are lines: a padded run, each line of which
-  // ends in an LF; line is the first one's number, and it counts them on:
-  //   void Lines(PaddedRun run, std::size_t& line);
+  // A handler may also take many whole records at once: a padded run of
+  // lines, each ending in an LF, the first starting a record; line is its
+  // number. It takes them up to a record it leaves to WholeRecord (in
+  // CSV, one whose quotes may hold a line break), counting line on, and
+  // returns where it stopped:
+  //   const char* Lines(PaddedRun run, std::size_t& line);
 
  protected:
   ~RecordHandler() = default;
@@ -170,30 +172,20 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Read(int fd, RecordSyntax synta
         begin += detail::kByteOrderMark.size();
       }
     }
-    // Whole records a handler can take as a run of lines go to it at once:
-    // outside CSV all of them, in CSV those before the next quote.
+    // Whole records a handler can take as a run of lines go to it at once,
+    // up to one it leaves to the scanner.
     constexpr bool kTakesLines = requires(PaddedRun run, std::size_t& number) { handler.Lines(run, number); };
     const char* const last_newline =
         kTakesLines ? static_cast<const char*>(memrchr(begin, '\n', std::size_t(end - begin))) : nullptr;
-    const char* next_quote = nullptr;  // at or after begin, or past last_newline when none is before it
     const auto take_run = [&] {
       if (long_record || last_newline == nullptr || begin > last_newline) return;
-      const char* run_end = last_newline + 1;
-      if (syntax.csv) {
-        if (next_quote < begin) {
-          next_quote = static_cast<const char*>(std::memchr(begin, '"', std::size_t(last_newline - begin)));
-          if (next_quote == nullptr) next_quote = last_newline + 1;
-        }
-        if (next_quote <= last_newline) {
-          const void* const before = memrchr(begin, '\n', std::size_t(next_quote - begin));
-          run_end = before != nullptr ? static_cast<const char*>(before) + 1 : begin;
-        }
+      if constexpr (kTakesLines) {
+        const char* const taken = handler.Lines(PaddedRun{begin, last_newline + 1}, line);
+        if (taken == begin) return;
+        begin = taken;
+        scanned = 0;
+        scanner.Reset();
       }
-      if (run_end == begin) return;
-      if constexpr (kTakesLines) handler.Lines(PaddedRun{begin, run_end}, line);
-      begin = run_end;
-      scanned = 0;
-      scanner.Reset();
     };
     // Lines outside CSV end at their first LF, found directly.
     const auto find_end = [&](const char* from) {

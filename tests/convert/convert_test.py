@@ -284,6 +284,31 @@ class FieldMode(unittest.TestCase):
         self.assertIn("(standard input):5: no field 2", err)
         self.assertTrue(err.endswith("2 of 4 times unreadable; 1 record without a chosen field\n"), err)
 
+    def test_quoted_records_read_at_once_as_the_scanner_reads_them(self):
+        # Short records with quotes are read in one pass; the same records
+        # made long by a last field of 70 bytes go to the record scanner.
+        # Both must write the same, and say the same.
+        records = [
+            b'a,"8:00 pm",x', b'"a,b","8 pm",x', b'a,"8 pm"x,y', b'a,8 "pm",y', b'a,"8 ""pm""",y',
+            b'a,"",y', b'a,"soon",y', b'a,"8 pm"', b'a,"8\rpm",y', b'a,b"c,"8 pm"',
+            b'"a"b,"3p",c', b'a,"3p",y\r', b'",",3p', b'a,3p,"q"',
+        ]
+        padding = b"," + b"p" * 70
+        for keep in ([], ["--keep"]):
+            short = b"".join(record + b"\n" for record in records)
+            long = b"".join((record[:-1] + padding + b"\r" if record.endswith(b"\r") else record + padding) + b"\n"
+                            for record in records)
+            with self.subTest(keep=keep):
+                done_short = run(["--csv", "-k", "2", *keep], short)
+                done_long = run(["--csv", "-k", "2", *keep], long)
+                self.assertEqual(done_short.stdout.replace(b"\n", padding + b"\n").replace(b"\r" + padding, padding + b"\r"),
+                                 done_long.stdout)
+                self.assertEqual(done_short.stderr, done_long.stderr)
+                self.assertEqual(done_short.returncode, done_long.returncode)
+        # And what the one pass writes for the plain ones.
+        done = run(["--csv", "-k", "2"], b'a,"8:00 pm",x\n"a,b","8 pm",x\r\na,"",y\n')
+        self.assertEqual(done.stdout, b'a,"20:00:00",x\n"a,b","20:00:00",x\r\na,"",y\n')
+
     def test_field_usage_errors(self):
         for args in (["--csv"], ["-k", "start"], ["-k", "0"], ["-k", "2,"], ["-k", "2", "-d", "ab"],
                      ["--keep"], ["-k", "1", "--csv", "-d", '"']):
