@@ -6,6 +6,7 @@
 //   reader.Read(fd, RecordSyntax{'\n', false}, lines);
 #pragma once
 
+#include <cstring>
 #include <string>
 
 #include "conversion_memo.h"
@@ -34,7 +35,13 @@ class LineConverter final : public RecordHandler {
   const char* Lines(PaddedRun run, std::size_t& line);
 
  private:
-  void Line(std::string_view text, std::string_view end, std::size_t line);
+  // A line's time written in place, followed by its own end of end_size
+  // bytes: a run's LF, after a CR or not, with kPadded, the line then
+  // one of a padded run; else 0 to 2 bytes at end, which may be read 2
+  // long. Counts it when converted, reports it when unreadable.
+  template <bool kPadded>
+  void ConvertLine(OutputRun& run, std::string_view text, const char* end, std::size_t end_size, std::size_t line,
+                   std::size_t& converted);
   // Kept out of the way of the lines that read.
   [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view text, std::size_t line, ambrelon::Unreadable why);
 
@@ -49,26 +56,44 @@ class LineConverter final : public RecordHandler {
 
 // Each line goes through here: defined where the reader's loop can take
 // it in.
-inline void LineConverter::Line(std::string_view text, std::string_view end, std::size_t line) {
-  if (profile_ != nullptr) {
-    profile_->Add(text, line);
-    return;
+template <bool kPadded>
+AMBRELON_CONVERT_ALWAYS_INLINE void LineConverter::ConvertLine(OutputRun& run, std::string_view text, const char* end,
+                                                               std::size_t end_size, std::size_t line,
+                                                               std::size_t& converted) {
+  char* const out = run.Room(ambrelon::TimeText::kCapacity + 2);
+  const MemoResult result = kPadded ? memo_.ConvertPadded(out, text) : memo_.ConvertTo(out, text);
+  if constexpr (kPadded) {
+    // A run's line ends in an LF, after a CR or not.
+    result.end[0] = '\r';
+    result.end[end_size - 1] = '\n';
+  } else {
+    std::memcpy(result.end, end, 2);  // stored, not copied by a call
   }
-  // The time is written in place, followed by the line's own end (a byte
-  // or two: stored, not copied by a call).
-  char* const out = output_.Reserve(ambrelon::TimeText::kCapacity + 2);
-  const auto converted = memo_.ConvertTo(out, text);
-  char* const written = converted.end;
-  const std::size_t end_size = end.size();  // 0 to 2
-  if (end_size > 0) written[0] = end[0];
-  if (end_size > 1) written[1] = end[1];
-  output_.Commit(written + end_size);
-  if (converted.status == ambrelon::ConvertStatus::kMissing) return;
-  diagnostics_.Converted();
-  if (converted.status == ambrelon::ConvertStatus::kUnreadable) Unreadable(text, line, converted.why);
+  run.Advance(result.end + end_size);
+  if (result.status == ambrelon::ConvertStatus::kConverted) {
+    ++converted;
+  } else if (result.status == ambrelon::ConvertStatus::kUnreadable) {
+    // Its message comes after the lines before it.
+    run.Commit();
+    diagnostics_.Converted();
+    Unreadable(text, line, result.why);
+  }
 }
 
-inline void LineConverter::WholeRecord(const Record& line) { Line(line.text, line.end, line.line); }
+inline void LineConverter::WholeRecord(const Record& line) {
+  if (profile_ != nullptr) {
+    profile_->Add(line.text, line.line);
+    return;
+  }
+  // An empty end may have no data at all, which memcpy must not see.
+  char end[2] = {};
+  if (!line.end.empty()) std::memcpy(end, line.end.data(), line.end.size());
+  OutputRun run(output_);
+  std::size_t converted = 0;
+  ConvertLine<false>(run, line.text, end, line.end.size(), line.line, converted);
+  run.Commit();
+  diagnostics_.Converted(converted);
+}
 
 // A run of lines is written through a pointer of its own into the
 // output's buffer.
@@ -80,21 +105,7 @@ inline const char* LineConverter::Lines(PaddedRun lines, std::size_t& line) {
   OutputRun run(output_);
   std::size_t converted = 0;
   detail::EachLine(lines, [&](std::string_view text, bool cr) {
-    char* const out = run.Room(ambrelon::TimeText::kCapacity + 2);
-    const MemoResult result = memo_.ConvertPadded(out, text);
-    char* const written = result.end;
-    written[0] = '\r';  // kept only before an LF that had it
-    written[cr] = '\n';
-    run.Advance(written + 1 + cr);
-    if (result.status == ambrelon::ConvertStatus::kConverted) {
-      ++converted;
-    } else if (result.status == ambrelon::ConvertStatus::kUnreadable) {
-      // Its message comes after the lines before it.
-      run.Commit();
-      diagnostics_.Converted();
-      Unreadable(text, line, result.why);
-    }
-    ++line;
+    ConvertLine<true>(run, text, nullptr, 1 + cr, line++, converted);
   });
   run.Commit();
   diagnostics_.Converted(converted);
