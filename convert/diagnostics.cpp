@@ -58,11 +58,18 @@ void Diagnostics::Write(std::string_view file, std::size_t line, std::string_vie
   (void)WriteAll(STDERR_FILENO, text);
 }
 
-void Diagnostics::Count(const Diagnostics& piece) {
-  status_ = std::max(status_, piece.status_);
-  times_ += piece.times_;
-  unreadable_ += piece.unreadable_;
-  without_field_ += piece.without_field_;
+Diagnostics::Counts Diagnostics::TakeCounts() {
+  const Counts counts{status_, times_, unreadable_, without_field_};
+  status_ = kAllWell;
+  times_ = unreadable_ = without_field_ = 0;
+  return counts;
+}
+
+void Diagnostics::Count(const Counts& piece) {
+  status_ = std::max(status_, piece.status);
+  times_ += piece.times;
+  unreadable_ += piece.unreadable;
+  without_field_ += piece.without_field;
 }
 
 void Diagnostics::Unreadable(std::string_view file, std::size_t line, std::string_view message) {

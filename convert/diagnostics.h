@@ -50,10 +50,18 @@ class Diagnostics {
   // stands in the piece's output.
   Diagnostics(Output& output, std::vector<HeldMessage>& held);
 
+  // What a piece's messages counted.
+  struct Counts {
+    Status status = kAllWell;
+    std::size_t times = 0, unreadable = 0, without_field = 0;
+  };
+  // The counts since the last taken, for one piece of many.
+  Counts TakeCounts();
+
   // A piece's held message, said now, its line counted on from the line
   // before the piece; and the piece's counts, taken on.
   void Say(const HeldMessage& message, std::string_view file, std::size_t line_before);
-  void Count(const Diagnostics& piece);
+  void Count(const Counts& piece);
 
   // A message "ambrelon-convert: MESSAGE", and the status at least this.
   void Report(std::string_view message, Status status);

@@ -17,7 +17,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -32,8 +31,9 @@
 namespace ambrelon_convert {
 
 // The bytes of input a piece aims at; it ends at the first record
-// boundary past them.
-inline constexpr off_t kPieceSize = off_t(4) << 20;
+// boundary past them. Small, so that the first pieces, whose output
+// lands in memory not yet used, cost little on a file of a few MiB.
+inline constexpr off_t kPieceSize = off_t(1) << 20;
 
 // The processors this process may run on, at least 1.
 unsigned AvailableProcessors();
@@ -52,7 +52,7 @@ struct Piece {
   int error = 0;
   std::string output;
   std::vector<HeldMessage> held;  // their lines counted from the piece's first
-  std::optional<Diagnostics> diagnostics;  // its counts
+  Diagnostics::Counts counts;
 };
 
 }  // namespace detail
@@ -77,10 +77,15 @@ int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& 
   // not asked of the system again.
   std::vector<std::string> spare;
 
+  // Each thread has one converter for all the pieces it takes, whose
+  // memo they share, and its messages are handed on with each piece.
   const auto work = [&] {
     RecordReader reader;
     std::string unused;
     Output out(unused);
+    std::vector<HeldMessage> held;
+    Diagnostics said(out, held);
+    Converter converter(settings, out, said);
     for (;;) {
       detail::Piece* piece;
       {
@@ -93,17 +98,20 @@ int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& 
           spare.pop_back();
         }
       }
+      // Room for most outputs from the start: growing would copy them.
+      piece->output.clear();
+      piece->output.reserve(std::size_t(piece->end - piece->begin) / 4 * 5 + (std::size_t(1) << 16));
+      out.HoldIn(piece->output);
       // Its lines are numbered from 1: the pieces before it may not be
       // read yet, and its messages' lines are counted on when it is
       // written.
-      piece->output.clear();
-      out.HoldIn(piece->output);
-      piece->diagnostics.emplace(out, piece->held);
-      Converter converter(settings, out, *piece->diagnostics);
       converter.StartPiece(name, first);
       piece->error = reader.Read(fd, syntax, converter, {piece->begin, piece->end, 1});
       piece->lines = reader.NextLine() - 1;
       out.Flush();
+      piece->held.clear();
+      piece->held.swap(held);
+      piece->counts = said.TakeCounts();
       std::lock_guard lock(mutex);
       piece->done = true;
       changed.notify_all();
@@ -163,7 +171,7 @@ int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& 
       diagnostics.Say(message, name, line_before);
     }
     output.Append(std::string_view(piece->output).substr(written));
-    diagnostics.Count(*piece->diagnostics);
+    diagnostics.Count(piece->counts);
     line_before += piece->lines;
     error = piece->error;
     std::lock_guard lock(mutex);
