@@ -199,8 +199,8 @@ void FieldConverter::RecordOfRun(std::string_view text, bool cr, std::size_t lin
 namespace {
 
 // A record's quotes as simple as most CSV writers make them: each quoted
-// field's quotes at its ends, with no quote, CR or LF between, so that
-// the record ends at its LF. 64-bit masks of the record's first 64 bytes,
+// field's quotes at its ends, with no quote or LF between, and no CR in
+// the record but before its LF, so that the record ends at its LF. 64-bit masks of the record's first 64 bytes,
 // bit i for byte i, from the record's start.
 struct SimpleQuotes {
   std::uint64_t delimiters;  // those that part fields, not those in quotes
@@ -277,7 +277,7 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
   if (header_pending_) {
     const char* const newline = static_cast<const char*>(std::memchr(begin, '\n', std::size_t(end - begin)));
     // A header with a quote may span lines.
-    if (before_quote() <= newline) return begin;
+    if (csv && std::memchr(begin, '"', std::size_t(newline - begin)) != nullptr) return begin;
     const std::string_view line_end = detail::LineEnd(begin, newline);
     each_record(std::string_view(begin, std::size_t(line_end.data() - begin)), line_end.size() == 2);
     begin = newline + 1;
