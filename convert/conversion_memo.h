@@ -8,7 +8,9 @@
 //   MemoResult r = memo.ConvertTo(out, "8:00 pm");  // as converter.ConvertTo: r.end == out + 8
 //
 // The table is fixed, 256 KiB, small enough to stay in the processor's
-// cache.
+// cache. A column whose texts hardly repeat gains nothing from it: after
+// a stretch of misses with few hits, texts are converted without it for a
+// while, and then it is tried again.
 #pragma once
 
 #include <ambrelon/convert.h>
@@ -42,13 +44,13 @@ class ConversionMemo {
 
   // converter.ConvertTo(out, TimeText::kCapacity, text); out has that room.
   AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertTo(char* out, std::string_view text) {
-    if (!TextKey::Fits(text)) return Converted(out, text);
+    if (!TextKey::Fits(text) || Resting()) return Converted(out, text);
     return Remembered(out, text, TextKey::Of(text));
   }
 
   // The same for a text in a PaddedRun: its bytes are loaded whole.
   AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertPadded(char* out, std::string_view text) {
-    if (!TextKey::Fits(text)) return Converted(out, text);
+    if (!TextKey::Fits(text) || Resting()) return Converted(out, text);
     return Remembered(out, text, TextKey::OfPadded(text));
   }
 
@@ -62,12 +64,34 @@ class ConversionMemo {
   using Memo = ambrelon::faces::TextMemo<Rendered, 13>;
   static_assert(sizeof(Memo::Slot) == 32 && offsetof(Memo::Slot, value) + 16 == sizeof(Memo::Slot));
 
+  // Misses in a stretch; hits fewer than a sixteenth of them leave the
+  // memo resting for sixteen times as many texts. A lookup that misses
+  // costs about a fifth of a conversion of the common shapes, so a column
+  // with no repeats then pays a little over 1% of that.
+  static constexpr std::uint32_t kStretch = 4096;
+  static constexpr std::uint32_t kRest = 16 * kStretch;
+
+  AMBRELON_CONVERT_ALWAYS_INLINE bool Resting() {
+    if (resting_ == 0) return false;
+    --resting_;
+    return true;
+  }
+
+  // At the end of a stretch of misses.
+  void Reconsider() {
+    if (hits_ < kStretch / 64) resting_ = kRest;
+    hits_ = 0;
+    misses_left_ = kStretch;
+  }
+
   AMBRELON_CONVERT_ALWAYS_INLINE MemoResult Remembered(char* out, std::string_view text, const TextKey& key) {
     Memo::Slot& slot = memo_.SlotFor(key);
     if (const Rendered* known = Memo::Find(slot, key)) {
+      ++hits_;
       std::memcpy(out, known, 16);  // the text and the bytes after it in the slot
       return {out + known->size, ambrelon::ConvertStatus::kConverted, ambrelon::Unreadable::kNotATime};
     }
+    if (--misses_left_ == 0) Reconsider();
     const MemoResult converted = Converted(out, text);
     const std::size_t written = std::size_t(converted.end - out);
     if (converted.status == ambrelon::ConvertStatus::kConverted && written <= sizeof Rendered::text) {
@@ -86,6 +110,8 @@ class ConversionMemo {
 
   const ambrelon::TimeConverter& converter_;
   Memo memo_;
+  std::uint32_t hits_ = 0, misses_left_ = kStretch;
+  std::uint32_t resting_ = 0;  // texts left to convert without the memo
 };
 
 }  // namespace ambrelon_convert

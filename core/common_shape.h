@@ -83,16 +83,109 @@ AMBRELON_ALWAYS_INLINE bool ReadFractionDigits(const unsigned char*& p, const un
   return count > 0;
 }
 
-// True with the time when text has one of the shapes and the safe reading
-// reads it; false when the general reading must decide, which then gives
-// the same time or the reason there is none.
-template <Fractions kFractions = Fractions::kNone>
-AMBRELON_ALWAYS_INLINE bool ReadCommonShape(std::string_view text, PlainTime& time) noexcept {
-  // "12:59:59 pm", or "12:59:59.1234567 pm" with a fraction.
-  constexpr std::size_t kLongest = kFractions == Fractions::kAllowed ? 19 : 11;
+// "12:59:59 pm", or "12:59:59.1234567 pm" with a fraction.
+template <Fractions kFractions>
+inline constexpr std::size_t kLongestShape = kFractions == Fractions::kAllowed ? 19 : 11;
+
+// The designator after a time's fields, in the size bytes of rest, the
+// first lowest: none, or a, p, am or pm in any case after one blank or
+// none. True with the hour on the 24-hour clock when hour (0 to 99) fits.
+AMBRELON_ALWAYS_INLINE bool ReadDesignatorWord(std::uint64_t rest, std::size_t size, unsigned& hour) noexcept {
+  if (size == 0) return hour <= 23;
+  if ((rest & 0xFF) == ' ') {
+    rest >>= 8;
+    --size;
+  }
+  if (size - 1 >= 2 || hour > 12) return false;
+  const unsigned letter = unsigned(rest & 0xFF) | 0x20u;
+  if (letter != 'a' && letter != 'p') return false;
+  if (size == 2 && (unsigned(rest >> 8 & 0xFF) | 0x20u) != 'm') return false;
+  // 12 am is midnight, and pm adds 12 up to noon ("0 pm" is noon too).
+  hour = letter == 'a' ? (hour == 12 ? 0 : hour) : (hour == 12 ? 12 : hour + 12);
+  return true;
+}
+
+// A fraction's 1 to 7 digits, a byte each, in the size bytes of rest,
+// the first lowest, and the designator after them; then the time, with
+// the fields' values as ReadCommonShapeWords worked them out. Kept out of
+// line, so that the reading of the texts without a fraction stays small.
+[[gnu::noinline]] inline bool ReadFractionWord(std::uint64_t rest, std::size_t size, unsigned hour,
+                                               std::uint64_t values, PlainTime& time) noexcept {
+  const std::uint64_t digits = rest ^ kEightZeros;
+  const std::uint64_t no_digit = (((digits & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | digits) & 0x8080808080808080u;
+  const int count = std::countr_zero(no_digit) / 8;  // the 0 after the text stops it
+  if (count == 0) return false;
+  size -= std::size_t(count);
+  if (size > 3 || !ReadDesignatorWord(rest >> (8 * count), size, hour)) return false;
+  time = {hour, unsigned(values >> 24 & 0xFF), unsigned(values >> 48 & 0xFF),
+          digits & ((std::uint64_t(1) << (8 * count)) - 1)};
+  return true;
+}
+
+// The reading of a text of 1 to 15 bytes on a little-endian machine, as
+// ReadCommonShapeBytes reads it, from two words of its bytes: a one-digit
+// hour is given a leading '0', the fields are then checked against
+// "00:00:00" all at once, and what follows them is read from the words.
+template <Fractions kFractions>
+AMBRELON_ALWAYS_INLINE bool ReadCommonShapeWords(std::string_view text, PlainTime& time) noexcept {
+  const char* const p = text.data();
+  std::size_t size = text.size();
+  // The text's bytes, zero past its end; loads that overlap read no byte
+  // outside it.
+  const auto load = [p](std::size_t at, auto word) {
+    std::memcpy(&word, p + at, sizeof word);
+    return std::uint64_t(word);
+  };
+  std::uint64_t low, high = 0;
+  if (size > 8) {
+    low = load(0, std::uint64_t());
+    high = load(size - 8, std::uint64_t()) >> (128 - 8 * size);
+  } else if (size >= 4) {
+    low = load(0, std::uint32_t()) | load(size - 4, std::uint32_t()) << (8 * size - 32);
+  } else if (size >= 2) {
+    low = load(0, std::uint16_t()) | load(size - 2, std::uint16_t()) << (8 * size - 16);
+  } else {
+    low = std::uint8_t(p[0]);
+  }
+  if ((low & 0xFF) - '0' > 9) return false;
+  if ((low >> 8 & 0xFF) - '0' > 9) {
+    high = high << 8 | low >> 56;
+    low = low << 8 | '0';
+    ++size;
+  }
+  // A byte's high bit where it is more than "00:00:00" allows: a digit, a
+  // colon, a digit from 0 to 5 for the tens of minutes and seconds. Bytes
+  // past the end are 0, which none of them allows.
+  const std::uint64_t fields = low ^ 0x30303A30303A3030u;
+  const std::uint64_t over = (((fields & 0x7F7F7F7F7F7F7F7Fu) + 0x767A7F767A7F7676u) | fields) & 0x8080808080808080u;
+  // "HH", "HH:MM" or "HH:MM:SS", and the bytes after them.
+  std::size_t read = 2;
+  std::uint64_t kept = 0xFFFF, rest = low >> 16;
+  if ((over & 0x8080808080u) == 0) {
+    read = over == 0 ? 8 : 5;
+    kept = over == 0 ? ~std::uint64_t(0) : 0xFFFFFFFFFFu;
+    rest = over == 0 ? high : low >> 40;
+  }
+  // Each field's tens times 10, plus its ones, in its tens' byte.
+  const std::uint64_t values = (fields & kept) * 10 + ((fields & kept) >> 8);
+  unsigned hour = unsigned(values & 0xFF);
+  size -= read;
+  if constexpr (kFractions == Fractions::kAllowed) {
+    if (read == 8 && ((rest & 0xFF) == '.' || (rest & 0xFF) == ',')) {
+      return ReadFractionWord(rest >> 8, size - 1, hour, values, time);
+    }
+  }
+  if (size > 3 || !ReadDesignatorWord(rest, size, hour)) return false;
+  time = {hour, unsigned(values >> 24 & 0xFF), unsigned(values >> 48 & 0xFF), 0};
+  return true;
+}
+
+// The reading byte by byte, for any text of 1 to kLongestShape<kFractions>
+// bytes.
+template <Fractions kFractions>
+AMBRELON_ALWAYS_INLINE bool ReadCommonShapeBytes(std::string_view text, PlainTime& time) noexcept {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
   const unsigned char* const end = p + text.size();
-  if (text.size() - 1 >= kLongest) return false;  // empty, or too long
   unsigned hour = unsigned(*p++) - '0';
   if (hour > 9) return false;
   if (p < end && unsigned(*p) - '0' <= 9) hour = hour * 10 + (unsigned(*p++) - '0');
@@ -124,6 +217,30 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShape(std::string_view text, PlainTime& ti
   const unsigned hour24 = letter == 'a' ? (hour == 12 ? 0 : hour) : (hour == 12 ? 12 : hour + 12);
   time = {hour24, minute, second, fraction};
   return true;
+}
+
+// The texts of 1 to kLongestShort bytes, all but the longest with a
+// fraction, as ReadCommonShape reads them, false for any other: on a
+// little-endian machine, small enough to be taken in where it is called.
+inline constexpr std::size_t kLongestShort = 15;
+
+template <Fractions kFractions = Fractions::kNone>
+AMBRELON_ALWAYS_INLINE bool ReadShortCommonShape(std::string_view text, PlainTime& time) noexcept {
+  if (text.size() - 1 >= kLongestShort) return false;  // empty, or too long
+  if constexpr (std::endian::native == std::endian::little) {
+    return ReadCommonShapeWords<kFractions>(text, time);
+  } else {
+    return ReadCommonShapeBytes<kFractions>(text, time);
+  }
+}
+
+// True with the time when text has one of the shapes and the safe reading
+// reads it; false when the general reading must decide, which then gives
+// the same time or the reason there is none.
+template <Fractions kFractions = Fractions::kNone>
+AMBRELON_ALWAYS_INLINE bool ReadCommonShape(std::string_view text, PlainTime& time) noexcept {
+  if (text.size() <= kLongestShort) return ReadShortCommonShape<kFractions>(text, time);
+  return text.size() <= kLongestShape<kFractions> && ReadCommonShapeBytes<kFractions>(text, time);
 }
 
 }  // namespace ambrelon::detail

@@ -32,9 +32,8 @@ AMBRELON_ALWAYS_INLINE void CopyShort(char* out, const char* from, std::size_t s
 // (none, or a date up to kLongestKeptDate), in a buffer of TimeText's
 // capacity.
 AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, std::size_t kept, const detail::PlainTime& plain,
-                                                      const TimeFormat& format) noexcept {
-  char* const end = detail::WritePlainTime(out + kept, plain.hour, plain.minute, plain.second, plain.fraction,
-                                           format.clock, detail::LayoutOf(format));
+                                                      detail::PlainLayout layout) noexcept {
+  char* const end = detail::WritePlainTime(out + kept, plain.hour, plain.minute, plain.second, plain.fraction, layout);
   return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
 }
 
@@ -88,8 +87,7 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
 // The common shapes after any date, or alone; the date written again
 // before the time when it is kept.
 [[gnu::noinline]] ConvertToResult ConvertAfterDate(char* out, std::size_t size, std::string_view text,
-                                                   const TimeConverter& converter) noexcept {
-  const TimeFormat& format = converter.format();
+                                                   const TimeConverter& converter, detail::PlainLayout layout) noexcept {
   const ReadOptions& options = converter.options();
   const detail::DatePrefix date = detail::ReadDatePrefix(text, options.locale);
   const std::size_t kept = options.dates == DatePolicy::kKeep ? date.time_at : 0;
@@ -99,17 +97,16 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
       (detail::ReadCommonShape<detail::Fractions::kAllowed>(time_text, plain) ||
        detail::ReadAnyLocaleShape(time_text, plain))) {
     CopyShort(out, text.data(), kept);
-    return PlainConverted(out, kept, plain, format);
+    return PlainConverted(out, kept, plain, layout);
   }
-  return ConvertInGeneral(out, size, text, format, converter.pattern(), options);
+  return ConvertInGeneral(out, size, text, converter.format(), converter.pattern(), options);
 }
 
 // ISO 8601's extended date and a time of a common shape, the commonest
 // timestamp, converted with nothing called but, for any other, the way
 // above, so that no register needs saving.
 [[gnu::noinline]] ConvertToResult ConvertWithDate(char* out, std::size_t size, std::string_view text,
-                                                  const TimeConverter& converter) noexcept {
-  const TimeFormat& format = converter.format();
+                                                  const TimeConverter& converter, detail::PlainLayout layout) noexcept {
   detail::DatePrefix date;
   detail::PlainTime plain;
   if (detail::ReadIsoDate(text, date) &&
@@ -122,23 +119,26 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
       std::memcpy(out, text.data(), 8);
       std::memcpy(out + 3, text.data() + 3, 8);
     }
-    return PlainConverted(out, keep ? detail::kIsoDateAndSeparator : 0, plain, format);
+    return PlainConverted(out, keep ? detail::kIsoDateAndSeparator : 0, plain, layout);
   }
-  return ConvertAfterDate(out, size, text, converter);
+  return ConvertAfterDate(out, size, text, converter, layout);
 }
 
 // Every text the converter's shortest path leaves: kept apart, so that
 // that path saves no more registers than it needs. With shapes (the safe
-// reading, ":" and no locale), and room, the shortest path has run.
+// reading, ":" and no locale) and room, dates are read here when they may
+// come, and the shortest path has run when they may not.
 [[gnu::noinline]] ConvertToResult ConvertOther(char* out, std::size_t size, std::string_view text,
-                                               const TimeConverter& converter, bool shapes) noexcept {
+                                               const TimeConverter& converter, detail::PlainLayout layout,
+                                               bool shapes) noexcept {
   const TimeFormat& format = converter.format();
   const ReadOptions& options = converter.options();
   if (shapes && size >= TimeText::kCapacity) {
-    // The shortest path has read the text as the shapes without a
-    // fraction and as other locales' shapes.
-    if (detail::PlainTime plain; detail::ReadCommonShape<detail::Fractions::kAllowed>(text, plain)) {
-      return PlainConverted(out, 0, plain, format);
+    if (options.dates != DatePolicy::kRefuse) return ConvertWithDate(out, size, text, converter, layout);
+    // The shortest path has read the short shapes and other locales'.
+    if (detail::PlainTime plain; text.size() > detail::kLongestShort &&
+                                 detail::ReadCommonShape<detail::Fractions::kAllowed>(text, plain)) {
+      return PlainConverted(out, 0, plain, layout);
     }
     return ConvertInGeneral(out, size, text, format, converter.pattern(), options, detail::Shapes::kTried);
   }
@@ -150,20 +150,21 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
 TimeConverter::TimeConverter(const TimeFormat& format, const ReadOptions& options) noexcept
     : format_(format),
       options_(options),
-      shapes_(options.reading == Reading::kSafe && options.separator == ":" && !format.locale && !options.locale) {}
+      plain_(detail::PlainLayoutOf(format)),
+      shapes_(options.reading == Reading::kSafe && options.separator == ":" && !format.locale && !options.locale),
+      shortest_(shapes_ && options.dates == DatePolicy::kRefuse) {}
 
 TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& options) noexcept
-    : pattern_(pattern), options_(options), shapes_(false) {}
+    : pattern_(pattern), options_(options), plain_(detail::PlainLayoutOf(format_)), shapes_(false), shortest_(false) {}
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
   // Most texts have a common shape: read and written in one short pass.
-  if (shapes_ && size >= TimeText::kCapacity) {
-    if (options_.dates != DatePolicy::kRefuse) return ConvertWithDate(out, size, text, *this);
-    if (detail::PlainTime plain; detail::ReadCommonShape(text, plain) || detail::ReadAnyLocaleShape(text, plain)) {
-      return PlainConverted(out, 0, plain, format_);
-    }
+  if (detail::PlainTime plain; shortest_ && size >= TimeText::kCapacity &&
+                               (detail::ReadShortCommonShape<detail::Fractions::kAllowed>(text, plain) ||
+                                detail::ReadAnyLocaleShape(text, plain))) {
+    return PlainConverted(out, 0, plain, plain_);
   }
-  return ConvertOther(out, size, text, *this, shapes_);
+  return ConvertOther(out, size, text, *this, plain_, shapes_);
 }
 
 Conversion TimeConverter::Convert(std::string_view text) const noexcept {

@@ -5,6 +5,7 @@
 //   char* end = WriteTime(out, time, Clock::k12Hour, LayoutOfCode(6));  // "8:00 pm"
 #pragma once
 
+#include <ambrelon/convert.h>
 #include <ambrelon/format.h>
 
 #include <bit>
@@ -85,20 +86,29 @@ AMBRELON_ALWAYS_INLINE std::uint64_t DigitPairWord(unsigned value) noexcept {
   return word;
 }
 
+constexpr PlainLayout PlainLayoutOf(const TimeFormat& format) noexcept {
+  const Layout layout = LayoutOf(format);
+  const int fraction = layout.fields > 2 ? layout.fraction_digits : 0;
+  return PlainLayout{std::uint8_t(3 * layout.fields - 1), std::uint8_t(fraction > 0 ? 1 + fraction : 0),
+                     layout.short_hour, format.clock == Clock::k12Hour};
+}
+
 // A time without zone or a written form of its own, as WriteTime writes
-// it, for the paths that read such times directly: the fields are put
-// together in one word and stored at once, and so are the layout's
-// fraction digits, from the fraction's digits, a byte each, the first
-// lowest, and the designator. out must have room for 22 characters, those
-// past the end it returns among them; hour24 is from 0 to 23.
+// it, for the paths that read such times directly, with no branch on the
+// layout: the fields are put together in one word and stored at once, the
+// fraction's "." and digits are stored from the fraction's digits (a byte
+// each, the first lowest), and the designator, whether the layout writes
+// them or not, and out then moves past what it writes. out must have room
+// for 22 characters, those past the end it returns among them; hour24 is
+// from 0 to 23.
 AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, unsigned hour24, unsigned minute, unsigned second,
-                                            std::uint64_t fraction, Clock clock, const Layout& layout) noexcept {
-  const bool twelve = clock == Clock::k12Hour;
-  const unsigned hour = !twelve ? hour24 : hour24 > 12 ? hour24 - 12 : hour24 == 0 ? 12 : hour24;
+                                            std::uint64_t fraction, PlainLayout layout) noexcept {
+  const unsigned hour12 = hour24 > 12 ? hour24 - 12 : hour24 == 0 ? 12 : hour24;
+  const unsigned hour = layout.twelve ? hour12 : hour24;
   if constexpr (std::endian::native == std::endian::little) {
     std::uint64_t fields = DigitPairWord(hour) | std::uint64_t(':') << 16 | DigitPairWord(minute) << 24 |
                            std::uint64_t(':') << 40 | DigitPairWord(second) << 48;
-    std::size_t size = std::size_t(3 * layout.fields - 1);
+    std::size_t size = layout.fields_size;
     if (layout.short_hour && hour < 10) {
       fields >>= 8;
       --size;
@@ -106,20 +116,16 @@ AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, unsigned hour24, unsigned
     std::memcpy(out, &fields, sizeof fields);
     out += size;
   } else {
-    out = WriteFields(out, hour, minute, second, layout);
+    out = WriteFields(out, hour, minute, second, Layout{(layout.fields_size + 1) / 3, layout.short_hour});
   }
-  if (layout.fraction_digits > 0 && layout.fields > 2) {
-    out[0] = '.';
-    std::uint64_t digits = fraction + 0x3030303030303030u;  // each byte 0 to 9: no carry
-    if constexpr (std::endian::native == std::endian::big) digits = __builtin_bswap64(digits);
-    std::memcpy(out + 1, &digits, sizeof digits);
-    out[9] = '0';  // the ninth digit: the fractions read here have fewer
-    out += 1 + layout.fraction_digits;
-  }
-  if (!twelve) return out;
-  const bool pm = hour24 >= 12;
-  std::memcpy(out, pm ? " pm" : " am", 4);
-  return out + 3;
+  out[0] = '.';
+  std::uint64_t digits = fraction + 0x3030303030303030u;  // each byte 0 to 9: no carry
+  if constexpr (std::endian::native == std::endian::big) digits = __builtin_bswap64(digits);
+  std::memcpy(out + 1, &digits, sizeof digits);
+  out[9] = '0';  // the ninth digit: the fractions read here have fewer
+  out += layout.fraction_size;
+  std::memcpy(out, hour24 >= 12 ? " pm" : " am", 4);
+  return out + 3 * layout.twelve;
 }
 
 // Writes at most TimeText::kCapacity characters, the time's zone after

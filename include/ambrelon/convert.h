@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -17,6 +18,18 @@
 #include "ambrelon/time.h"
 
 namespace ambrelon {
+namespace detail {
+
+// How a converter's short paths write a time, worked out once from its
+// format: "HH:MM:SS" is 8 bytes of fields.
+struct PlainLayout {
+  std::uint8_t fields_size;    // 2, 5 or 8
+  std::uint8_t fraction_size;  // the "." and its digits; 0 unless the seconds are written
+  bool short_hour, twelve;
+};
+
+}  // namespace detail
+
 inline namespace v1 {
 
 enum class ConvertStatus : unsigned char {
@@ -77,9 +90,10 @@ class TimeConverter {
   TimeFormat format_;
   std::optional<TimePattern> pattern_;
   ReadOptions options_;
+  detail::PlainLayout plain_;
   // The common shapes take short paths: with the safe reading, ":" and no
-  // locale.
-  bool shapes_;
+  // locale; the shortest when no date may come before them.
+  bool shapes_, shortest_;
 };
 
 }  // namespace v1

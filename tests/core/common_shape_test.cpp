@@ -9,7 +9,10 @@
 #include <ambrelon/convert.h>
 #include <ambrelon/pattern.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +60,40 @@ TEST(CommonShape, ReadsAsTheGeneralReadingOrLeavesIt) {
        {"8", "08 pm", "8:05", "23:59:59", "8:05:09.25 pm", "08:05:09,1234567", "12:00am", "12:59:59.1234567 pm"}) {
     PlainTime plain;
     EXPECT_TRUE(ReadCommonShape<Fractions::kAllowed>(text, plain)) << text;
+  }
+}
+
+// The reading from words against the reading byte by byte, on the texts
+// above and on random ones of the bytes shapes are made of: the same
+// answer, and the same time.
+TEST(CommonShape, WordsReadAsBytesDo) {
+  std::vector<std::string> texts = Texts();
+  std::mt19937 random(20261214);
+  const std::string bytes("0123456789::::..,, aApPmMx\0", 28);
+  for (int i = 0; i < 200000; ++i) {
+    std::string text(1 + random() % 15, ' ');
+    for (char& c : text) c = bytes[random() % bytes.size()];
+    // Most start as times do, so that the fields get read.
+    if (i % 2 == 0) text.replace(0, std::min<std::size_t>(text.size(), 5), std::to_string(random() % 24) + ":5");
+    texts.push_back(text.substr(0, 15));
+  }
+  const auto same = [](std::string_view text, auto fractions) {
+    constexpr Fractions kFractions = decltype(fractions)::value;
+    PlainTime words{99, 99, 99, 99}, bytes{99, 99, 99, 99};
+    const bool by_words = ReadCommonShapeWords<kFractions>(text, words);
+    ASSERT_EQ(by_words, ReadCommonShapeBytes<kFractions>(text, bytes)) << '"' << text << '"';
+    if (!by_words) return;
+    EXPECT_EQ(words.hour, bytes.hour) << '"' << text << '"';
+    EXPECT_EQ(words.minute, bytes.minute) << '"' << text << '"';
+    EXPECT_EQ(words.second, bytes.second) << '"' << text << '"';
+    EXPECT_EQ(words.fraction, bytes.fraction) << '"' << text << '"';
+  };
+  for (const std::string& text : texts) {
+    if (text.empty() || text.size() > 15) continue;
+    same(text, std::integral_constant<Fractions, Fractions::kAllowed>());
+    if (text.size() <= kLongestShape<Fractions::kNone>) {
+      same(text, std::integral_constant<Fractions, Fractions::kNone>());
+    }
   }
 }
 
