@@ -44,13 +44,13 @@ class ConversionMemo {
 
   // converter.ConvertTo(out, TimeText::kCapacity, text); out has that room.
   AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertTo(char* out, std::string_view text) {
-    if (!TextKey::Fits(text) || Resting()) return Converted(out, text);
+    if (!Looked(text)) return Unlooked(out, text);
     return Remembered(out, text, TextKey::Of(text));
   }
 
   // The same for a text in a PaddedRun: its bytes are loaded whole.
   AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertPadded(char* out, std::string_view text) {
-    if (!TextKey::Fits(text) || Resting()) return Converted(out, text);
+    if (!Looked(text)) return Unlooked(out, text);
     return Remembered(out, text, TextKey::OfPadded(text));
   }
 
@@ -64,22 +64,29 @@ class ConversionMemo {
   using Memo = ambrelon::faces::TextMemo<Rendered, 13>;
   static_assert(sizeof(Memo::Slot) == 32 && offsetof(Memo::Slot, value) + 16 == sizeof(Memo::Slot));
 
-  // Misses in a stretch; hits fewer than a sixteenth of them leave the
-  // memo resting for sixteen times as many texts. A lookup that misses
-  // costs about a fifth of a conversion of the common shapes, so a column
-  // with no repeats then pays a little over 1% of that.
+  // Misses in a stretch; hits fewer than a 64th of them leave the memo
+  // resting for sixteen times as many texts. A lookup that misses costs
+  // about a fifth of a conversion of the common shapes, so a column with
+  // no repeats then pays about 1% of that.
   static constexpr std::uint32_t kStretch = 4096;
   static constexpr std::uint32_t kRest = 16 * kStretch;
 
-  AMBRELON_CONVERT_ALWAYS_INLINE bool Resting() {
-    if (resting_ == 0) return false;
-    --resting_;
-    return true;
+  // Whether text is looked up: it has a key, and the memo is not resting,
+  // when no text is taken as having one. The same compare either way.
+  AMBRELON_CONVERT_ALWAYS_INLINE bool Looked(std::string_view text) const { return text.size() - 1 < longest_; }
+
+  // A text not looked up, which counts towards the memo's rest.
+  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult Unlooked(char* out, std::string_view text) {
+    if (resting_ != 0 && --resting_ == 0) longest_ = kLongest;
+    return Converted(out, text);
   }
 
   // At the end of a stretch of misses.
   void Reconsider() {
-    if (hits_ < kStretch / 64) resting_ = kRest;
+    if (hits_ < kStretch / 64) {
+      resting_ = kRest;
+      longest_ = 0;
+    }
     hits_ = 0;
     misses_left_ = kStretch;
   }
@@ -110,6 +117,7 @@ class ConversionMemo {
 
   const ambrelon::TimeConverter& converter_;
   Memo memo_;
+  std::size_t longest_ = kLongest;  // 0 while resting
   std::uint32_t hits_ = 0, misses_left_ = kStretch;
   std::uint32_t resting_ = 0;  // texts left to convert without the memo
 };

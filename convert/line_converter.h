@@ -38,10 +38,10 @@ class LineConverter final : public RecordHandler {
   // A line's time written in place, followed by its own end of end_size
   // bytes: a run's LF, after a CR or not, with kPadded, the line then
   // one of a padded run; else 0 to 2 bytes at end, which may be read 2
-  // long. Counts it when converted, reports it when unreadable.
+  // long. Counts it when not converted, reports it when unreadable.
   template <bool kPadded>
   void ConvertLine(OutputRun& run, std::string_view text, const char* end, std::size_t end_size, std::size_t line,
-                   std::size_t& converted);
+                   std::size_t& unconverted);
   // Kept out of the way of the lines that read.
   [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view text, std::size_t line, ambrelon::Unreadable why);
 
@@ -59,7 +59,7 @@ class LineConverter final : public RecordHandler {
 template <bool kPadded>
 AMBRELON_CONVERT_ALWAYS_INLINE void LineConverter::ConvertLine(OutputRun& run, std::string_view text, const char* end,
                                                                std::size_t end_size, std::size_t line,
-                                                               std::size_t& converted) {
+                                                               std::size_t& unconverted) {
   char* const out = run.Room(ambrelon::TimeText::kCapacity + 2);
   const MemoResult result = kPadded ? memo_.ConvertPadded(out, text) : memo_.ConvertTo(out, text);
   if constexpr (kPadded) {
@@ -70,13 +70,14 @@ AMBRELON_CONVERT_ALWAYS_INLINE void LineConverter::ConvertLine(OutputRun& run, s
     std::memcpy(result.end, end, 2);  // stored, not copied by a call
   }
   run.Advance(result.end + end_size);
-  if (result.status == ambrelon::ConvertStatus::kConverted) {
-    ++converted;
-  } else if (result.status == ambrelon::ConvertStatus::kUnreadable) {
-    // Its message comes after the lines before it.
-    run.Commit();
-    diagnostics_.Converted();
-    Unreadable(text, line, result.why);
+  if (result.status != ambrelon::ConvertStatus::kConverted) [[unlikely]] {
+    ++unconverted;
+    if (result.status == ambrelon::ConvertStatus::kUnreadable) {
+      // Its message comes after the lines before it.
+      run.Commit();
+      diagnostics_.Converted();
+      Unreadable(text, line, result.why);
+    }
   }
 }
 
@@ -89,10 +90,10 @@ inline void LineConverter::WholeRecord(const Record& line) {
   char end[2] = {};
   if (!line.end.empty()) std::memcpy(end, line.end.data(), line.end.size());
   OutputRun run(output_);
-  std::size_t converted = 0;
-  ConvertLine<false>(run, line.text, end, line.end.size(), line.line, converted);
+  std::size_t unconverted = 0;
+  ConvertLine<false>(run, line.text, end, line.end.size(), line.line, unconverted);
   run.Commit();
-  diagnostics_.Converted(converted);
+  diagnostics_.Converted(1 - unconverted);
 }
 
 // A run of lines is written through a pointer of its own into the
@@ -103,12 +104,20 @@ inline const char* LineConverter::Lines(PaddedRun lines, std::size_t& line) {
     return lines.end;
   }
   OutputRun run(output_);
-  std::size_t converted = 0;
-  detail::EachLine(lines, [&](std::string_view text, bool cr) {
-    ConvertLine<true>(run, text, nullptr, 1 + cr, line++, converted);
-  });
+  const std::size_t first = line;
+  std::size_t number = line, unconverted = 0;
+  if (detail::HoldsCr(lines)) {
+    detail::EachLine(lines, [&](std::string_view text, bool cr) {
+      ConvertLine<true>(run, text, nullptr, 1 + cr, number++, unconverted);
+    });
+  } else {
+    detail::EachLine<true>(lines, [&](std::string_view text, bool) {
+      ConvertLine<true>(run, text, nullptr, 1, number++, unconverted);
+    });
+  }
+  line = number;
   run.Commit();
-  diagnostics_.Converted(converted);
+  diagnostics_.Converted(number - first - unconverted);
   return lines.end;
 }
 

@@ -100,8 +100,9 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Calls line(text, cr) for each line of a run, as RecordHandler::Lines
 // has them: its text, and whether a CR ends it before the LF. The LFs are
-// found 16 bytes at a time and taken in turn from each mask.
-template <class Line>
+// found 16 bytes at a time and taken in turn from each mask. With kNoCr,
+// the caller knows the run to hold no CR.
+template <bool kNoCr = false, class Line>
 AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(PaddedRun run, Line&& line) {
   const char* const end = run.end;
   const char* start = run.begin;
@@ -109,11 +110,17 @@ AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(PaddedRun run, Line&& line) {
     // Bytes past the run may hold more lines.
     for (std::uint32_t lfs = Before(ByteMask16(at, '\n'), at, end); lfs != 0; lfs &= lfs - 1) {
       const char* const newline = at + std::countr_zero(lfs);
-      const bool cr = newline[-1] == '\r';  // of this line: the byte before a run is none
+      const bool cr = !kNoCr && newline[-1] == '\r';  // of this line: the byte before a run is none
       line(std::string_view(start, std::size_t(newline - start) - cr), cr);
       start = newline + 1;
     }
   }
+}
+
+// Whether a run holds a CR: most files have none, and their lines then
+// need no look for one.
+inline bool HoldsCr(PaddedRun run) {
+  return std::memchr(run.begin, '\r', std::size_t(run.end - run.begin)) != nullptr;
 }
 
 // The LFs in text, found a call each: most quoted records hold none.

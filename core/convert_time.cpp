@@ -124,25 +124,31 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
   return ConvertAfterDate(out, size, text, converter, layout);
 }
 
-// Every text the converter's shortest path leaves: kept apart, so that
-// that path saves no more registers than it needs. With shapes (the safe
-// reading, ":" and no locale) and room, dates are read here when they may
-// come, and the shortest path has run when they may not.
+// The texts the shortest path has read neither as the short shapes nor as
+// other locales' shapes.
+[[gnu::noinline]] ConvertToResult ConvertAfterShortest(char* out, std::size_t size, std::string_view text,
+                                                       const TimeConverter& converter,
+                                                       detail::PlainLayout layout) noexcept {
+  if (detail::PlainTime plain; text.size() > detail::kLongestShort &&
+                               detail::ReadCommonShape<detail::Fractions::kAllowed>(text, plain)) {
+    return PlainConverted(out, 0, plain, layout);
+  }
+  return ConvertInGeneral(out, size, text, converter.format(), converter.pattern(), converter.options(),
+                          detail::Shapes::kTried);
+}
+
+// Every text the converter's shortest path leaves, handed on with nothing
+// saved: with shapes (the safe reading, ":" and no locale) and room, dates
+// are read when they may come, and the shortest path has run when they
+// may not.
 [[gnu::noinline]] ConvertToResult ConvertOther(char* out, std::size_t size, std::string_view text,
                                                const TimeConverter& converter, detail::PlainLayout layout,
                                                bool shapes) noexcept {
-  const TimeFormat& format = converter.format();
-  const ReadOptions& options = converter.options();
-  if (shapes && size >= TimeText::kCapacity) {
-    if (options.dates != DatePolicy::kRefuse) return ConvertWithDate(out, size, text, converter, layout);
-    // The shortest path has read the short shapes and other locales'.
-    if (detail::PlainTime plain; text.size() > detail::kLongestShort &&
-                                 detail::ReadCommonShape<detail::Fractions::kAllowed>(text, plain)) {
-      return PlainConverted(out, 0, plain, layout);
-    }
-    return ConvertInGeneral(out, size, text, format, converter.pattern(), options, detail::Shapes::kTried);
+  if (!shapes || size < TimeText::kCapacity) {
+    return ConvertInGeneral(out, size, text, converter.format(), converter.pattern(), converter.options());
   }
-  return ConvertInGeneral(out, size, text, format, converter.pattern(), options);
+  if (converter.options().dates != DatePolicy::kRefuse) return ConvertWithDate(out, size, text, converter, layout);
+  return ConvertAfterShortest(out, size, text, converter, layout);
 }
 
 }  // namespace

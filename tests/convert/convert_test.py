@@ -496,12 +496,16 @@ class Remembered(unittest.TestCase):
                  b"8:15:30 pm", b"8:15:30 pmx", b"08:15:30 pm", b"12:59:59.123 pm", b"12:59:59.123 pmx",
                  b"12:59:59.1234 pm", b"10:00:00 am\x00\x00\x00\x00\x00", b"", b"x"]
         rng = random.Random(7)
-        mixed = [rng.choice(texts) for _ in range(20000)]
+        # Distinct times first, which leave the memo resting for a while
+        # and then looking again, among the texts that repeat.
+        distinct = [b"%02d:%02d:%02d.%06d" % (i // 3600 % 24, i // 60 % 60, i % 60, i) for i in range(5000)]
+        mixed = [rng.choice(texts) for _ in range(80000)]
         for args, record in ((["-f", "7"], b"%s"), (["-f", "7", "--csv", "-k", "2"], b"a,%s,b")):
             with self.subTest(args=args):
                 alone = {text: run(args, record % text + b"\n").stdout for text in texts}
-                done = run(args, b"".join(record % text + b"\n" for text in mixed))
-                self.assertEqual(done.stdout, b"".join(alone[text] for text in mixed))
+                first = run(args, b"".join(record % text + b"\n" for text in distinct)).stdout
+                done = run(args, b"".join(record % text + b"\n" for text in distinct + mixed))
+                self.assertEqual(done.stdout, first + b"".join(alone[text] for text in mixed))
 
 
 def random_time_text(rng):
