@@ -44,14 +44,25 @@ class ConversionMemo {
 
   // converter.ConvertTo(out, TimeText::kCapacity, text); out has that room.
   AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertTo(char* out, std::string_view text) {
-    if (!Looked(text)) return Unlooked(out, text);
+    if (!Looked(text)) {
+      Passed(1);
+      return Converted(out, text);
+    }
     return Remembered(out, text, TextKey::Of(text));
   }
 
-  // The same for a text in a PaddedRun: its bytes are loaded whole.
+  // The same for a text in a PaddedRun: its bytes are loaded whole. The
+  // caller tells Passed how many it converted.
   AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertPadded(char* out, std::string_view text) {
-    if (!Looked(text)) return Unlooked(out, text);
+    if (!Looked(text)) return Converted(out, text);
     return Remembered(out, text, TextKey::OfPadded(text));
+  }
+
+  // After texts converted: a rest ends after kRest of them.
+  void Passed(std::size_t texts) {
+    if (resting_ == 0) return;
+    resting_ = texts < resting_ ? resting_ - texts : 0;
+    if (resting_ == 0) longest_ = kLongest;
   }
 
  private:
@@ -74,12 +85,6 @@ class ConversionMemo {
   // Whether text is looked up: it has a key, and the memo is not resting,
   // when no text is taken as having one. The same compare either way.
   AMBRELON_CONVERT_ALWAYS_INLINE bool Looked(std::string_view text) const { return text.size() - 1 < longest_; }
-
-  // A text not looked up, which counts towards the memo's rest.
-  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult Unlooked(char* out, std::string_view text) {
-    if (resting_ != 0 && --resting_ == 0) longest_ = kLongest;
-    return Converted(out, text);
-  }
 
   // At the end of a stretch of misses.
   void Reconsider() {
@@ -119,7 +124,7 @@ class ConversionMemo {
   Memo memo_;
   std::size_t longest_ = kLongest;  // 0 while resting
   std::uint32_t hits_ = 0, misses_left_ = kStretch;
-  std::uint32_t resting_ = 0;  // texts left to convert without the memo
+  std::size_t resting_ = 0;  // texts left to convert without the memo
 };
 
 }  // namespace ambrelon_convert

@@ -302,13 +302,13 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
   const std::size_t numbers = selected_.size();  // the last chosen one, and 1
   ConversionMemo& memo = memo_;
   OutputRun run(output_);
+  const std::size_t first_line = line;
   if (chosen_ == 1) {
     // One field chosen, the commonest case: each record is looked at from
     // its start, 16 bytes at a time, for its LF (or, in CSV, a quote) and
     // the delimiters around the field.
     const std::size_t before = numbers - 2;  // delimiters before the field
     const char stop_too = csv ? '"' : '\n';
-    const std::size_t first_line = line;
     std::size_t general = 0, missing = 0;  // records the loop did not convert
     // Copies [from, to) of the input, through the output's own calls when long.
     const auto copy = [&](const char* from, const char* to) {
@@ -400,6 +400,7 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
     run.Advance(copy(copied, record));
     run.Commit();
     // The general way counts its own; every other record held a time.
+    memo.Passed(line - first_line);
     diagnostics_.Converted(line - first_line - general - missing);
     return record;
   }
@@ -449,6 +450,7 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
     each_record(text, cr);
   });
   run.Commit();
+  memo.Passed(line - first_line);
   diagnostics_.Converted(converted);
   return end;
 }

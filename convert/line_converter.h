@@ -117,6 +117,7 @@ inline const char* LineConverter::Lines(PaddedRun lines, std::size_t& line) {
   }
   line = number;
   run.Commit();
+  memo_.Passed(number - first);
   diagnostics_.Converted(number - first - unconverted);
   return lines.end;
 }
