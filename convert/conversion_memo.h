@@ -43,19 +43,26 @@ class ConversionMemo {
   explicit ConversionMemo(const ambrelon::TimeConverter& converter) : converter_(converter) {}
 
   // converter.ConvertTo(out, TimeText::kCapacity, text); out has that room.
-  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertTo(char* out, std::string_view text) {
-    if (!Looked(text)) {
-      Passed(1);
-      return Converted(out, text);
-    }
-    return Remembered(out, text, TextKey::Of(text));
+  // Kept out of line: the general way's, whose callers are many, and the
+  // conversion taken in for each would leave none for the runs' loops.
+  [[gnu::noinline]] MemoResult ConvertTo(char* out, std::string_view text) {
+    const bool looked = Looked(text);
+    if (!looked) Passed(1);
+    return Remembered(out, text, looked, looked ? TextKey::Of(text) : TextKey{});
   }
 
   // The same for a text in a PaddedRun: its bytes are loaded whole. The
   // caller tells Passed how many it converted.
   AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertPadded(char* out, std::string_view text) {
     if (!Looked(text)) return Converted(out, text);
-    return Remembered(out, text, TextKey::OfPadded(text));
+    return Remembered(out, text, true, TextKey::OfPadded(text));
+  }
+
+  // The same, with the conversion taken in once rather than twice where
+  // this is: for loops that give their registers to more than the memo.
+  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertPaddedOnce(char* out, std::string_view text) {
+    const bool looked = Looked(text);
+    return Remembered(out, text, looked, looked ? TextKey::OfPadded(text) : TextKey{});
   }
 
   // After texts converted: a rest ends after kRest of them.
@@ -96,18 +103,25 @@ class ConversionMemo {
     misses_left_ = kStretch;
   }
 
-  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult Remembered(char* out, std::string_view text, const TextKey& key) {
-    Memo::Slot& slot = memo_.SlotFor(key);
-    if (const Rendered* known = Memo::Find(slot, key)) {
-      ++hits_;
-      std::memcpy(out, known, 16);  // the text and the bytes after it in the slot
-      return {out + known->size, ambrelon::ConvertStatus::kConverted, ambrelon::Unreadable::kNotATime};
+  // Looked up when looked, and remembered when new; converted once in
+  // either case, so that the conversion is taken in once where this is.
+  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult Remembered(char* out, std::string_view text, bool looked,
+                                                       const TextKey& key) {
+    Memo::Slot* slot = nullptr;
+    if (looked) {
+      slot = &memo_.SlotFor(key);
+      if (const Rendered* known = Memo::Find(*slot, key)) {
+        ++hits_;
+        std::memcpy(out, known, 16);  // the text and the bytes after it in the slot
+        return {out + known->size, ambrelon::ConvertStatus::kConverted, ambrelon::Unreadable::kNotATime};
+      }
+      if (--misses_left_ == 0) Reconsider();
     }
-    if (--misses_left_ == 0) Reconsider();
     const MemoResult converted = Converted(out, text);
     const std::size_t written = std::size_t(converted.end - out);
-    if (converted.status == ambrelon::ConvertStatus::kConverted && written <= sizeof Rendered::text) {
-      if (Rendered* const place = Memo::Claim(slot, key)) {
+    if (slot != nullptr && converted.status == ambrelon::ConvertStatus::kConverted &&
+        written <= sizeof Rendered::text) {
+      if (Rendered* const place = Memo::Claim(*slot, key)) {
         std::memcpy(place->text, out, sizeof place->text);
         place->size = std::uint8_t(written);
       }

@@ -324,7 +324,7 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
     const auto convert = [&](const char* field, const char* field_end) {
       if (std::size_t(field - copied) > kInPlace) return false;
       char* const out = CopyInSteps(run.Room(kInPlace + 16 + TimeText::kCapacity), copied, field);
-      const MemoResult result = memo.ConvertPadded(out, std::string_view(field, std::size_t(field_end - field)));
+      const MemoResult result = memo.ConvertPaddedOnce(out, std::string_view(field, std::size_t(field_end - field)));
       if (result.status == ConvertStatus::kUnreadable) [[unlikely]] {
         return false;
       }
@@ -420,7 +420,7 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
       const auto take = [&](const char* field_end) {
         if (!selected[number]) return true;
         out = CopyInSteps(out, written, field);
-        const MemoResult result = memo.ConvertPadded(out, std::string_view(field, std::size_t(field_end - field)));
+        const MemoResult result = memo.ConvertPaddedOnce(out, std::string_view(field, std::size_t(field_end - field)));
         if (result.status == ConvertStatus::kUnreadable) return false;
         times += result.status == ConvertStatus::kConverted;
         out = result.end;
