@@ -343,6 +343,13 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
       copied = newline + 1;
       ++general;
     };
+    // The first LF or quote at or past from: a run ends in an LF.
+    const auto next_stop = [](const char* from) {
+      std::uint32_t stops;
+      for (; (stops = ByteMasks16(from, '\n', '"', '\n').first) == 0; from += 16) {
+      }
+      return from + std::countr_zero(stops);
+    };
     const char* record = begin;
     while (record < end) {
       const char* field = record;
@@ -369,8 +376,21 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
         }
       }
       const char* newline = at + std::countr_zero(stops);
-      if (*newline == '"') [[unlikely]] {
-        // A record with quotes, read here when they are simple.
+      const char* closing;
+      if (*newline != '"') {
+        if (field_end == nullptr) {
+          // A CR before the LF is the record's end: the byte before a run is none.
+          field_end = newline - (newline[-1] == '\r');
+        }
+      } else if (passing == 0 && newline == field && *(closing = next_stop(field + 1)) == '"' &&
+                 (closing[1] == delimiter || closing[1] == '\n' || (closing[1] == '\r' && closing[2] == '\n')) &&
+                 *(newline = next_stop(closing + 1)) == '\n') {
+        // The chosen field quoted, and no other quote in the record: its
+        // time lies between its quotes.
+        ++field;
+        field_end = closing;
+      } else {
+        // A record with other quotes, read here when they are simple.
         SimpleQuotes quotes;
         if (!ReadSimpleQuotes(record, end, delimiter, quotes)) break;
         newline = record + quotes.newline;
@@ -386,9 +406,6 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
           ++field;
           --field_end;
         }
-      } else if (field_end == nullptr) {
-        // A CR before the LF is the record's end: the byte before a run is none.
-        field_end = newline - (newline[-1] == '\r');
       }
       if (passing == 0 && convert(field, field_end)) {
         ++line;

@@ -286,14 +286,15 @@ class FieldMode(unittest.TestCase):
 
     def test_quoted_records_read_at_once_as_the_scanner_reads_them(self):
         # Short records with quotes are read in one pass; the same records
-        # made long by a last field of 70 bytes go to the record scanner.
-        # Both must write the same, and say the same.
+        # made long by a quoted last field of 72 bytes go to the record
+        # scanner. Both must write the same, and say the same.
         records = [
             b'a,"8:00 pm",x', b'"a,b","8 pm",x', b'a,"8 pm"x,y', b'a,8 "pm",y', b'a,"8 ""pm""",y',
             b'a,"",y', b'a,"soon",y', b'a,"8 pm"', b'a,"8\rpm",y', b'a,b"c,"8 pm"',
-            b'"a"b,"3p",c', b'a,"3p",y\r', b'",",3p', b'a,3p,"q"',
+            b'"a"b,"3p",c', b'a,"3p",y\r', b'",",3p', b'a,3p,"q"', b'a,"8 pm"\r', b'a,"8 pm","x"',
+            b'a,"8 pm"\rx,y', b'a,"8 pm",x"y', b'"8 pm",x',
         ]
-        padding = b"," + b"p" * 70
+        padding = b',"' + b"p" * 70 + b'"'
         for keep in ([], ["--keep"]):
             short = b"".join(record + b"\n" for record in records)
             long = b"".join((record[:-1] + padding + b"\r" if record.endswith(b"\r") else record + padding) + b"\n"
