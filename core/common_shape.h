@@ -22,12 +22,24 @@ namespace ambrelon::detail {
 // Eight '0' digits, as a word's bytes, the first lowest.
 inline constexpr std::uint64_t kEightZeros = 0x3030303030303030u;
 
-// A time on the 24-hour clock, 00:00:00 to 23:59:59, with the first eight
-// digits of its fraction, a byte each, the first lowest, 0 past those it
-// had: with kEightZeros added, they are text.
+// ":MM:SS" as PlainTime::clock holds it, for minute and second 0 to 59.
+constexpr std::uint64_t ClockText(unsigned minute, unsigned second) noexcept {
+  return 0x30303A30303A0000u | std::uint64_t(minute / 10) << 24 | std::uint64_t(minute % 10) << 32 |
+         std::uint64_t(second / 10) << 48 | std::uint64_t(second % 10) << 56;
+}
+
+// A time on the 24-hour clock, 00:00:00 to 23:59:59: its hour; its minute
+// and second as the text ":MM:SS" in bytes 2 to 7 of a word, the first
+// lowest, as "HH:MM:SS" is written, and 0 in bytes 0 and 1; and the first
+// eight digits of its fraction, a byte each, the first lowest, 0 past
+// those it had: with kEightZeros added, they are text.
 struct PlainTime {
-  unsigned hour, minute, second;
+  unsigned hour;
+  std::uint64_t clock;
   std::uint64_t fraction = 0;
+
+  unsigned Minute() const noexcept { return unsigned(clock >> 24 & 0xF) * 10 + unsigned(clock >> 32 & 0xF); }
+  unsigned Second() const noexcept { return unsigned(clock >> 48 & 0xF) * 10 + unsigned(clock >> 56 & 0xF); }
 
   unsigned Nanoseconds() const noexcept {
     unsigned nanoseconds = 0;
@@ -107,18 +119,17 @@ AMBRELON_ALWAYS_INLINE bool ReadDesignatorWord(std::uint64_t rest, std::size_t s
 
 // A fraction's 1 to 7 digits, a byte each, in the size bytes of rest,
 // the first lowest, and the designator after them; then the time, with
-// the fields' values as ReadCommonShapeWords worked them out. Kept out of
-// line, so that the reading of the texts without a fraction stays small.
+// the hour and clock ReadCommonShapeWords read. Kept out of line, so that
+// the reading of the texts without a fraction stays small.
 [[gnu::noinline]] inline bool ReadFractionWord(std::uint64_t rest, std::size_t size, unsigned hour,
-                                               std::uint64_t values, PlainTime& time) noexcept {
+                                               std::uint64_t clock, PlainTime& time) noexcept {
   const std::uint64_t digits = rest ^ kEightZeros;
   const std::uint64_t no_digit = (((digits & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | digits) & 0x8080808080808080u;
   const int count = std::countr_zero(no_digit) / 8;  // the 0 after the text stops it
   if (count == 0) return false;
   size -= std::size_t(count);
   if (size > 3 || !ReadDesignatorWord(rest >> (8 * count), size, hour)) return false;
-  time = {hour, unsigned(values >> 24 & 0xFF), unsigned(values >> 48 & 0xFF),
-          digits & ((std::uint64_t(1) << (8 * count)) - 1)};
+  time = {hour, clock, digits & ((std::uint64_t(1) << (8 * count)) - 1)};
   return true;
 }
 
@@ -158,25 +169,24 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeWords(std::string_view text, PlainTim
   // past the end are 0, which none of them allows.
   const std::uint64_t fields = low ^ 0x30303A30303A3030u;
   const std::uint64_t over = (((fields & 0x7F7F7F7F7F7F7F7Fu) + 0x767A7F767A7F7676u) | fields) & 0x8080808080808080u;
-  // "HH", "HH:MM" or "HH:MM:SS", and the bytes after them.
+  // "HH", "HH:MM" or "HH:MM:SS", and the bytes after them; the fields
+  // the text has not are ":00".
   std::size_t read = 2;
-  std::uint64_t kept = 0xFFFF, rest = low >> 16;
+  std::uint64_t clock = ClockText(0, 0), rest = low >> 16;
   if ((over & 0x8080808080u) == 0) {
     read = over == 0 ? 8 : 5;
-    kept = over == 0 ? ~std::uint64_t(0) : 0xFFFFFFFFFFu;
+    clock = over == 0 ? low & ~std::uint64_t(0xFFFF) : (low & 0xFFFFFF0000u) | (ClockText(0, 0) & ~0xFFFFFFFFFFu);
     rest = over == 0 ? high : low >> 40;
   }
-  // Each field's tens times 10, plus its ones, in its tens' byte.
-  const std::uint64_t values = (fields & kept) * 10 + ((fields & kept) >> 8);
-  unsigned hour = unsigned(values & 0xFF);
+  unsigned hour = unsigned(fields & 0xFF) * 10 + unsigned(fields >> 8 & 0xFF);
   size -= read;
   if constexpr (kFractions == Fractions::kAllowed) {
     if (read == 8 && ((rest & 0xFF) == '.' || (rest & 0xFF) == ',')) {
-      return ReadFractionWord(rest >> 8, size - 1, hour, values, time);
+      return ReadFractionWord(rest >> 8, size - 1, hour, clock, time);
     }
   }
   if (size > 3 || !ReadDesignatorWord(rest, size, hour)) return false;
-  time = {hour, unsigned(values >> 24 & 0xFF), unsigned(values >> 48 & 0xFF), 0};
+  time = {hour, clock, 0};
   return true;
 }
 
@@ -205,7 +215,7 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeBytes(std::string_view text, PlainTim
   }
   if (p == end) {
     if (hour > 23) return false;
-    time = {hour, minute, second, fraction};
+    time = {hour, ClockText(minute, second), fraction};
     return true;
   }
   if (*p == ' ' && ++p == end) return false;
@@ -215,7 +225,7 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeBytes(std::string_view text, PlainTim
   if (p != end || hour > 12) return false;
   // 12 am is midnight, and pm adds 12 up to noon ("0 pm" is noon too).
   const unsigned hour24 = letter == 'a' ? (hour == 12 ? 0 : hour) : (hour == 12 ? 12 : hour + 12);
-  time = {hour24, minute, second, fraction};
+  time = {hour24, ClockText(minute, second), fraction};
   return true;
 }
 

@@ -33,7 +33,7 @@ AMBRELON_ALWAYS_INLINE void CopyShort(char* out, const char* from, std::size_t s
 // capacity.
 AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, std::size_t kept, const detail::PlainTime& plain,
                                                       detail::PlainLayout layout) noexcept {
-  char* const end = detail::WritePlainTime(out + kept, plain.hour, plain.minute, plain.second, plain.fraction, layout);
+  char* const end = detail::WritePlainTime(out + kept, plain.hour, plain.clock, plain.fraction, layout);
   return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
 }
 

@@ -446,10 +446,18 @@ struct DigitBytes {
   constexpr void push_back(char c) { zero[size++] = static_cast<unsigned char>(c); }
 };
 
+// A clock as written: the hour as it came, and the minute and second as
+// PlainTime::clock holds them.
+struct ClockFields {
+  unsigned hour;
+  std::uint64_t clock;
+  bool late;  // in the second half of its hour
+};
+
 // H:MM or H:MM:SS at p, which starts with a digit of the system whose
 // digits are Size bytes long: true with the fields and p past them.
 template <std::size_t Size>
-bool ReadClock(const DigitBytes& digits, const unsigned char*& p, const unsigned char* end, PlainTime& time) {
+bool ReadClock(const DigitBytes& digits, const unsigned char*& p, const unsigned char* end, ClockFields& time) {
   // The digit at a place the caller has bounded, or 10 or more when there
   // is none.
   const auto digit = [&](const unsigned char* at) {
@@ -458,11 +466,16 @@ bool ReadClock(const DigitBytes& digits, const unsigned char*& p, const unsigned
     }
     return unsigned(at[Size - 1]) - digits.zero[Size - 1];
   };
-  // A colon and two digits, 00 to 59; 60 when there are none.
+  // A colon and two digits, 00 to 59, as ASCII digits at the given byte
+  // of the clock: false when there are none.
   constexpr std::size_t kField = 1 + 2 * Size;
-  const auto field = [&](const unsigned char* at) {
-    const unsigned tens = digit(at + 1), ones = digit(at + 1 + Size);
-    return tens > 5 || ones > 9 ? 60u : tens * 10 + ones;
+  unsigned tens = 0;
+  const auto field = [&](const unsigned char* at, int byte) {
+    tens = digit(at + 1);
+    const unsigned ones = digit(at + 1 + Size);
+    if (tens > 5 || ones > 9) return false;
+    time.clock |= std::uint64_t(tens) << (8 * byte) | std::uint64_t(ones) << (8 * byte + 8);
+    return true;
   };
   time.hour = digit(p);
   if (time.hour > 9) return false;
@@ -473,11 +486,12 @@ bool ReadClock(const DigitBytes& digits, const unsigned char*& p, const unsigned
       p += Size;
     }
   }
-  if (std::size_t(end - p) < kField || *p != ':' || (time.minute = field(p)) > 59) return false;
+  time.clock = ClockText(0, 0);
+  if (std::size_t(end - p) < kField || *p != ':' || !field(p, 3)) return false;
+  time.late = tens >= 3;
   p += kField;
-  time.second = 0;
   if (std::size_t(end - p) >= kField && *p == ':') {
-    if ((time.second = field(p)) > 59) return false;
+    if (!field(p, 6)) return false;
     p += kField;
   }
   return true;
@@ -655,7 +669,7 @@ bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept {
   }
   const unsigned char* p = begin + at;
   const unsigned char* const time_begin = p;
-  PlainTime clock;
+  ClockFields clock;
   const bool read = digits.size == 1   ? ReadClock<1>(digits, p, end, clock)
                     : digits.size == 2 ? ReadClock<2>(digits, p, end, clock)
                     : digits.size == 3 ? ReadClock<3>(digits, p, end, clock)
@@ -674,19 +688,15 @@ bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept {
   if (word.empty()) {
     // Digits of another system on the 24-hour clock: "२०:०५".
     if (digits.size == 1 || clock.hour > 23) return false;
-    time.hour = clock.hour;
-    time.minute = clock.minute;
-    time.second = clock.second;
+    time = {clock.hour, clock.clock};
     return true;
   }
   const WordKey* const key = kLocaleTables.FindKey(word);
   if (key == nullptr || clock.hour - 1 > 11) return false;
-  const std::uint64_t placed = key->quick_clock >> (clock.hour * 2 + (clock.minute >= 30));
+  const std::uint64_t placed = key->quick_clock >> (clock.hour * 2 + clock.late);
   if ((placed & 1) == 0) return false;
   const unsigned base = clock.hour == 12 ? 0 : clock.hour;
-  time.hour = base + 12 * unsigned(placed >> 32 & 1);
-  time.minute = clock.minute;
-  time.second = clock.second;
+  time = {base + 12 * unsigned(placed >> 32 & 1), clock.clock};
   return true;
 }
 

@@ -137,7 +137,7 @@ TimeReading ReadTimeSafeWithoutDate(std::string_view text, const ReadOptions& op
   }
   if (shapes == Shapes::kTry && options.separator == ":" && (ReadCommonShape<Fractions::kAllowed>(text, common) ||
                                    (!options.locale && ReadAnyLocaleShape(text, common)))) {
-    return Found(TimeAccess::Make(int(common.hour), int(common.minute), int(common.second), int(common.Nanoseconds())));
+    return Found(TimeAccess::Make(int(common.hour), int(common.Minute()), int(common.Second()), int(common.Nanoseconds())));
   }
   return ReadTimeSafeInGeneral(text, options);
 }

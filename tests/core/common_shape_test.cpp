@@ -50,7 +50,7 @@ TEST(CommonShape, ReadsAsTheGeneralReadingOrLeavesIt) {
     if (!ReadCommonShape<Fractions::kAllowed>(text, plain)) continue;
     const TimeReading general = ReadTimeSafeInGeneral(text, {});
     ASSERT_TRUE(general.time.has_value()) << '"' << text << '"';
-    EXPECT_EQ(TimeOfDay::FromFields(int(plain.hour), int(plain.minute), int(plain.second), int(plain.Nanoseconds())),
+    EXPECT_EQ(TimeOfDay::FromFields(int(plain.hour), int(plain.Minute()), int(plain.Second()), int(plain.Nanoseconds())),
               *general.time)
         << '"' << text << '"';
   }
@@ -79,13 +79,12 @@ TEST(CommonShape, WordsReadAsBytesDo) {
   }
   const auto same = [](std::string_view text, auto fractions) {
     constexpr Fractions kFractions = decltype(fractions)::value;
-    PlainTime words{99, 99, 99, 99}, bytes{99, 99, 99, 99};
+    PlainTime words{99, 99, 99}, bytes{99, 99, 99};
     const bool by_words = ReadCommonShapeWords<kFractions>(text, words);
     ASSERT_EQ(by_words, ReadCommonShapeBytes<kFractions>(text, bytes)) << '"' << text << '"';
     if (!by_words) return;
     EXPECT_EQ(words.hour, bytes.hour) << '"' << text << '"';
-    EXPECT_EQ(words.minute, bytes.minute) << '"' << text << '"';
-    EXPECT_EQ(words.second, bytes.second) << '"' << text << '"';
+    EXPECT_EQ(words.clock, bytes.clock) << '"' << text << '"';
     EXPECT_EQ(words.fraction, bytes.fraction) << '"' << text << '"';
   };
   for (const std::string& text : texts) {

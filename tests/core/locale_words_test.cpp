@@ -80,8 +80,8 @@ TEST(LocaleWords, OnePassReadingAgreesWithTheGeneralReading) {
             ++taken;
             ASSERT_TRUE(general.time.has_value()) << text;
             EXPECT_EQ(int(fast.hour), general.time->hour()) << text;
-            EXPECT_EQ(int(fast.minute), general.time->minute()) << text;
-            EXPECT_EQ(int(fast.second), general.time->second()) << text;
+            EXPECT_EQ(int(fast.Minute()), general.time->minute()) << text;
+            EXPECT_EQ(int(fast.Second()), general.time->second()) << text;
           }
         }
       }
