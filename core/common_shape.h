@@ -109,11 +109,12 @@ AMBRELON_ALWAYS_INLINE bool ReadDesignatorWord(std::uint64_t rest, std::size_t s
     --size;
   }
   if (size - 1 >= 2 || hour > 12) return false;
-  const unsigned letter = unsigned(rest & 0xFF) | 0x20u;
-  if (letter != 'a' && letter != 'p') return false;
-  if (size == 2 && (unsigned(rest >> 8 & 0xFF) | 0x20u) != 'm') return false;
+  // In lower case, and "a" and "p" as "am" and "pm".
+  const std::uint32_t word =
+      size == 2 ? (std::uint32_t(rest) | 0x2020u) & 0xFFFFu : (std::uint32_t(rest) & 0xFFu) | 0x6D20u;
+  if (word != 0x6D61u && word != 0x6D70u) return false;  // "am", "pm"
   // 12 am is midnight, and pm adds 12 up to noon ("0 pm" is noon too).
-  hour = letter == 'a' ? (hour == 12 ? 0 : hour) : (hour == 12 ? 12 : hour + 12);
+  hour = word == 0x6D61u ? (hour == 12 ? 0 : hour) : (hour == 12 ? 12 : hour + 12);
   return true;
 }
 
