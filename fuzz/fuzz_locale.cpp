@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (detail::PlainTime fast; detail::ReadAnyLocaleShape(text, fast)) {
     const TimeReading general = detail::ReadTimeInAnyLocale(text);
-    FUZZ_CHECK(general.time == TimeOfDay::FromFields(int(fast.hour), int(fast.minute), int(fast.second)));
+    FUZZ_CHECK(general.time == TimeOfDay::FromFields(int(fast.hour), int(fast.Minute()), int(fast.Second())));
   }
 
   // A time built from the input's bytes, written by the locale in each
