@@ -200,8 +200,9 @@ namespace {
 
 // A record's quotes as simple as most CSV writers make them: each quoted
 // field's quotes at its ends, with no quote or LF between, and no CR in
-// the record but before its LF, so that the record ends at its LF. 64-bit masks of the record's first 64 bytes,
-// bit i for byte i, from the record's start.
+// the record but before its LF, so that the record ends at its LF. 64-bit
+// masks of the record's first 64 bytes, bit i for byte i, from the
+// record's start.
 struct SimpleQuotes {
   std::uint64_t delimiters;  // those that part fields, not those in quotes
   std::size_t size;          // of the record's text, before its CR LF or LF

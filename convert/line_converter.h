@@ -104,7 +104,6 @@ inline const char* LineConverter::Lines(PaddedRun lines, std::size_t& line) {
     return lines.end;
   }
   OutputRun run(output_);
-  const std::size_t first = line;
   std::size_t number = line, unconverted = 0;
   if (detail::HoldsCr(lines)) {
     detail::EachLine(lines, [&](std::string_view text, bool cr) {
@@ -115,10 +114,11 @@ inline const char* LineConverter::Lines(PaddedRun lines, std::size_t& line) {
       ConvertLine<true>(run, text, nullptr, 1, number++, unconverted);
     });
   }
+  const std::size_t texts = number - line;
   line = number;
   run.Commit();
-  memo_.Passed(number - first);
-  diagnostics_.Converted(number - first - unconverted);
+  memo_.Passed(texts);
+  diagnostics_.Converted(texts - unconverted);
   return lines.end;
 }
 

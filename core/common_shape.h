@@ -1,13 +1,13 @@
 // The shapes most time texts have, read in one short pass before the
 // general reading: H, HH, H:MM, HH:MM, H:MM:SS and HH:MM:SS, each alone or
-// followed by a, p, am or pm in any case, after one blank or none; and,
-// where fractions are allowed, H:MM:SS and HH:MM:SS with up to 7 digits of
-// a fraction after "." or ",", as logs write them.
+// followed by a, p, am or pm in any case, after one blank or none; and
+// H:MM:SS and HH:MM:SS with up to 7 digits of a fraction after "." or ",",
+// as logs write them.
 //
 //   PlainTime t;
-//   ReadCommonShape("8:05 pm", t)                             // true, t is 20:05:00
-//   ReadCommonShape("8:05 p.m.", t)                           // false: the general reading decides
-//   ReadCommonShape<Fractions::kAllowed>("08:05:09.25", t)    // true, t.Nanoseconds() is 250000000
+//   ReadCommonShape("8:05 pm", t)       // true, t is 20:05:00
+//   ReadCommonShape("8:05 p.m.", t)     // false: the general reading decides
+//   ReadCommonShape("08:05:09.25", t)   // true, t.Nanoseconds() is 250000000
 #pragma once
 
 #include <bit>
@@ -47,11 +47,6 @@ struct PlainTime {
     return nanoseconds * 10;
   }
 };
-
-// Whether a fraction may follow the seconds. The converter's shortest
-// path reads none, which keeps it small enough to be taken in where it is
-// called; texts with one take the next path.
-enum class Fractions : bool { kNone, kAllowed };
 
 // A separator and two digits, 00 to 59, at p; p then past them.
 AMBRELON_ALWAYS_INLINE bool ReadSeparatedTwoDigits(const unsigned char*& p, const unsigned char* end,
@@ -95,9 +90,8 @@ AMBRELON_ALWAYS_INLINE bool ReadFractionDigits(const unsigned char*& p, const un
   return count > 0;
 }
 
-// "12:59:59 pm", or "12:59:59.1234567 pm" with a fraction.
-template <Fractions kFractions>
-inline constexpr std::size_t kLongestShape = kFractions == Fractions::kAllowed ? 19 : 11;
+// "12:59:59.1234567 pm".
+inline constexpr std::size_t kLongestShape = 19;
 
 // The designator after a time's fields, in the size bytes of rest, the
 // first lowest: none, or a, p, am or pm in any case after one blank or
@@ -138,7 +132,6 @@ AMBRELON_ALWAYS_INLINE bool ReadDesignatorWord(std::uint64_t rest, std::size_t s
 // ReadCommonShapeBytes reads it, from two words of its bytes: a one-digit
 // hour is given a leading '0', the fields are then checked against
 // "00:00:00" all at once, and what follows them is read from the words.
-template <Fractions kFractions>
 AMBRELON_ALWAYS_INLINE bool ReadCommonShapeWords(std::string_view text, PlainTime& time) noexcept {
   const char* const p = text.data();
   std::size_t size = text.size();
@@ -181,19 +174,15 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeWords(std::string_view text, PlainTim
   }
   unsigned hour = unsigned(fields & 0xFF) * 10 + unsigned(fields >> 8 & 0xFF);
   size -= read;
-  if constexpr (kFractions == Fractions::kAllowed) {
-    if (read == 8 && ((rest & 0xFF) == '.' || (rest & 0xFF) == ',')) {
-      return ReadFractionWord(rest >> 8, size - 1, hour, clock, time);
-    }
+  if (read == 8 && ((rest & 0xFF) == '.' || (rest & 0xFF) == ',')) {
+    return ReadFractionWord(rest >> 8, size - 1, hour, clock, time);
   }
   if (size > 3 || !ReadDesignatorWord(rest, size, hour)) return false;
   time = {hour, clock, 0};
   return true;
 }
 
-// The reading byte by byte, for any text of 1 to kLongestShape<kFractions>
-// bytes.
-template <Fractions kFractions>
+// The reading byte by byte, for any text of 1 to kLongestShape bytes.
 AMBRELON_ALWAYS_INLINE bool ReadCommonShapeBytes(std::string_view text, PlainTime& time) noexcept {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
   const unsigned char* const end = p + text.size();
@@ -206,11 +195,9 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeBytes(std::string_view text, PlainTim
     if (!ReadSeparatedTwoDigits(p, end, minute)) return false;
     if (p != end && *p == ':') {
       if (!ReadSeparatedTwoDigits(p, end, second)) return false;
-      if constexpr (kFractions == Fractions::kAllowed) {
-        if (p != end && (*p == '.' || *p == ',')) {
-          ++p;
-          if (!ReadFractionDigits(p, end, fraction)) return false;
-        }
+      if (p != end && (*p == '.' || *p == ',')) {
+        ++p;
+        if (!ReadFractionDigits(p, end, fraction)) return false;
       }
     }
   }
@@ -235,23 +222,21 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeBytes(std::string_view text, PlainTim
 // little-endian machine, small enough to be taken in where it is called.
 inline constexpr std::size_t kLongestShort = 15;
 
-template <Fractions kFractions = Fractions::kNone>
 AMBRELON_ALWAYS_INLINE bool ReadShortCommonShape(std::string_view text, PlainTime& time) noexcept {
   if (text.size() - 1 >= kLongestShort) return false;  // empty, or too long
   if constexpr (std::endian::native == std::endian::little) {
-    return ReadCommonShapeWords<kFractions>(text, time);
+    return ReadCommonShapeWords(text, time);
   } else {
-    return ReadCommonShapeBytes<kFractions>(text, time);
+    return ReadCommonShapeBytes(text, time);
   }
 }
 
 // True with the time when text has one of the shapes and the safe reading
 // reads it; false when the general reading must decide, which then gives
 // the same time or the reason there is none.
-template <Fractions kFractions = Fractions::kNone>
 AMBRELON_ALWAYS_INLINE bool ReadCommonShape(std::string_view text, PlainTime& time) noexcept {
-  if (text.size() <= kLongestShort) return ReadShortCommonShape<kFractions>(text, time);
-  return text.size() <= kLongestShape<kFractions> && ReadCommonShapeBytes<kFractions>(text, time);
+  if (text.size() <= kLongestShort) return ReadShortCommonShape(text, time);
+  return text.size() <= kLongestShape && ReadCommonShapeBytes(text, time);
 }
 
 }  // namespace ambrelon::detail

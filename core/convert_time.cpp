@@ -33,7 +33,7 @@ AMBRELON_ALWAYS_INLINE void CopyShort(char* out, const char* from, std::size_t s
 // capacity.
 AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, std::size_t kept, const detail::PlainTime& plain,
                                                       detail::PlainLayout layout) noexcept {
-  char* const end = detail::WritePlainTime(out + kept, plain.hour, plain.clock, plain.fraction, layout);
+  char* const end = detail::WritePlainTime(out + kept, plain, layout);
   return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
 }
 
@@ -94,7 +94,7 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
   const std::string_view time_text(text.data() + date.time_at, text.size() - date.time_at);
   detail::PlainTime plain;
   if ((date.date_size == 0 || date.time_at < text.size()) && kept <= kLongestKeptDate &&
-      (detail::ReadCommonShape<detail::Fractions::kAllowed>(time_text, plain) ||
+      (detail::ReadCommonShape(time_text, plain) ||
        detail::ReadAnyLocaleShape(time_text, plain))) {
     CopyShort(out, text.data(), kept);
     return PlainConverted(out, kept, plain, layout);
@@ -110,7 +110,7 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
   detail::DatePrefix date;
   detail::PlainTime plain;
   if (detail::ReadIsoDate(text, date) &&
-      detail::ReadCommonShape<detail::Fractions::kAllowed>(
+      detail::ReadCommonShape(
           std::string_view(text.data() + date.time_at, text.size() - date.time_at), plain)) {
     // The date and its blank or T, 11 bytes, copied as two words.
     static_assert(detail::kIsoDateAndSeparator == 11);
@@ -130,7 +130,7 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
                                                        const TimeConverter& converter,
                                                        detail::PlainLayout layout) noexcept {
   if (detail::PlainTime plain; text.size() > detail::kLongestShort &&
-                               detail::ReadCommonShape<detail::Fractions::kAllowed>(text, plain)) {
+                               detail::ReadCommonShape(text, plain)) {
     return PlainConverted(out, 0, plain, layout);
   }
   return ConvertInGeneral(out, size, text, converter.format(), converter.pattern(), converter.options(),
@@ -166,7 +166,7 @@ TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& opti
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
   // Most texts have a common shape: read and written in one short pass.
   if (detail::PlainTime plain; shortest_ && size >= TimeText::kCapacity &&
-                               (detail::ReadShortCommonShape<detail::Fractions::kAllowed>(text, plain) ||
+                               (detail::ReadShortCommonShape(text, plain) ||
                                 detail::ReadAnyLocaleShape(text, plain))) {
     return PlainConverted(out, 0, plain, plain_);
   }

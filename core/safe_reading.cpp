@@ -135,7 +135,7 @@ TimeReading ReadTimeSafeWithoutDate(std::string_view text, const ReadOptions& op
     // The locale's own way first, then everything the default reads.
     if (TimeReading in_locale = ReadTimeInLocale(text, *options.locale); in_locale.time) return in_locale;
   }
-  if (shapes == Shapes::kTry && options.separator == ":" && (ReadCommonShape<Fractions::kAllowed>(text, common) ||
+  if (shapes == Shapes::kTry && options.separator == ":" && (ReadCommonShape(text, common) ||
                                    (!options.locale && ReadAnyLocaleShape(text, common)))) {
     return Found(TimeAccess::Make(int(common.hour), int(common.Minute()), int(common.Second()), int(common.Nanoseconds())));
   }

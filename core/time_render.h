@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "always_inline.h"
+#include "common_shape.h"
 #include "time_access.h"
 
 namespace ambrelon::detail {
@@ -95,19 +96,17 @@ constexpr PlainLayout PlainLayoutOf(const TimeFormat& format) noexcept {
 
 // A time without zone or a written form of its own, as WriteTime writes
 // it, for the paths that read such times directly, with no branch on the
-// layout: the hour's digits and the clock's ":MM:SS" (PlainTime::clock)
-// are put together in one word and stored at once, the
-// fraction's "." and digits are stored from the fraction's digits (a byte
-// each, the first lowest), and the designator, whether the layout writes
-// them or not, and out then moves past what it writes. out must have room
-// for 22 characters, those past the end it returns among them; hour24 is
-// from 0 to 23.
-AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, unsigned hour24, std::uint64_t clock, std::uint64_t fraction,
-                                            PlainLayout layout) noexcept {
+// layout: the hour's digits and the time's ":MM:SS" are put together in
+// one word and stored at once; the fraction's "." and digits, and the
+// designator, are stored whether the layout writes them or not, and out
+// then moves past what it writes. out must have room for 22 characters,
+// those past the end it returns among them.
+AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, PlainTime time, PlainLayout layout) noexcept {
+  const unsigned hour24 = time.hour;
   const unsigned hour12 = hour24 > 12 ? hour24 - 12 : hour24 == 0 ? 12 : hour24;
   const unsigned hour = layout.twelve ? hour12 : hour24;
   if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t fields = DigitPairWord(hour) | clock;
+    std::uint64_t fields = DigitPairWord(hour) | time.clock;
     std::size_t size = layout.fields_size;
     if (layout.short_hour && hour < 10) {
       fields >>= 8;
@@ -116,12 +115,10 @@ AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, unsigned hour24, std::uin
     std::memcpy(out, &fields, sizeof fields);
     out += size;
   } else {
-    const auto digit = [clock](int at) { return unsigned(clock >> (8 * at) & 0xF); };
-    out = WriteFields(out, hour, digit(3) * 10 + digit(4), digit(6) * 10 + digit(7),
-                      Layout{(layout.fields_size + 1) / 3, layout.short_hour});
+    out = WriteFields(out, hour, time.Minute(), time.Second(), Layout{(layout.fields_size + 1) / 3, layout.short_hour});
   }
   out[0] = '.';
-  std::uint64_t digits = fraction + 0x3030303030303030u;  // each byte 0 to 9: no carry
+  std::uint64_t digits = time.fraction + 0x3030303030303030u;  // each byte 0 to 9: no carry
   if constexpr (std::endian::native == std::endian::big) digits = __builtin_bswap64(digits);
   std::memcpy(out + 1, &digits, sizeof digits);
   out[9] = '0';  // the ninth digit: the fractions read here have fewer

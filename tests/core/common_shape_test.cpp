@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <random>
 #include <string>
-#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -47,7 +46,7 @@ std::vector<std::string> Texts() {
 TEST(CommonShape, ReadsAsTheGeneralReadingOrLeavesIt) {
   for (const std::string& text : Texts()) {
     PlainTime plain;
-    if (!ReadCommonShape<Fractions::kAllowed>(text, plain)) continue;
+    if (!ReadCommonShape(text, plain)) continue;
     const TimeReading general = ReadTimeSafeInGeneral(text, {});
     ASSERT_TRUE(general.time.has_value()) << '"' << text << '"';
     EXPECT_EQ(TimeOfDay::FromFields(int(plain.hour), int(plain.Minute()), int(plain.Second()), int(plain.Nanoseconds())),
@@ -59,7 +58,7 @@ TEST(CommonShape, ReadsAsTheGeneralReadingOrLeavesIt) {
   for (const char* text :
        {"8", "08 pm", "8:05", "23:59:59", "8:05:09.25 pm", "08:05:09,1234567", "12:00am", "12:59:59.1234567 pm"}) {
     PlainTime plain;
-    EXPECT_TRUE(ReadCommonShape<Fractions::kAllowed>(text, plain)) << text;
+    EXPECT_TRUE(ReadCommonShape(text, plain)) << text;
   }
 }
 
@@ -77,22 +76,15 @@ TEST(CommonShape, WordsReadAsBytesDo) {
     if (i % 2 == 0) text.replace(0, std::min<std::size_t>(text.size(), 5), std::to_string(random() % 24) + ":5");
     texts.push_back(text.substr(0, 15));
   }
-  const auto same = [](std::string_view text, auto fractions) {
-    constexpr Fractions kFractions = decltype(fractions)::value;
+  for (const std::string& text : texts) {
+    if (text.empty() || text.size() > kLongestShort) continue;
     PlainTime words{99, 99, 99}, bytes{99, 99, 99};
-    const bool by_words = ReadCommonShapeWords<kFractions>(text, words);
-    ASSERT_EQ(by_words, ReadCommonShapeBytes<kFractions>(text, bytes)) << '"' << text << '"';
-    if (!by_words) return;
+    const bool by_words = ReadCommonShapeWords(text, words);
+    ASSERT_EQ(by_words, ReadCommonShapeBytes(text, bytes)) << '"' << text << '"';
+    if (!by_words) continue;
     EXPECT_EQ(words.hour, bytes.hour) << '"' << text << '"';
     EXPECT_EQ(words.clock, bytes.clock) << '"' << text << '"';
     EXPECT_EQ(words.fraction, bytes.fraction) << '"' << text << '"';
-  };
-  for (const std::string& text : texts) {
-    if (text.empty() || text.size() > 15) continue;
-    same(text, std::integral_constant<Fractions, Fractions::kAllowed>());
-    if (text.size() <= kLongestShape<Fractions::kNone>) {
-      same(text, std::integral_constant<Fractions, Fractions::kNone>());
-    }
   }
 }
 
@@ -100,7 +92,7 @@ TEST(CommonShape, LeavesLookAlikesToTheGeneralReading) {
   for (const char* text : {"24:00", "8:60", "8:05:60", "13 pm", "8:05.5", "8:05:09.", "8:05:09.12345678", "8:05:09.5.5",
                            "8 p.m.", "8  pm", " 8", "8:5", "123"}) {
     PlainTime plain;
-    EXPECT_FALSE(ReadCommonShape<Fractions::kAllowed>(text, plain)) << text;
+    EXPECT_FALSE(ReadCommonShape(text, plain)) << text;
   }
 }
 
