@@ -53,6 +53,13 @@ AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t ByteMask16(const char* p, char a) {
 #endif
 }
 
+// The same among 64 bytes, for scans whose stops are far apart, such as
+// the LFs of short lines: one step finds those of several lines.
+AMBRELON_CONVERT_ALWAYS_INLINE std::uint64_t ByteMask64(const char* p, char a) {
+  return std::uint64_t(ByteMask16(p, a)) | std::uint64_t(ByteMask16(p + 16, a)) << 16 |
+         std::uint64_t(ByteMask16(p + 32, a)) << 32 | std::uint64_t(ByteMask16(p + 48, a)) << 48;
+}
+
 // The masks of two bytes among the same 16, from one load.
 struct ByteMasks {
   std::uint32_t first, second;
@@ -89,6 +96,11 @@ AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t FirstBits16(std::ptrdiff_t count) {
 // something else: the 16 bytes at p are all before end in most steps.
 AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t Before(std::uint32_t mask, const char* p, const char* end) {
   return end - p >= 16 ? mask : mask & FirstBits16(end - p);
+}
+
+// The same for a mask of 64 bytes.
+AMBRELON_CONVERT_ALWAYS_INLINE std::uint64_t Before64(std::uint64_t mask, const char* p, const char* end) {
+  return end - p >= 64 ? mask : mask & ((std::uint64_t(1) << (end - p)) - 1);
 }
 
 }  // namespace ambrelon_convert

@@ -42,6 +42,8 @@ class ConversionMemo {
 
   explicit ConversionMemo(const ambrelon::TimeConverter& converter) : converter_(converter) {}
 
+  const ambrelon::TimeConverter& converter() const { return converter_; }
+
   // converter.ConvertTo(out, TimeText::kCapacity, text); out has that room.
   // Kept out of line: the general way's, whose callers are many, and the
   // conversion taken in for each would leave none for the runs' loops.
@@ -134,7 +136,9 @@ class ConversionMemo {
     return {converted.out, converted.status, converted.why};
   }
 
-  const ambrelon::TimeConverter& converter_;
+  // Held, not referred to: in the runs' loops its members are then at a
+  // fixed place from the handler's, with no pointer to load each text.
+  const ambrelon::TimeConverter converter_;
   Memo memo_;
   std::size_t longest_ = kLongest;  // 0 while resting
   std::uint32_t hits_ = 0, misses_left_ = kStretch;

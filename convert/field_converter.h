@@ -55,15 +55,14 @@ class FieldConverter final : public RecordHandler {
                                                   ambrelon::Unreadable why);
 
   const Settings& settings_;
-  const ambrelon::TimeConverter converter_{settings_.Converter()};
+  ConversionMemo memo_{settings_.Converter()};
   // A rendered time can hold the delimiter only when it is one of these,
   // or in its pattern, and then CSV must quote it.
   const bool may_hold_delimiter_ =
       settings_.syntax.csv &&
       (std::string_view("0123456789: .+-abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
                .find(settings_.syntax.delimiter) != std::string_view::npos ||
-       (converter_.pattern() && converter_.pattern()->text().find(settings_.syntax.delimiter) != std::string_view::npos));
-  ConversionMemo memo_{converter_};
+       (memo_.converter().pattern() && memo_.converter().pattern()->text().find(settings_.syntax.delimiter) != std::string_view::npos));
   Profile* const profile_;  // when set, times are profiled, not converted
   Output& output_;
   Diagnostics& diagnostics_;

@@ -6,6 +6,7 @@
 //   reader.Read(fd, RecordSyntax{'\n', false}, lines);
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -35,19 +36,22 @@ class LineConverter final : public RecordHandler {
   const char* Lines(PaddedRun run, std::size_t& line);
 
  private:
-  // A line's time written in place, followed by its own end of end_size
+  // A line's room: its time and its end.
+  static constexpr std::size_t kLineRoom = ambrelon::TimeText::kCapacity + 2;
+
+  // A line's time written at out, followed by its own end of end_size
   // bytes: a run's LF, after a CR or not, with kPadded, the line then
   // one of a padded run; else 0 to 2 bytes at end, which may be read 2
-  // long. Counts it when not converted, reports it when unreadable.
-  template <bool kPadded>
-  void ConvertLine(OutputRun& run, std::string_view text, const char* end, std::size_t end_size, std::size_t line,
-                   std::size_t& unconverted);
+  // long. Counts it when not converted, reports it when unreadable, on
+  // the line line_number() gives; returns the end of what it wrote.
+  template <bool kPadded, class LineNumber>
+  char* ConvertLine(OutputRun& run, char* out, std::string_view text, const char* end, std::size_t end_size,
+                    LineNumber&& line_number, std::size_t& unconverted);
   // Kept out of the way of the lines that read.
   [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view text, std::size_t line, ambrelon::Unreadable why);
 
   const Settings& settings_;
-  const ambrelon::TimeConverter converter_{settings_.Converter()};
-  ConversionMemo memo_{converter_};
+  ConversionMemo memo_{settings_.Converter()};
   Profile* const profile_;  // when set, times are profiled, not converted
   Output& output_;
   Diagnostics& diagnostics_;
@@ -56,11 +60,10 @@ class LineConverter final : public RecordHandler {
 
 // Each line goes through here: defined where the reader's loop can take
 // it in.
-template <bool kPadded>
-AMBRELON_CONVERT_ALWAYS_INLINE void LineConverter::ConvertLine(OutputRun& run, std::string_view text, const char* end,
-                                                               std::size_t end_size, std::size_t line,
-                                                               std::size_t& unconverted) {
-  char* const out = run.Room(ambrelon::TimeText::kCapacity + 2);
+template <bool kPadded, class LineNumber>
+AMBRELON_CONVERT_ALWAYS_INLINE char* LineConverter::ConvertLine(OutputRun& run, char* out, std::string_view text,
+                                                                const char* end, std::size_t end_size,
+                                                                LineNumber&& line_number, std::size_t& unconverted) {
   const MemoResult result = kPadded ? memo_.ConvertPadded(out, text) : memo_.ConvertTo(out, text);
   if constexpr (kPadded) {
     // A run's line ends in an LF, after a CR or not.
@@ -69,16 +72,20 @@ AMBRELON_CONVERT_ALWAYS_INLINE void LineConverter::ConvertLine(OutputRun& run, s
   } else {
     std::memcpy(result.end, end, 2);  // stored, not copied by a call
   }
-  run.Advance(result.end + end_size);
+  char* const written = result.end + end_size;
   if (result.status != ambrelon::ConvertStatus::kConverted) [[unlikely]] {
     ++unconverted;
     if (result.status == ambrelon::ConvertStatus::kUnreadable) {
       // Its message comes after the lines before it.
+      run.Advance(written);
       run.Commit();
       diagnostics_.Converted();
-      Unreadable(text, line, result.why);
+      Unreadable(text, line_number(), result.why);
+      // As much as the block's lines had.
+      return run.Room(kPadded ? detail::kLinesInBlock * kLineRoom : kLineRoom);
     }
   }
+  return written;
 }
 
 inline void LineConverter::WholeRecord(const Record& line) {
@@ -91,7 +98,8 @@ inline void LineConverter::WholeRecord(const Record& line) {
   if (!line.end.empty()) std::memcpy(end, line.end.data(), line.end.size());
   OutputRun run(output_);
   std::size_t unconverted = 0;
-  ConvertLine<false>(run, line.text, end, line.end.size(), line.line, unconverted);
+  run.Advance(ConvertLine<false>(run, run.Room(kLineRoom), line.text, end, line.end.size(),
+                                 [&] { return line.line; }, unconverted));
   run.Commit();
   diagnostics_.Converted(1 - unconverted);
 }
@@ -104,16 +112,33 @@ inline const char* LineConverter::Lines(PaddedRun lines, std::size_t& line) {
     return lines.end;
   }
   OutputRun run(output_);
-  std::size_t number = line, unconverted = 0;
+  // A line's number is found only for its message, from the LFs before
+  // it in its block.
+  std::size_t number = line, unconverted = 0, block_first = line;
+  const char* block_at = lines.begin;
+  const auto line_number = [&](std::string_view text) {
+    return block_first + (text.data() > block_at ? std::size_t(std::count(block_at, text.data(), '\n')) : 0);
+  };
+  // Room is made for a block's lines at once, not line by line.
+  char* out = nullptr;
+  const auto block = [&](const char* at) {
+    run.Advance(out);
+    out = run.Room(detail::kLinesInBlock * kLineRoom);
+    block_at = at;
+    block_first = number;
+  };
   if (detail::HoldsCr(lines)) {
-    detail::EachLine(lines, [&](std::string_view text, bool cr) {
-      ConvertLine<true>(run, text, nullptr, 1 + cr, number++, unconverted);
+    detail::EachLine(lines, block, [&](std::string_view text, bool cr) {
+      ++number;
+      out = ConvertLine<true>(run, out, text, nullptr, 1 + cr, [&] { return line_number(text); }, unconverted);
     });
   } else {
-    detail::EachLine<true>(lines, [&](std::string_view text, bool) {
-      ConvertLine<true>(run, text, nullptr, 1, number++, unconverted);
+    detail::EachLine<true>(lines, block, [&](std::string_view text, bool) {
+      ++number;
+      out = ConvertLine<true>(run, out, text, nullptr, 1, [&] { return line_number(text); }, unconverted);
     });
   }
+  run.Advance(out);
   const std::size_t texts = number - line;
   line = number;
   run.Commit();

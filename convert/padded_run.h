@@ -1,7 +1,7 @@
 // The reader's buffer and the runs of lines it hands on, with the one
 // statement of their padding: a byte before a run may be read (it is no
 // CR), and PaddedRun::kPadding bytes past its end, all zero, so that a
-// line's text, a block of 16 bytes or a copy in steps of 16 may be loaded
+// line's text, a block of 64 bytes or a copy in steps of 16 may be loaded
 // across either edge without a check.
 //
 //   PaddedBuffer buffer(1 << 20);
@@ -17,7 +17,7 @@
 namespace ambrelon_convert {
 
 struct PaddedRun {
-  static constexpr std::size_t kPadding = 16;
+  static constexpr std::size_t kPadding = 64;
   const char* begin;
   const char* end;
 };

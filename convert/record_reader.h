@@ -100,21 +100,31 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Calls line(text, cr) for each line of a run, as RecordHandler::Lines
 // has them: its text, and whether a CR ends it before the LF. The LFs are
-// found 16 bytes at a time and taken in turn from each mask. With kNoCr,
-// the caller knows the run to hold no CR.
-template <bool kNoCr = false, class Line>
-AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(PaddedRun run, Line&& line) {
+// found 64 bytes at a time and taken in turn from each mask; block(at) is
+// called before the lines that end in the 64 bytes from at, which are at
+// most kLinesInBlock. With kNoCr, the caller knows the run to hold no CR.
+inline constexpr std::size_t kLinesInBlock = 64;
+
+template <bool kNoCr = false, class Block, class Line>
+AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(PaddedRun run, Block&& block, Line&& line) {
   const char* const end = run.end;
   const char* start = run.begin;
-  for (const char* at = run.begin; at < end; at += 16) {
+  for (const char* at = run.begin; at < end; at += kLinesInBlock) {
     // Bytes past the run may hold more lines.
-    for (std::uint32_t lfs = Before(ByteMask16(at, '\n'), at, end); lfs != 0; lfs &= lfs - 1) {
+    std::uint64_t lfs = Before64(ByteMask64(at, '\n'), at, end);
+    block(at);
+    for (; lfs != 0; lfs &= lfs - 1) {
       const char* const newline = at + std::countr_zero(lfs);
       const bool cr = !kNoCr && newline[-1] == '\r';  // of this line: the byte before a run is none
       line(std::string_view(start, std::size_t(newline - start) - cr), cr);
       start = newline + 1;
     }
   }
+}
+
+template <bool kNoCr = false, class Line>
+AMBRELON_CONVERT_ALWAYS_INLINE void EachLine(PaddedRun run, Line&& line) {
+  EachLine<kNoCr>(run, [](const char*) {}, line);
 }
 
 // Whether a run holds a CR: most files have none, and their lines then

@@ -114,6 +114,18 @@ class Errors(unittest.TestCase):
         self.assertNotIn("\x1b", err)
         self.assertTrue(err.endswith("ambrelon-convert: 3 of 5 times unreadable\n"))
 
+    def test_messages_count_lines_of_any_length(self):
+        # Lines are taken many at a time; each message must still name its
+        # own line, after lines of any length, with LF or CR LF ends.
+        rng = random.Random(7)
+        lines = [rng.choice([b"x" * rng.randrange(150), b"25:00", b"", b"8:05 pm", b"11:59:59 am"]) for _ in range(5000)]
+        unreadable = [number for number, text in enumerate(lines, 1) if text.startswith(b"x") or text == b"25:00"]
+        for end in (b"\n", b"\r\n"):
+            with self.subTest(end=end):
+                done = run(["-f", "3M"], end.join(lines) + end)
+                named = [int(n) for n in re.findall(rb"\(standard input\):(\d+): unreadable", done.stderr)]
+                self.assertEqual(named, unreadable)
+
     def test_format_that_writes_no_field_is_a_usage_error(self):
         for answer in ("", "0", "4", "M", "-1m", "x"):
             with self.subTest(answer=answer):
