@@ -131,6 +131,9 @@ namespace {
 // Text before a converted field is written in place up to this size;
 // longer text goes through Output::Append.
 constexpr std::size_t kInPlace = std::size_t(1) << 14;
+// The room a run's record is written in: a record that needs more goes the
+// general way.
+constexpr std::size_t kRecordRoom = kInPlace;
 
 char* Put(char* out, std::string_view text) {
   // An empty view may have no data at all, which memcpy must not see.
@@ -196,57 +199,6 @@ void FieldConverter::RecordOfRun(std::string_view text, bool cr, std::size_t lin
   WholeRecord(Record{text, cr ? std::string_view("\r\n") : std::string_view("\n"), false, line});
 }
 
-namespace {
-
-// A record's quotes as simple as most CSV writers make them: each quoted
-// field's quotes at its ends, with no quote or LF between, and no CR in
-// the record but before its LF, so that the record ends at its LF. 64-bit
-// masks of the record's first 64 bytes, bit i for byte i, from the
-// record's start.
-struct SimpleQuotes {
-  std::uint64_t delimiters;  // those that part fields, not those in quotes
-  std::size_t size;          // of the record's text, before its CR LF or LF
-  std::size_t newline;       // where its LF is
-};
-
-// The record at p's delimiters outside quotes, when its quotes are
-// simple and its text and LF lie within 64 bytes and before end; false
-// when the scanner must read it.
-bool ReadSimpleQuotes(const char* p, const char* end, char delimiter, SimpleQuotes& record) {
-  std::uint64_t quotes = 0, delimiters = 0, newlines = 0, returns = 0;
-  // A run ends in an LF: bytes past it are never needed.
-  for (std::size_t block = 0; newlines == 0; ++block) {
-    const char* const at = p + 16 * block;
-    if (block == 4 || at >= end) return false;
-    const ByteMasks masks = ByteMasks16(at, '\n', '"');
-    newlines |= std::uint64_t(masks.first) << (16 * block);
-    quotes |= std::uint64_t(masks.second) << (16 * block);
-    const ByteMasks more = ByteMasks16(at, delimiter, '\r');
-    delimiters |= std::uint64_t(more.first) << (16 * block);
-    returns |= std::uint64_t(more.second) << (16 * block);
-  }
-  const std::size_t newline = std::size_t(std::countr_zero(newlines));
-  const std::uint64_t text = (std::uint64_t(1) << newline) - 1;
-  record.newline = newline;
-  record.size = newline - (newline > 0 && (returns >> (newline - 1) & 1) != 0);
-  const std::uint64_t text_end = std::uint64_t(1) << record.size;
-  quotes &= text;
-  delimiters &= text_end - 1;
-  if ((returns & (text_end - 1)) != 0) return false;
-  // Bit i: an odd number of quotes at or before byte i, so within a
-  // quoted field, from its opening quote to before its closing one.
-  std::uint64_t inside = quotes;
-  for (int shift = 1; shift < 64; shift *= 2) inside ^= inside << shift;
-  if ((inside & text_end) != 0) return false;  // a quote left open
-  const std::uint64_t opening = quotes & inside, closing = quotes & ~inside;
-  // An opening quote starts a field; a closing one ends it.
-  if ((opening & ~(delimiters << 1 | 1)) != 0 || (closing & ~((delimiters | text_end) >> 1)) != 0) return false;
-  record.delimiters = delimiters & ~inside;
-  return true;
-}
-
-}  // namespace
-
 // Copies [from, to) of a PaddedRun in steps of 16 bytes, which its
 // padding and the room given allow.
 AMBRELON_CONVERT_ALWAYS_INLINE char* CopyInSteps(char* out, const char* from, const char* to) {
@@ -296,181 +248,142 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
   }
   // Records with no more than plain converted and missing times are
   // written here whole; any other is left to the general way, which
-  // reports it. What the loop uses is held in locals, which the bytes it
-  // writes cannot change.
+  // reports it, and a record whose quotes are not simple ends the run.
+  // What the loop uses is held in locals, which the bytes it writes cannot
+  // change.
   const char delimiter = settings_.syntax.delimiter;
+  const char quote = csv ? '"' : '\n';  // in CSV, a quote stops a scan too
   const unsigned char* const selected = selected_.data();
   const std::size_t numbers = selected_.size();  // the last chosen one, and 1
   ConversionMemo& memo = memo_;
   OutputRun run(output_);
   const std::size_t first_line = line;
-  if (chosen_ == 1) {
-    // One field chosen, the commonest case: each record is looked at from
-    // its start, 16 bytes at a time, for its LF (or, in CSV, a quote) and
-    // the delimiters around the field.
-    const std::size_t before = numbers - 2;  // delimiters before the field
-    const char stop_too = csv ? '"' : '\n';
-    std::size_t general = 0, missing = 0;  // records the loop did not convert
-    // Copies [from, to) of the input, through the output's own calls when long.
-    const auto copy = [&](const char* from, const char* to) {
-      const std::size_t size = std::size_t(to - from);
-      if (size <= kInPlace) return CopyInSteps(run.Room(size + 16), from, to);
-      run.Commit();
-      output_.Append(std::string_view(from, size));
-      return run.Room(0);
-    };
-    const char* copied = begin;  // the input is written out up to here
-    // The chosen field [field, field_end), written after the text not yet
-    // copied: false when the general way must write its record.
-    const auto convert = [&](const char* field, const char* field_end) {
-      if (std::size_t(field - copied) > kInPlace) return false;
-      char* const out = CopyInSteps(run.Room(kInPlace + 16 + TimeText::kCapacity), copied, field);
-      const MemoResult result = memo.ConvertPaddedOnce(out, std::string_view(field, std::size_t(field_end - field)));
-      if (result.status == ConvertStatus::kUnreadable) [[unlikely]] {
-        return false;
+  std::size_t converted = 0;
+  // Copies [from, to) of the input, through the output's own calls when long.
+  const auto copy = [&](const char* from, const char* to) {
+    const std::size_t size = std::size_t(to - from);
+    if (size <= kInPlace) return CopyInSteps(run.Room(size + 16), from, to);
+    run.Commit();
+    output_.Append(std::string_view(from, size));
+    return run.Room(0);
+  };
+  // The first LF or quote at or past from: a run ends in an LF.
+  const auto next_stop = [quote](const char* from) {
+    std::uint32_t stops;
+    for (; (stops = ByteMasks16(from, '\n', quote, '\n').first) == 0; from += 16) {
+    }
+    return from + std::countr_zero(stops);
+  };
+  const char* copied = begin;  // the input is written out up to here
+  const char* record = begin;
+  while (record < end) {
+    // A record is written in room made at its start, so that what was
+    // written of it can be dropped when the general way must write it.
+    char* const record_out = run.Room(kRecordRoom);
+    char* out = record_out;
+    const char* const record_copied = copied;
+    const std::size_t converted_before = converted;
+    // Where the text before a field and its time must end to fit in the
+    // record's room; 0 once a field must be written the general way.
+    std::uintptr_t fits = std::uintptr_t(record_out + kRecordRoom - 16 - TimeText::kCapacity);
+    // The field [from, to), written after the text not yet copied.
+    const auto convert = [&](const char* from, const char* to) {
+      if (std::uintptr_t(out + (from - copied)) > fits) {
+        fits = 0;
+        return;
       }
-      missing += result.status == ConvertStatus::kMissing;
-      run.Advance(result.end);
-      copied = field_end;
-      return true;
+      const MemoResult result =
+          memo.ConvertPaddedOnce(CopyInSteps(out, copied, from), std::string_view(from, std::size_t(to - from)));
+      if (result.status == ConvertStatus::kUnreadable) fits = 0;
+      converted += result.status == ConvertStatus::kConverted;
+      out = result.end;
+      copied = to;
     };
-    // A record the loop leaves: the general way writes it, after the end
-    // of the record before.
-    const auto leave = [&](const char* record, const char* newline) {
+    // The fields in turn, each ended by a delimiter, the record's end or,
+    // in CSV, its closing quote; the delimiters and stops (LFs and quotes)
+    // of the 16 bytes at at are taken from masks, the delimiters up to the
+    // first stop.
+    const char* field = record;
+    std::size_t number = 1;
+    const char* at;
+    std::uint32_t delimiters, stops;
+    const auto load = [&](const char* from) {
+      at = from;
+      const ByteMasks masks = ByteMasks16(at, '\n', quote, delimiter);
+      stops = masks.first;
+      delimiters = stops != 0 ? masks.second & ((stops & -stops) - 1) : masks.second;
+    };
+    load(record);
+    const char* newline = nullptr;
+    for (;;) {
+      const char* content = field;  // the field without its quotes
+      const char* field_end;        // and its end
+      bool quoted = false;
+      if (delimiters != 0) {
+        field_end = at + std::countr_zero(delimiters);
+        delimiters &= delimiters - 1;
+      } else if (stops == 0) {
+        load(at + 16);
+        continue;
+      } else if (const char* const stop = at + std::countr_zero(stops); *stop == '\n') {
+        newline = stop;
+        field_end = newline - (newline[-1] == '\r');  // the byte before a run is no CR
+      } else {
+        // A quote, simple when it opens its field and closes it before a
+        // delimiter or the record's end, with no LF or quote between.
+        const char* const closing = stop == field ? next_stop(stop + 1) : stop;
+        const char after = closing[1];
+        if (closing == stop || *closing != '"' ||
+            (after != delimiter && after != '\n' && !(after == '\r' && closing[2] == '\n'))) {
+          break;
+        }
+        content = field + 1;
+        field_end = closing;
+        quoted = true;
+        if (after != delimiter) newline = closing + 1 + (after == '\r');
+      }
+      if (number < numbers && selected[number]) convert(content, field_end);
+      if (newline != nullptr) break;
+      field = field_end + 1 + quoted;
+      if (++number == numbers) {
+        // No field is left to convert: only the record's end is looked for,
+        // unless a quote comes first.
+        if (const char* const stop = next_stop(field); *stop == '\n') {
+          newline = stop;
+          break;
+        }
+      }
+      if (quoted) load(field);
+    }
+    if (newline == nullptr) {
+      // The general way reads the record, and those after it.
+      converted = converted_before;
+      run.Advance(copy(record_copied, record));
+      copied = record;
+      break;
+    }
+    // A chosen field past the record's last is missing, which the general
+    // way reports.
+    if (fits != 0 && number + 1 >= numbers) {
+      run.Advance(out);
+      ++line;
+    } else {
+      // Dropped, and written the general way after the records before it.
+      converted = converted_before;
+      copied = record_copied;
       const char* const stop = newline - (newline[-1] == '\r');
       run.Advance(copy(copied, record));
       run.Commit();
       each_record(std::string_view(record, std::size_t(stop - record)), stop != newline);
       copied = newline + 1;
-      ++general;
-    };
-    // The first LF or quote at or past from: a run ends in an LF.
-    const auto next_stop = [](const char* from) {
-      std::uint32_t stops;
-      for (; (stops = ByteMasks16(from, '\n', '"', '\n').first) == 0; from += 16) {
-      }
-      return from + std::countr_zero(stops);
-    };
-    const char* record = begin;
-    while (record < end) {
-      const char* field = record;
-      const char* field_end = nullptr;  // not yet found
-      std::size_t passing = before;     // delimiters before the field not yet found
-      const char* at = record;
-      std::uint32_t stops;
-      for (;; at += 16) {
-        const ByteMasks masks = ByteMasks16(at, '\n', stop_too, delimiter);
-        stops = masks.first;
-        // Delimiters past the LF are the next record's.
-        std::uint32_t delimiters = stops != 0 ? masks.second & ((stops & -stops) - 1) : masks.second;
-        // Those before the field are passed; the next one ends it.
-        for (; passing != 0 && delimiters != 0; delimiters &= delimiters - 1, --passing) {
-          field = at + 1 + std::size_t(std::countr_zero(delimiters));
-        }
-        if (delimiters != 0) field_end = at + std::countr_zero(delimiters);
-        if (stops != 0) break;
-        if (field_end != nullptr) {
-          // Past the field only the LF (or a quote) is looked for.
-          for (at = field_end; (stops = ByteMasks16(at, '\n', stop_too, '\n').first) == 0; at += 16) {
-          }
-          break;
-        }
-      }
-      const char* newline = at + std::countr_zero(stops);
-      const char* closing;
-      if (*newline != '"') {
-        if (field_end == nullptr) {
-          // A CR before the LF is the record's end: the byte before a run is none.
-          field_end = newline - (newline[-1] == '\r');
-        }
-      } else if (passing == 0 && newline == field && *(closing = next_stop(field + 1)) == '"' &&
-                 (closing[1] == delimiter || closing[1] == '\n' || (closing[1] == '\r' && closing[2] == '\n')) &&
-                 *(newline = next_stop(closing + 1)) == '\n') {
-        // The chosen field quoted, and no other quote in the record: its
-        // time lies between its quotes.
-        ++field;
-        field_end = closing;
-      } else {
-        // A record with other quotes, read here when they are simple.
-        SimpleQuotes quotes;
-        if (!ReadSimpleQuotes(record, end, delimiter, quotes)) break;
-        newline = record + quotes.newline;
-        // The field runs from past the delimiters before it to the next.
-        std::uint64_t delimiters = quotes.delimiters;
-        field = record;
-        for (passing = before; passing != 0 && delimiters != 0; --passing, delimiters &= delimiters - 1) {
-          field = record + std::countr_zero(delimiters) + 1;
-        }
-        field_end = delimiters != 0 ? record + std::countr_zero(delimiters) : record + quotes.size;
-        // A quoted time is written between its quotes.
-        if (field_end > field && *field == '"') {
-          ++field;
-          --field_end;
-        }
-      }
-      if (passing == 0 && convert(field, field_end)) {
-        ++line;
-      } else {
-        leave(record, newline);
-      }
-      record = newline + 1;
     }
-    run.Advance(copy(copied, record));
-    run.Commit();
-    // The general way counts its own; every other record held a time.
-    memo.Passed(line - first_line);
-    diagnostics_.Converted(line - first_line - general - missing);
-    return record;
+    record = newline + 1;
   }
-  end = before_quote();
-  const std::size_t time_room = chosen_ * TimeText::kCapacity;
-  std::size_t converted = 0;
-  detail::EachLine(PaddedRun{begin, end}, [&](std::string_view text, bool cr) {
-    const char* const record_end = text.data() + text.size() + cr + 1;
-    if (text.size() <= kInPlace) {
-      char* out = run.Room(text.size() + 2 + 32 + time_room);
-      const char* written = text.data();  // copied out up to here
-      const char* field = text.data();
-      const char* const stop = text.data() + text.size();
-      std::size_t number = 1, times = 0;
-      // Each field ends at the next delimiter, found 16 bytes at a time,
-      // or at the record's end.
-      const auto take = [&](const char* field_end) {
-        if (!selected[number]) return true;
-        out = CopyInSteps(out, written, field);
-        const MemoResult result = memo.ConvertPaddedOnce(out, std::string_view(field, std::size_t(field_end - field)));
-        if (result.status == ConvertStatus::kUnreadable) return false;
-        times += result.status == ConvertStatus::kConverted;
-        out = result.end;
-        written = field_end;
-        return true;
-      };
-      bool plain = true;
-      for (const char* at = field; plain && number < numbers && at < stop; at += 16) {
-        for (std::uint32_t delimiters = Before(ByteMask16(at, delimiter), at, stop); delimiters != 0;
-             delimiters &= delimiters - 1) {
-          const char* const field_end = at + std::countr_zero(delimiters);
-          plain = take(field_end);
-          field = field_end + 1;
-          if (!plain || ++number == numbers) break;
-        }
-      }
-      // A chosen field missing is reported the general way.
-      if (plain && number < numbers) plain = number + 1 == numbers && take(stop);
-      if (plain) {
-        run.Advance(CopyInSteps(out, written, record_end));
-        converted += times;
-        ++line;
-        return;
-      }
-    }
-    run.Commit();
-    each_record(text, cr);
-  });
+  run.Advance(copy(copied, record));
   run.Commit();
-  memo.Passed(line - first_line);
+  memo.Passed(line - first_line);  // a text a record, for the memo's rest
   diagnostics_.Converted(converted);
-  return end;
+  return record;
 }
 
 char* FieldConverter::ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw,

@@ -113,19 +113,26 @@ AMBRELON_ALWAYS_INLINE bool ReadDesignatorWord(std::uint64_t rest, std::size_t s
 }
 
 // A fraction's 1 to 7 digits, a byte each, in the size bytes of rest,
-// the first lowest, and the designator after them; then the time, with
-// the hour and clock ReadCommonShapeWords read. Kept out of line, so that
-// the reading of the texts without a fraction stays small.
-[[gnu::noinline]] inline bool ReadFractionWord(std::uint64_t rest, std::size_t size, unsigned hour,
-                                               std::uint64_t clock, PlainTime& time) noexcept {
+// the first lowest, and the designator after them, after an hour (0 to
+// 99) as ReadCommonShapeWords read it: when read, the fraction as
+// PlainTime holds it and the hour on the 24-hour clock. Kept out of line,
+// so that the reading of the texts without a fraction stays small, and
+// given back in registers.
+struct FractionAndHour {
+  std::uint64_t fraction;
+  unsigned hour;
+  bool read;
+};
+
+[[gnu::noinline]] inline FractionAndHour ReadFractionWord(std::uint64_t rest, std::size_t size,
+                                                          unsigned hour) noexcept {
   const std::uint64_t digits = rest ^ kEightZeros;
   const std::uint64_t no_digit = (((digits & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | digits) & 0x8080808080808080u;
   const int count = std::countr_zero(no_digit) / 8;  // the 0 after the text stops it
-  if (count == 0) return false;
+  if (count == 0) return {0, hour, false};
   size -= std::size_t(count);
-  if (size > 3 || !ReadDesignatorWord(rest >> (8 * count), size, hour)) return false;
-  time = {hour, clock, digits & ((std::uint64_t(1) << (8 * count)) - 1)};
-  return true;
+  const bool read = size <= 3 && ReadDesignatorWord(rest >> (8 * count), size, hour);
+  return {digits & ((std::uint64_t(1) << (8 * count)) - 1), hour, read};
 }
 
 // The reading of a text of 1 to 15 bytes on a little-endian machine, as
@@ -175,7 +182,9 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeWords(std::string_view text, PlainTim
   unsigned hour = unsigned(fields & 0xFF) * 10 + unsigned(fields >> 8 & 0xFF);
   size -= read;
   if (read == 8 && ((rest & 0xFF) == '.' || (rest & 0xFF) == ',')) {
-    return ReadFractionWord(rest >> 8, size - 1, hour, clock, time);
+    const FractionAndHour fraction = ReadFractionWord(rest >> 8, size - 1, hour);
+    time = {fraction.hour, clock, fraction.fraction};
+    return fraction.read;
   }
   if (size > 3 || !ReadDesignatorWord(rest, size, hour)) return false;
   time = {hour, clock, 0};

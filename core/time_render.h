@@ -87,11 +87,25 @@ AMBRELON_ALWAYS_INLINE std::uint64_t DigitPairWord(unsigned value) noexcept {
   return word;
 }
 
+// The hour each clock writes for the hours 0 to 23: on 24 hours, then on
+// 12 from 24, 8 times the size of the designator it writes, so that the
+// layout of 4 bytes is passed in one register.
+inline constexpr struct ClockHours {
+  unsigned char hour[48];
+  constexpr ClockHours() : hour() {
+    for (unsigned h = 0; h < 24; ++h) {
+      hour[h] = static_cast<unsigned char>(h);
+      hour[24 + h] = static_cast<unsigned char>(h > 12 ? h - 12 : h == 0 ? 12 : h);
+    }
+  }
+} kClockHours;
+
 constexpr PlainLayout PlainLayoutOf(const TimeFormat& format) noexcept {
   const Layout layout = LayoutOf(format);
   const int fraction = layout.fields > 2 ? layout.fraction_digits : 0;
+  const bool twelve = format.clock == Clock::k12Hour;
   return PlainLayout{std::uint8_t(3 * layout.fields - 1), std::uint8_t(fraction > 0 ? 1 + fraction : 0),
-                     layout.short_hour, format.clock == Clock::k12Hour};
+                     std::uint8_t(twelve ? 3 : 0), layout.short_hour};
 }
 
 // A time without zone or a written form of its own, as WriteTime writes
@@ -103,8 +117,7 @@ constexpr PlainLayout PlainLayoutOf(const TimeFormat& format) noexcept {
 // those past the end it returns among them.
 AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, PlainTime time, PlainLayout layout) noexcept {
   const unsigned hour24 = time.hour;
-  const unsigned hour12 = hour24 > 12 ? hour24 - 12 : hour24 == 0 ? 12 : hour24;
-  const unsigned hour = layout.twelve ? hour12 : hour24;
+  const unsigned hour = kClockHours.hour[8 * layout.designator_size + hour24];
   if constexpr (std::endian::native == std::endian::little) {
     std::uint64_t fields = DigitPairWord(hour) | time.clock;
     std::size_t size = layout.fields_size;
@@ -124,7 +137,7 @@ AMBRELON_ALWAYS_INLINE char* WritePlainTime(char* out, PlainTime time, PlainLayo
   out[9] = '0';  // the ninth digit: the fractions read here have fewer
   out += layout.fraction_size;
   std::memcpy(out, hour24 >= 12 ? " pm" : " am", 4);
-  return out + 3 * layout.twelve;
+  return out + layout.designator_size;
 }
 
 // Writes at most TimeText::kCapacity characters, the time's zone after

@@ -23,9 +23,10 @@ namespace detail {
 // How a converter's short paths write a time, worked out once from its
 // format: "HH:MM:SS" is 8 bytes of fields.
 struct PlainLayout {
-  std::uint8_t fields_size;    // 2, 5 or 8
-  std::uint8_t fraction_size;  // the "." and its digits; 0 unless the seconds are written
-  bool short_hour, twelve;
+  std::uint8_t fields_size;      // 2, 5 or 8
+  std::uint8_t fraction_size;    // the "." and its digits; 0 unless the seconds are written
+  std::uint8_t designator_size;  // " am": 3 on the 12-hour clock, else 0
+  bool short_hour;
 };
 
 }  // namespace detail
