@@ -276,6 +276,12 @@ FIELD_CASES = [
     ("exact reading in field mode", ["--csv", "-k", "2", "--exact"],
      b'a,12:30\nb,\n',
      b'a,00:30:00\nb,00:00:00\n', 0),
+    ("quoted fields around chosen ones", ["--csv", "-k", "2,4"],
+     b'"a,b","3p","c",4p,"d"\n"",5p,,"6p"\r\n',
+     b'"a,b","15:00:00","c",16:00:00,"d"\n"",17:00:00,,"18:00:00"\r\n', 0),
+    ("long fields around chosen ones", ["-k", "1,3"],
+     b'3p\t' + b'x' * 20000 + b'\t8 pm\t' + b'y' * 20000 + b'\n4p\tz\t5p\n',
+     b'15:00:00\t' + b'x' * 20000 + b'\t20:00:00\t' + b'y' * 20000 + b'\n16:00:00\tz\t17:00:00\n', 0),
 ]
 
 
@@ -297,16 +303,16 @@ class FieldMode(unittest.TestCase):
         self.assertTrue(err.endswith("2 of 4 times unreadable; 1 record without a chosen field\n"), err)
 
     def test_quoted_records_read_at_once_as_the_scanner_reads_them(self):
-        # Short records with quotes are read in one pass; the same records
-        # made long by a quoted last field of 72 bytes go to the record
-        # scanner. Both must write the same, and say the same.
+        # Records with simple quotes are read in the run's loop; the same
+        # records with a last field holding a doubled quote go to the
+        # record scanner. Both must write the same, and say the same.
         records = [
             b'a,"8:00 pm",x', b'"a,b","8 pm",x', b'a,"8 pm"x,y', b'a,8 "pm",y', b'a,"8 ""pm""",y',
             b'a,"",y', b'a,"soon",y', b'a,"8 pm"', b'a,"8\rpm",y', b'a,b"c,"8 pm"',
             b'"a"b,"3p",c', b'a,"3p",y\r', b'",",3p', b'a,3p,"q"', b'a,"8 pm"\r', b'a,"8 pm","x"',
             b'a,"8 pm"\rx,y', b'a,"8 pm",x"y', b'"8 pm",x',
         ]
-        padding = b',"' + b"p" * 70 + b'"'
+        padding = b',"' + b"p" * 34 + b'""' + b"p" * 34 + b'"'
         for keep in ([], ["--keep"]):
             short = b"".join(record + b"\n" for record in records)
             long = b"".join((record[:-1] + padding + b"\r" if record.endswith(b"\r") else record + padding) + b"\n"
@@ -318,7 +324,7 @@ class FieldMode(unittest.TestCase):
                                  done_long.stdout)
                 self.assertEqual(done_short.stderr, done_long.stderr)
                 self.assertEqual(done_short.returncode, done_long.returncode)
-        # And what the one pass writes for the plain ones.
+        # And what the loop writes for the plain ones.
         done = run(["--csv", "-k", "2"], b'a,"8:00 pm",x\n"a,b","8 pm",x\r\na,"",y\n')
         self.assertEqual(done.stdout, b'a,"20:00:00",x\n"a,b","20:00:00",x\r\na,"",y\n')
 
