@@ -1,11 +1,11 @@
-// Where a byte stands among 16 bytes, as a mask with bit i set for byte
-// i, for one byte or for two from one load: with SSE2 where the processor
-// has it, else eight bytes a step with word arithmetic. The 16 bytes must
-// all be readable.
+// Where a byte stands among 16 bytes (or 64), as a mask with bit i set
+// for byte i; or, for a scan, where its stops and the byte it counts stand,
+// from one load: with SSE2 where the processor has it, else eight bytes a
+// step with word arithmetic. The bytes must all be readable.
 //
 //   const char text[16] = "8 pm\n9 pm\n";
-//   ByteMask16(text, '\n')                // 0b1000010000
-//   ByteMasks16(text, '\n', ' ').second   // 0b0001000010
+//   ByteMask16(text, '\n')                                   // 0b1000010000
+//   StopsAndCounted('\n', '"', ' ').Masks16(text).second    // 0b0001000010
 #pragma once
 
 #include <bit>
@@ -60,45 +60,42 @@ AMBRELON_CONVERT_ALWAYS_INLINE std::uint64_t ByteMask64(const char* p, char a) {
          std::uint64_t(ByteMask16(p + 32, a)) << 32 | std::uint64_t(ByteMask16(p + 48, a)) << 48;
 }
 
-// The masks of two bytes among the same 16, from one load.
 struct ByteMasks {
   std::uint32_t first, second;
 };
-AMBRELON_CONVERT_ALWAYS_INLINE ByteMasks ByteMasks16(const char* p, char first, char second) {
-#if defined(__SSE2__)
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return {std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(first)))),
-          std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(second))))};
-#else
-  return {ByteMask16(p, first), ByteMask16(p, second)};
-#endif
-}
 
-// The same, the first mask marking either of two bytes.
-AMBRELON_CONVERT_ALWAYS_INLINE ByteMasks ByteMasks16(const char* p, char first, char first_too, char second) {
-#if defined(__SSE2__)
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i firsts =
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(first)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(first_too)));
-  return {std::uint32_t(_mm_movemask_epi8(firsts)),
-          std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(second))))};
-#else
-  return {ByteMask16(p, first) | ByteMask16(p, first_too), ByteMask16(p, second)};
-#endif
-}
+// The masks of the bytes a scan stops at (either of two) and of a byte it
+// counts, such as a delimiter, among 16: the three are spread once, where
+// the scan's loop starts, not at each step.
+class StopsAndCounted {
+ public:
+  StopsAndCounted(char stop, char stop_too, char counted)
+      : stop_(Spread(stop)), stop_too_(Spread(stop_too)), counted_(Spread(counted)) {}
 
-// The masks' bits for the first min(count, 16) bytes.
-AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t FirstBits16(std::ptrdiff_t count) {
-  return (std::uint32_t(1) << (count < 16 ? count : 16)) - 1;
-}
+  // first: the stops; second: the counted bytes.
+  AMBRELON_CONVERT_ALWAYS_INLINE ByteMasks Masks16(const char* p) const {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, stop_), _mm_cmpeq_epi8(bytes, stop_too_));
+    return {std::uint32_t(_mm_movemask_epi8(stops)), std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, counted_)))};
+#else
+    return {ByteMask16(p, stop_) | ByteMask16(p, stop_too_), ByteMask16(p, counted_)};
+#endif
+  }
+
+ private:
+#if defined(__SSE2__)
+  using Bytes = __m128i;
+  static Bytes Spread(char byte) { return _mm_set1_epi8(byte); }
+#else
+  using Bytes = char;
+  static Bytes Spread(char byte) { return byte; }
+#endif
+  Bytes stop_, stop_too_, counted_;
+};
 
 // mask, without the bits of bytes at or past end, which may belong to
-// something else: the 16 bytes at p are all before end in most steps.
-AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t Before(std::uint32_t mask, const char* p, const char* end) {
-  return end - p >= 16 ? mask : mask & FirstBits16(end - p);
-}
-
-// The same for a mask of 64 bytes.
+// something else: the 64 bytes at p are all before end in most steps.
 AMBRELON_CONVERT_ALWAYS_INLINE std::uint64_t Before64(std::uint64_t mask, const char* p, const char* end) {
   return end - p >= 64 ? mask : mask & ((std::uint64_t(1) << (end - p)) - 1);
 }

@@ -267,10 +267,11 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
     output_.Append(std::string_view(from, size));
     return run.Room(0);
   };
+  const StopsAndCounted scan('\n', quote, delimiter);
   // The first LF or quote at or past from: a run ends in an LF.
-  const auto next_stop = [quote](const char* from) {
+  const auto next_stop = [&scan](const char* from) {
     std::uint32_t stops;
-    for (; (stops = ByteMasks16(from, '\n', quote, '\n').first) == 0; from += 16) {
+    for (; (stops = scan.Masks16(from).first) == 0; from += 16) {
     }
     return from + std::countr_zero(stops);
   };
@@ -309,7 +310,7 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
     std::uint32_t delimiters, stops;
     const auto load = [&](const char* from) {
       at = from;
-      const ByteMasks masks = ByteMasks16(at, '\n', quote, delimiter);
+      const ByteMasks masks = scan.Masks16(at);
       stops = masks.first;
       delimiters = stops != 0 ? masks.second & ((stops & -stops) - 1) : masks.second;
     };
@@ -318,10 +319,11 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
     for (;;) {
       const char* content = field;  // the field without its quotes
       const char* field_end;        // and its end
-      bool quoted = false;
+      const char* next = nullptr;   // where the next field starts, if one does
       if (delimiters != 0) {
         field_end = at + std::countr_zero(delimiters);
         delimiters &= delimiters - 1;
+        next = field_end + 1;
       } else if (stops == 0) {
         load(at + 16);
         continue;
@@ -339,12 +341,16 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
         }
         content = field + 1;
         field_end = closing;
-        quoted = true;
-        if (after != delimiter) newline = closing + 1 + (after == '\r');
+        if (after == delimiter) {
+          next = closing + 2;
+          load(next);
+        } else {
+          newline = closing + 1 + (after == '\r');
+        }
       }
       if (number < numbers && selected[number]) convert(content, field_end);
-      if (newline != nullptr) break;
-      field = field_end + 1 + quoted;
+      if (next == nullptr) break;
+      field = next;
       if (++number == numbers) {
         // No field is left to convert: only the record's end is looked for,
         // unless a quote comes first.
@@ -353,7 +359,6 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
           break;
         }
       }
-      if (quoted) load(field);
     }
     if (newline == nullptr) {
       // The general way reads the record, and those after it.
