@@ -289,7 +289,7 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
     std::uintptr_t fits = std::uintptr_t(record_out + kRecordRoom - 16 - TimeText::kCapacity);
     // The field [from, to), written after the text not yet copied.
     const auto convert = [&](const char* from, const char* to) {
-      if (std::uintptr_t(out + (from - copied)) > fits) {
+      if (std::uintptr_t(out) + std::size_t(from - copied) > fits) {
         fits = 0;
         return;
       }
