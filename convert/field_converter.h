@@ -62,7 +62,8 @@ class FieldConverter final : public RecordHandler {
       settings_.syntax.csv &&
       (std::string_view("0123456789: .+-abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
                .find(settings_.syntax.delimiter) != std::string_view::npos ||
-       (memo_.converter().pattern() && memo_.converter().pattern()->text().find(settings_.syntax.delimiter) != std::string_view::npos));
+       (memo_.converter().pattern() &&
+        memo_.converter().pattern()->text().find(settings_.syntax.delimiter) != std::string_view::npos));
   Profile* const profile_;  // when set, times are profiled, not converted
   Output& output_;
   Diagnostics& diagnostics_;

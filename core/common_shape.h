@@ -112,18 +112,17 @@ AMBRELON_ALWAYS_INLINE bool ReadDesignatorWord(std::uint64_t rest, std::size_t s
   return true;
 }
 
-// A fraction's 1 to 7 digits, a byte each, in the size bytes of rest,
-// the first lowest, and the designator after them, after an hour (0 to
-// 99) as ReadCommonShapeWords read it: when read, the fraction as
-// PlainTime holds it and the hour on the 24-hour clock. Kept out of line,
-// so that the reading of the texts without a fraction stays small, and
-// given back in registers.
+// What ReadFractionWord reads, small enough to come back in registers.
 struct FractionAndHour {
-  std::uint64_t fraction;
-  unsigned hour;
+  std::uint64_t fraction;  // as PlainTime holds it
+  unsigned hour;           // on the 24-hour clock
   bool read;
 };
 
+// A fraction's 1 to 7 digits, a byte each, in the size bytes of rest,
+// the first lowest, and the designator after them, after an hour (0 to
+// 99) as ReadCommonShapeWords read it. Kept out of line, so that the
+// reading of the texts without a fraction stays small.
 [[gnu::noinline]] inline FractionAndHour ReadFractionWord(std::uint64_t rest, std::size_t size,
                                                           unsigned hour) noexcept {
   const std::uint64_t digits = rest ^ kEightZeros;
