@@ -53,8 +53,9 @@ def encode(content, delimiter, rng):
 
 def random_document(rng, large=False):
     delimiter = rng.choice([",", ",", ";", "\t"])
-    columns = rng.randrange(1, 6)
-    chosen = sorted(rng.sample(range(columns), 2 if columns > 1 and rng.random() < 0.3 else 1))
+    columns = rng.randrange(1, 8)
+    several = columns > 1 and rng.random() < 0.4
+    chosen = sorted(rng.sample(range(columns), rng.randint(2, min(3, columns)) if several else 1))
     header = rng.random() < 0.5
     records = rng.randrange(20000, 40000) if large else rng.randrange(0, 12)
     source, expected, rows, output_rows = [], [], [], []
