@@ -280,13 +280,12 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
   while (record < end) {
     // A record is written in room made at its start, so that what was
     // written of it can be dropped when the general way must write it.
-    char* const record_out = run.Room(kRecordRoom);
-    char* out = record_out;
+    char* out = run.Room(kRecordRoom);
     const char* const record_copied = copied;
     const std::size_t converted_before = converted;
     // Where the text before a field and its time must end to fit in the
     // record's room; 0 once a field must be written the general way.
-    std::uintptr_t fits = std::uintptr_t(record_out + kRecordRoom - 16 - TimeText::kCapacity);
+    std::uintptr_t fits = std::uintptr_t(out + kRecordRoom - 16 - TimeText::kCapacity);
     // The field [from, to), written after the text not yet copied.
     const auto convert = [&](const char* from, const char* to) {
       if (std::uintptr_t(out) + std::size_t(from - copied) > fits) {
