@@ -29,7 +29,6 @@ FieldConverter::FieldConverter(const Settings& settings, Output& output, Diagnos
 
 void FieldConverter::Select(std::size_t number) {
   if (selected_.size() <= number) selected_.resize(number + 1, 0);
-  chosen_ += selected_[number] == 0;
   selected_[number] = 1;
 }
 
@@ -37,7 +36,6 @@ void FieldConverter::StartFile(std::string name) {
   name_ = std::move(name);
   // Names mean what each file's own header says.
   selected_.clear();
-  chosen_ = 0;
   for (const FieldChoice& field : settings_.fields) {
     if (field.number != 0) Select(field.number);
   }
@@ -49,7 +47,6 @@ void FieldConverter::StartFile(std::string name) {
 void FieldConverter::StartPiece(std::string name, const FieldConverter& first) {
   name_ = std::move(name);
   selected_ = first.selected_;
-  chosen_ = first.chosen_;
   header_pending_ = false;
   skip_file_ = first.skip_file_;
   held_mark_ = {};

@@ -69,7 +69,6 @@ class FieldConverter final : public RecordHandler {
   Diagnostics& diagnostics_;
   std::string name_;
   std::vector<unsigned char> selected_;  // by field number, from 1
-  std::size_t chosen_ = 0;               // of them set
   bool header_pending_ = false;
   bool skip_file_ = false;
   std::string_view held_mark_;  // written with the header, once its names are found
