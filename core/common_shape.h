@@ -22,6 +22,17 @@ namespace ambrelon::detail {
 // Eight '0' digits, as a word's bytes, the first lowest.
 inline constexpr std::uint64_t kEightZeros = 0x3030303030303030u;
 
+// "00:00:00" as a word's bytes, the first lowest.
+inline constexpr std::uint64_t kClockZeros = 0x30303A30303A3030u;
+
+// Of the bytes of a word less kClockZeros (by exclusive or), the high bit
+// of each that "HH:MM:SS" does not allow there: a digit, a colon, a digit
+// from 0 to 5 for the tens of minutes and seconds. Of "08:35:60" it is
+// 0x80 << 48, byte 6's: the 6.
+constexpr std::uint64_t ClockMisfits(std::uint64_t fields) noexcept {
+  return (((fields & 0x7F7F7F7F7F7F7F7Fu) + 0x767A7F767A7F7676u) | fields) & 0x8080808080808080u;
+}
+
 // ":MM:SS" as PlainTime::clock holds it, for minute and second 0 to 59.
 constexpr std::uint64_t ClockText(unsigned minute, unsigned second) noexcept {
   return 0x30303A30303A0000u | std::uint64_t(minute / 10) << 24 | std::uint64_t(minute % 10) << 32 |
@@ -164,11 +175,9 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeWords(std::string_view text, PlainTim
     low = low << 8 | '0';
     ++size;
   }
-  // A byte's high bit where it is more than "00:00:00" allows: a digit, a
-  // colon, a digit from 0 to 5 for the tens of minutes and seconds. Bytes
-  // past the end are 0, which none of them allows.
-  const std::uint64_t fields = low ^ 0x30303A30303A3030u;
-  const std::uint64_t over = (((fields & 0x7F7F7F7F7F7F7F7Fu) + 0x767A7F767A7F7676u) | fields) & 0x8080808080808080u;
+  // Bytes past the end are 0, which "00:00:00" allows nowhere.
+  const std::uint64_t fields = low ^ kClockZeros;
+  const std::uint64_t over = ClockMisfits(fields);
   // "HH", "HH:MM" or "HH:MM:SS", and the bytes after them; the fields
   // the text has not are ":00".
   std::size_t read = 2;

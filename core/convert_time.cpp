@@ -5,7 +5,7 @@
 #include "always_inline.h"
 #include "common_shape.h"
 #include "date_prefix.h"
-#include "locale_reading.h"
+#include "locale_shape.h"
 #include "time_reading.h"
 #include "time_render.h"
 

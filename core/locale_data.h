@@ -119,13 +119,20 @@ struct LocaleTables {
   // The key that is word, or null: the slot from the word's size and
   // bits, then the next until an empty one.
   const WordKey* FindKey(std::string_view word) const {
+    return word.size() <= 8 ? FindKeyOf<false>(word) : FindKeyOf<true>(word);
+  }
+
+  // The same, of a word of more than 8 bytes (kLong), whose bits are not
+  // all of it, or of up to 8, where the search calls nothing.
+  template <bool kLong>
+  const WordKey* FindKeyOf(std::string_view word) const {
     const WordBits bits = WordBits::Of(word.data(), word.size());
     const std::uint64_t mixed = ((std::uint64_t(bits.head) << 32 | bits.tail) ^ word.size()) * 0x9E3779B97F4A7C15u;
     const std::size_t mask = (std::size_t(1) << slot_bits) - 1;
     for (std::size_t at = std::size_t(mixed >> (64 - slot_bits)); slots[at] >= 0; at = (at + 1) & mask) {
       const WordKey& key = keys[slots[at]];
       if (key.text.size != word.size() || key.bits.head != bits.head || key.bits.tail != bits.tail) continue;
-      if (word.size() <= 8 || std::memcmp(text + key.text.offset, word.data(), word.size()) == 0) return &key;
+      if (!kLong || std::memcmp(text + key.text.offset, word.data(), word.size()) == 0) return &key;
     }
     return nullptr;
   }

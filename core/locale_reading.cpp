@@ -11,15 +11,14 @@
 #include <vector>
 
 #include "always_inline.h"
+#include "digit_systems.h"
 #include "locale_data.h"
+#include "locale_shape.h"
 #include "reading_text.h"
 #include "time_fields.h"
 
 namespace ambrelon::detail {
 namespace {
-
-// Texts longer than this are no locale's time.
-constexpr std::size_t kLongest = 160;
 
 // One code point of UTF-8 text, and its length; 0 for bytes that start none.
 struct CodePoint {
@@ -78,22 +77,10 @@ constexpr char32_t Folded(char32_t c) {
   return c;
 }
 
-// The digit systems CLDR's locales use, by their zero: each counts on from it.
-constexpr char32_t kZeros[] = {0x30,  0x660,  0x6F0,  0x966,   0x9E6,   0x1040,  0xF20,   0x1C50,
-                               0xE50, 0xFF10, 0x1E950, 0x11136, 0xA8D0, 0x1946, 0x1810, 0x17E0};
-
-int DigitSystemOf(char32_t c) {
-  if (c < 0x660) return c >= '0' && c <= '9' ? 0 : -1;  // no other system's digits come first
-  for (std::size_t i = 1; i < std::size(kZeros); ++i) {
-    if (c >= kZeros[i] && c <= kZeros[i] + 9) return int(i);
-  }
-  return -1;
-}
-
 // The buffer Normalize writes: no character grows as it is folded or its
 // digits made ASCII, so as long as the longest text.
 struct NormalText {
-  char bytes[kLongest + 4];
+  char bytes[kLongestLocaleText + 4];
   std::size_t size = 0;
 
   void push_back(char c) { bytes[size++] = c; }
@@ -108,7 +95,7 @@ struct NormalText {
 template <class Out>
 bool Normalize(std::string_view text, Out& out) {
   out = Out();
-  if (text.size() > kLongest) return false;
+  if (text.size() > kLongestLocaleText) return false;
   int system = -1;
   bool blank = false;
   for (std::size_t i = 0; i < text.size();) {
@@ -125,7 +112,7 @@ bool Normalize(std::string_view text, Out& out) {
     if (const int digits = DigitSystemOf(c.value); digits >= 0) {
       if (system >= 0 && system != digits) return false;
       system = digits;
-      out.push_back(char('0' + (c.value - kZeros[digits])));
+      out.push_back(char('0' + (c.value - kDigitZeros[digits])));
       continue;
     }
     Encode(Folded(c.value), out);
@@ -397,128 +384,6 @@ const MergedWord* MergedWordOf(const WordKey* key) {
   return word.english ? nullptr : &word;
 }
 
-// The length of the blank or direction mark at p, before end; 0 when
-// there is none.
-inline std::size_t BlankAt(const unsigned char* p, const unsigned char* end) {
-  if (p == end) return 0;
-  switch (*p) {
-    case ' ':
-    case '\t':
-      return 1;
-    case 0xC2:  // U+00A0
-      return end - p >= 2 && p[1] == 0xA0 ? 2 : 0;
-    case 0xD8:  // U+061C
-      return end - p >= 2 && p[1] == 0x9C ? 2 : 0;
-    case 0xE2:  // U+2007, U+2009, U+202F; U+200E, U+200F
-      if (end - p < 3 || p[1] != 0x80) return 0;
-      return p[2] == 0x87 || p[2] == 0x89 || p[2] == 0xAF || p[2] == 0x8E || p[2] == 0x8F ? 3 : 0;
-    default:
-      return 0;
-  }
-}
-
-// The bytes a blank or direction mark may end with.
-constexpr std::array<bool, 256> kBlankEnds = [] {
-  std::array<bool, 256> ends{};
-  for (const int last : {0x20, 0x09, 0xA0, 0x9C, 0x87, 0x89, 0xAF, 0x8E, 0x8F}) ends[std::size_t(last)] = true;
-  return ends;
-}();
-
-// The same, of the one that ends at p, after begin.
-inline std::size_t BlankBefore(const unsigned char* begin, const unsigned char* p) {
-  if (p == begin || !kBlankEnds[p[-1]]) return 0;
-  if (p[-1] < 0x80) return 1;
-  if (p - begin >= 2 && BlankAt(p - 2, p) == 2) return 2;
-  return p - begin >= 3 && BlankAt(p - 3, p) == 3 ? 3 : 0;
-}
-
-// The text from begin to end.
-inline std::string_view Text(const unsigned char* begin, const unsigned char* end) {
-  return std::string_view(reinterpret_cast<const char*>(begin), std::size_t(end - begin));
-}
-
-// The digits of one system in UTF-8: each is its zero's bytes with the
-// last counted on, which no system's ten digits carry past a byte.
-struct DigitBytes {
-  unsigned char zero[4] = {};
-  std::size_t size = 0;
-
-  constexpr void push_back(char c) { zero[size++] = static_cast<unsigned char>(c); }
-};
-
-// A clock as written: the hour as it came, and the minute and second as
-// PlainTime::clock holds them.
-struct ClockFields {
-  unsigned hour;
-  std::uint64_t clock;
-  bool late;  // in the second half of its hour
-};
-
-// H:MM or H:MM:SS at p, which starts with a digit of the system whose
-// digits are Size bytes long: true with the fields and p past them.
-template <std::size_t Size>
-bool ReadClock(const DigitBytes& digits, const unsigned char*& p, const unsigned char* end, ClockFields& time) {
-  // The digit at a place the caller has bounded, or 10 or more when there
-  // is none.
-  const auto digit = [&](const unsigned char* at) {
-    for (std::size_t i = 0; i + 1 < Size; ++i) {
-      if (at[i] != digits.zero[i]) return 10u;
-    }
-    return unsigned(at[Size - 1]) - digits.zero[Size - 1];
-  };
-  // A colon and two digits, 00 to 59, as ASCII digits at the given byte
-  // of the clock: false when there are none.
-  constexpr std::size_t kField = 1 + 2 * Size;
-  unsigned tens = 0;
-  const auto field = [&](const unsigned char* at, int byte) {
-    tens = digit(at + 1);
-    const unsigned ones = digit(at + 1 + Size);
-    if (tens > 5 || ones > 9) return false;
-    time.clock |= std::uint64_t(tens) << (8 * byte) | std::uint64_t(ones) << (8 * byte + 8);
-    return true;
-  };
-  time.hour = digit(p);
-  if (time.hour > 9) return false;
-  p += Size;
-  if (std::size_t(end - p) >= Size) {
-    if (const unsigned ones = digit(p); ones <= 9) {
-      time.hour = time.hour * 10 + ones;
-      p += Size;
-    }
-  }
-  time.clock = ClockText(0, 0);
-  if (std::size_t(end - p) < kField || *p != ':' || !field(p, 3)) return false;
-  time.late = tens >= 3;
-  p += kField;
-  if (std::size_t(end - p) >= kField && *p == ':') {
-    if (!field(p, 6)) return false;
-    p += kField;
-  }
-  return true;
-}
-
-// The bytes the search for a time's first digit steps over from each byte:
-// a character's length, or 0 at an ASCII digit or at a lead byte some
-// system's digits start with. Every system's ten digits share the bytes
-// before their last, which the clock's reading relies on.
-constexpr std::array<std::uint8_t, 256> kStepToDigit = [] {
-  std::array<std::uint8_t, 256> steps{};
-  for (std::size_t byte = 0; byte < 256; ++byte) {
-    steps[byte] = byte >= 0xF8 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-  }
-  for (std::size_t digit = '0'; digit <= '9'; ++digit) steps[digit] = 0;
-  for (const char32_t zero : kZeros) {
-    DigitBytes first, last;
-    Encode(zero, first);
-    Encode(zero + 9, last);
-    for (std::size_t i = 0; i + 1 < first.size; ++i) {
-      if (first.zero[i] != last.zero[i]) throw "a system's digits differ before their last byte";
-    }
-    steps[first.zero[0]] = 0;
-  }
-  return steps;
-}();
-
 }  // namespace
 
 TimeReading ReadTimeInLocale(std::string_view text, Locale locale) noexcept {
@@ -544,7 +409,7 @@ TimeReading ReadTimeInLocale(std::string_view text, Locale locale) noexcept {
 
 bool WithAsciiDigits(std::string_view text, std::string& out) {
   out.clear();
-  if (text.size() > kLongest) return false;
+  if (text.size() > kLongestLocaleText) return false;
   int system = -1;
   bool changed = false;
   for (std::size_t i = 0; i < text.size();) {
@@ -557,7 +422,7 @@ bool WithAsciiDigits(std::string_view text, std::string& out) {
       system = own;
     }
     if (digits >= 0) {
-      out.push_back(char('0' + (c.value - kZeros[digits])));
+      out.push_back(char('0' + (c.value - kDigitZeros[digits])));
       changed = true;
     } else {
       out.append(text.substr(i, c.size));
@@ -639,65 +504,6 @@ std::size_t LocaleDateNameAt(std::string_view text, Locale locale, DateName kind
     if (const std::size_t length = MatchNormal(text, tables.Text(tables.date_names[i])); length > 0) return length;
   }
   return 0;
-}
-
-bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept {
-  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* const end = begin + text.size();
-  if (text.size() > kLongest) return false;
-  // The word before the time, if any, runs to the first digit.
-  std::size_t at = 0;
-  DigitBytes digits;
-  for (;;) {
-    while (at < text.size() && kStepToDigit[begin[at]] != 0) at += kStepToDigit[begin[at]];
-    if (at >= text.size()) return false;
-    if (begin[at] < 0x80) {
-      digits.push_back('0');
-      break;
-    }
-    // A lead byte of two, three or four bytes that some digits start with.
-    const unsigned char* const lead = begin + at;
-    const std::size_t size = *lead >= 0xF0 ? 4 : *lead >= 0xE0 ? 3 : 2;
-    if (text.size() - at < size) return false;
-    char32_t c = *lead & (0x7F >> size);
-    for (std::size_t k = 1; k < size; ++k) c = c << 6 | (lead[k] & 0x3F);
-    if (const int system = DigitSystemOf(c); system >= 0) {
-      Encode(kZeros[system], digits);
-      break;
-    }
-    at += size;  // a letter of a script with digits of its own
-  }
-  const unsigned char* p = begin + at;
-  const unsigned char* const time_begin = p;
-  ClockFields clock;
-  const bool read = digits.size == 1   ? ReadClock<1>(digits, p, end, clock)
-                    : digits.size == 2 ? ReadClock<2>(digits, p, end, clock)
-                    : digits.size == 3 ? ReadClock<3>(digits, p, end, clock)
-                                       : ReadClock<4>(digits, p, end, clock);
-  // A fraction after the seconds is left to the other readings at once.
-  if (!read || (p != end && (*p == '.' || *p == ','))) return false;
-
-  // One word, before or after, with blanks between it and the time; a
-  // blank at either end of the text is left to the general reading.
-  const unsigned char* before_end = time_begin;
-  while (const std::size_t blank = BlankBefore(begin, before_end)) before_end -= blank;
-  while (const std::size_t blank = BlankAt(p, end)) p += blank;
-  const std::string_view before = Text(begin, before_end), after = Text(p, end);
-  if (!before.empty() && !after.empty()) return false;
-  const std::string_view word = before.empty() ? after : before;
-  if (word.empty()) {
-    // Digits of another system on the 24-hour clock: "२०:०५".
-    if (digits.size == 1 || clock.hour > 23) return false;
-    time = {clock.hour, clock.clock};
-    return true;
-  }
-  const WordKey* const key = kLocaleTables.FindKey(word);
-  if (key == nullptr || clock.hour - 1 > 11) return false;
-  const std::uint64_t placed = key->quick_clock >> (clock.hour * 2 + clock.late);
-  if ((placed & 1) == 0) return false;
-  const unsigned base = clock.hour == 12 ? 0 : clock.hour;
-  time = {base + 12 * unsigned(placed >> 32 & 1), clock.clock};
-  return true;
 }
 
 }  // namespace ambrelon::detail

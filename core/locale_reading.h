@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "common_shape.h"
-
 namespace ambrelon::detail {
 
 // By the locale's patterns, with its digits or any one system's, its
@@ -28,17 +26,6 @@ bool WithAsciiDigits(std::string_view text, std::string& out);
 // the English reading reads are left to it, and a word that means other
 // times in other locales is kAmbiguousWord.
 TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept;
-
-// The commonest of those shapes in one short pass, before the general
-// reading: a word as a locale writes it, before or after H:MM or H:MM:SS,
-// all digits of one system; or those digits alone, of a system past ASCII.
-// True with the time ReadTimeInAnyLocale gives, when the text is not all
-// ASCII (its hour, minute and second: the fraction, which these shapes
-// lack, is left as it was); false when the general reading must decide.
-//
-//   PlainTime t;
-//   ReadAnyLocaleShape("오후 8:05:07", t)  // true, 20:05:07
-bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept;
 
 // The length of the longest of the locale's month names (or weekday
 // names) that text begins with, in any case and with any of its blanks;

@@ -5,6 +5,7 @@
 #include "common_shape.h"
 #include "date_prefix.h"
 #include "locale_reading.h"
+#include "locale_shape.h"
 #include "reading_text.h"
 #include "time_access.h"
 #include "time_fields.h"

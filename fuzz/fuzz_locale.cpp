@@ -12,6 +12,7 @@
 #include "fuzz_check.h"
 #include "locale_data.h"
 #include "locale_reading.h"
+#include "locale_shape.h"
 
 using namespace ambrelon;
 

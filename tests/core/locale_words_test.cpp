@@ -4,11 +4,14 @@
 // English are those the English reading reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "locale_data.h"
 #include "locale_reading.h"
+#include "locale_shape.h"
 #include "time_reading.h"
 
 namespace ambrelon::detail {
@@ -104,10 +107,16 @@ TEST(LocaleWords, OnePassReadingLeavesOtherShapesToTheGeneralReading) {
       "오후 13:05",         // no such hour on the 12-hour clock
       "\xe5\x8d\x88 8:05",  // half a character
       "٢٤:٠٠",              // no hour 24
+      "\xef\xbc\x30 8",     // the first bytes of a fullwidth digit, then an ASCII one
+      "\xef\xbc\x30 8:05",  //
   };
-  for (const char* const text : texts) {
+  for (const std::string_view text : texts) {
+    // In a buffer of its own size, where a read past the text shows under
+    // the address sanitizer.
+    const std::unique_ptr<char[]> alone(new char[text.size()]);
+    std::copy(text.begin(), text.end(), alone.get());
     PlainTime fast;
-    EXPECT_FALSE(ReadAnyLocaleShape(text, fast)) << text;
+    EXPECT_FALSE(ReadAnyLocaleShape(std::string_view(alone.get(), text.size()), fast)) << text;
   }
 }
 
