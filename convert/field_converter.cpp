@@ -243,9 +243,18 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
     detail::EachLine(PaddedRun{begin, end}, each_record);
     return end;
   }
-  // Records with no more than plain converted and missing times are
-  // written here whole; any other is left to the general way, which
-  // reports it, and a record whose quotes are not simple ends the run.
+  const std::size_t chosen = std::size_t(std::count(selected_.begin(), selected_.end(), 1));
+  return chosen == 1 ? RecordsInPlace<true>(begin, end, line) : RecordsInPlace<false>(begin, end, line);
+}
+
+// Records with no more than plain converted and missing times, written
+// whole; any other is left to the general way, which reports it, and a
+// record whose quotes are not simple ends the run. With one field chosen
+// (kOneChosen), the field is the last of those numbered.
+template <bool kOneChosen>
+const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, std::size_t& line) {
+  const bool csv = settings_.syntax.csv;
+  const auto each_record = [&](std::string_view text, bool cr) { RecordOfRun(text, cr, line++); };
   // What the loop uses is held in locals, which the bytes it writes cannot
   // change.
   const char delimiter = settings_.syntax.delimiter;
@@ -344,7 +353,7 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
           newline = closing + 1 + (after == '\r');
         }
       }
-      if (number < numbers && selected[number]) convert(content, field_end);
+      if (kOneChosen ? number + 1 == numbers : number < numbers && selected[number]) convert(content, field_end);
       if (next == nullptr) break;
       field = next;
       if (++number == numbers) {

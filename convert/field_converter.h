@@ -43,6 +43,8 @@ class FieldConverter final : public RecordHandler {
   bool SelectByHeader(const Record& header);
   void Select(std::size_t number);
   void ConvertRecord(const Record& record);
+  template <bool kOneChosen>
+  const char* RecordsInPlace(const char* begin, const char* end, std::size_t& line);
   // Writes the converted field at out, which has room for a quoted time;
   // returns the end of what it wrote.
   char* ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw, std::size_t number,
