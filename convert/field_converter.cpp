@@ -353,17 +353,20 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
           newline = closing + 1 + (after == '\r');
         }
       }
-      if (kOneChosen ? number + 1 == numbers : number < numbers && selected[number]) convert(content, field_end);
-      if (next == nullptr) break;
-      field = next;
-      if (++number == numbers) {
-        // No field is left to convert: only the record's end is looked for,
-        // unless a quote comes first.
-        if (const char* const stop = next_stop(field); *stop == '\n') {
+      if (number + 1 == numbers && next != nullptr) {
+        // The last chosen field: after it only the record's end is looked
+        // for, unless a quote comes first. Found before the field is
+        // converted, so that little is kept across the conversion.
+        if (const char* const stop = next_stop(next); *stop == '\n') {
+          convert(content, field_end);
           newline = stop;
           break;
         }
       }
+      if (kOneChosen ? number + 1 == numbers : number < numbers && selected[number]) convert(content, field_end);
+      if (next == nullptr) break;
+      field = next;
+      ++number;
     }
     if (newline == nullptr) {
       // The general way reads the record, and those after it.
