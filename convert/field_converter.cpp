@@ -288,7 +288,7 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
     // written of it can be dropped when the general way must write it.
     char* out = run.Room(kRecordRoom);
     const char* const record_copied = copied;
-    const std::size_t converted_before = converted;
+    std::size_t converted_here = 0;  // counted once the record is written
     // Where the text before a field and its time must end to fit in the
     // record's room; 0 once a field must be written the general way.
     std::uintptr_t fits = std::uintptr_t(out + kRecordRoom - 16 - TimeText::kCapacity);
@@ -301,7 +301,7 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
       const MemoResult result =
           memo.ConvertPaddedOnce(CopyInSteps(out, copied, from), std::string_view(from, std::size_t(to - from)));
       if (result.status == ConvertStatus::kUnreadable) fits = 0;
-      converted += result.status == ConvertStatus::kConverted;
+      converted_here += result.status == ConvertStatus::kConverted;
       out = result.end;
       copied = to;
     };
@@ -370,7 +370,6 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
     }
     if (newline == nullptr) {
       // The general way reads the record, and those after it.
-      converted = converted_before;
       run.Advance(copy(record_copied, record));
       copied = record;
       break;
@@ -379,10 +378,10 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
     // way reports.
     if (fits != 0 && number + 1 >= numbers) {
       run.Advance(out);
+      converted += converted_here;
       ++line;
     } else {
       // Dropped, and written the general way after the records before it.
-      converted = converted_before;
       copied = record_copied;
       const char* const stop = newline - (newline[-1] == '\r');
       run.Advance(copy(copied, record));
