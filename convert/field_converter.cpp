@@ -264,7 +264,17 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
   ConversionMemo& memo = memo_;
   OutputRun run(output_);
   const std::size_t first_line = line;
-  std::size_t converted = 0;
+  // Every record written here held its chosen fields, converted or
+  // missing: its conversions are counted from these at the end.
+  const std::size_t chosen = kOneChosen ? 1 : std::size_t(std::count(selected, selected + numbers, 1));
+  std::size_t missing = 0, dropped = 0;
+  // The record of the last missing time, and the count before it: a
+  // dropped record's are counted back.
+  const char* missing_record = nullptr;
+  std::size_t missing_before = 0;
+  const auto forget_missing = [&](const char* record) {
+    if (missing_record == record) missing = missing_before;
+  };
   // Copies [from, to) of the input, through the output's own calls when long.
   const auto copy = [&](const char* from, const char* to) {
     const std::size_t size = std::size_t(to - from);
@@ -283,15 +293,20 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
   };
   const char* copied = begin;  // the input is written out up to here
   const char* record = begin;
+  // Records are written in the run's room, each after the one before, so
+  // that what was written of one can be dropped when the general way must
+  // write it; one that outgrows the room goes that way, which makes more.
+  char* out;
+  std::uintptr_t room_fits;  // where the text before a field and its time must end
+  const auto make_room = [&] {
+    out = run.Room(kRecordRoom);
+    room_fits = std::uintptr_t(run.Limit()) - 16 - TimeText::kCapacity;
+  };
+  make_room();
   while (record < end) {
-    // A record is written in room made at its start, so that what was
-    // written of it can be dropped when the general way must write it.
-    char* out = run.Room(kRecordRoom);
     const char* const record_copied = copied;
-    std::size_t converted_here = 0;  // counted once the record is written
-    // Where the text before a field and its time must end to fit in the
-    // record's room; 0 once a field must be written the general way.
-    std::uintptr_t fits = std::uintptr_t(out + kRecordRoom - 16 - TimeText::kCapacity);
+    // As room_fits, 0 once a field must be written the general way.
+    std::uintptr_t fits = room_fits;
     // The field [from, to), written after the text not yet copied.
     const auto convert = [&](const char* from, const char* to) {
       if (std::uintptr_t(out) + std::size_t(from - copied) > fits) {
@@ -300,8 +315,16 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
       }
       const MemoResult result =
           memo.ConvertPaddedOnce(CopyInSteps(out, copied, from), std::string_view(from, std::size_t(to - from)));
-      if (result.status == ConvertStatus::kUnreadable) fits = 0;
-      converted_here += result.status == ConvertStatus::kConverted;
+      if (result.status != ConvertStatus::kConverted) [[unlikely]] {
+        if (result.status == ConvertStatus::kUnreadable) fits = 0;
+        if (result.status == ConvertStatus::kMissing) {
+          if (missing_record != record) {
+            missing_record = record;
+            missing_before = missing;
+          }
+          ++missing;
+        }
+      }
       out = result.end;
       copied = to;
     };
@@ -320,7 +343,7 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
       delimiters = stops != 0 ? masks.second & ((stops & -stops) - 1) : masks.second;
     };
     load(record);
-    const char* newline = nullptr;
+    const char* newline;  // the record's LF; null when its quotes end the run
     for (;;) {
       const char* content = field;  // the field without its quotes
       const char* field_end;        // and its end
@@ -342,6 +365,7 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
         const char after = closing[1];
         if (closing == stop || *closing != '"' ||
             (after != delimiter && after != '\n' && !(after == '\r' && closing[2] == '\n'))) {
+          newline = nullptr;
           break;
         }
         content = field + 1;
@@ -364,37 +388,43 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
         }
       }
       if (kOneChosen ? number + 1 == numbers : number < numbers && selected[number]) convert(content, field_end);
-      if (next == nullptr) break;
+      if (next == nullptr) {
+        // A chosen field past the record's last is missing, which the
+        // general way reports.
+        if (number + 1 < numbers) fits = 0;
+        break;
+      }
       field = next;
       ++number;
     }
     if (newline == nullptr) {
       // The general way reads the record, and those after it.
+      forget_missing(record);
       run.Advance(copy(record_copied, record));
       copied = record;
       break;
     }
-    // A chosen field past the record's last is missing, which the general
-    // way reports.
-    if (fits != 0 && number + 1 >= numbers) {
+    if (fits != 0) {
       run.Advance(out);
-      converted += converted_here;
       ++line;
     } else {
       // Dropped, and written the general way after the records before it.
       copied = record_copied;
+      ++dropped;
+      forget_missing(record);
       const char* const stop = newline - (newline[-1] == '\r');
       run.Advance(copy(copied, record));
       run.Commit();
       each_record(std::string_view(record, std::size_t(stop - record)), stop != newline);
       copied = newline + 1;
+      make_room();
     }
     record = newline + 1;
   }
   run.Advance(copy(copied, record));
   run.Commit();
   memo.Passed(line - first_line);  // a text a record, for the memo's rest
-  diagnostics_.Converted(converted);
+  diagnostics_.Converted((line - first_line - dropped) * chosen - missing);
   return record;
 }
 

@@ -78,6 +78,8 @@ class OutputRun {
     if (std::uintptr_t(out_) + size > std::uintptr_t(limit_)) Renew(size);
     return out_;
   }
+  // The end of the room the last Room gave.
+  char* Limit() const { return limit_; }
   void Advance(char* end) { out_ = end; }
   void Commit() {
     if (out_ != nullptr) output_.Commit(out_);
