@@ -61,10 +61,11 @@ class ConversionMemo {
   }
 
   // The same, with the conversion taken in once rather than twice where
-  // this is: for loops that give their registers to more than the memo.
+  // this is, and a new text's slot claimed before it: for loops that give
+  // their registers to more than the memo.
   AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertPaddedOnce(char* out, std::string_view text) {
     const bool looked = Looked(text);
-    return Remembered(out, text, looked, looked ? TextKey::OfPadded(text) : TextKey{});
+    return Remembered<true>(out, text, looked, looked ? TextKey::OfPadded(text) : TextKey{});
   }
 
   // After texts converted: a rest ends after kRest of them.
@@ -107,6 +108,7 @@ class ConversionMemo {
 
   // Looked up when looked, and remembered when new; converted once in
   // either case, so that the conversion is taken in once where this is.
+  template <bool kClaimFirst = false>
   AMBRELON_CONVERT_ALWAYS_INLINE MemoResult Remembered(char* out, std::string_view text, bool looked,
                                                        const TextKey& key) {
     Memo::Slot* slot = nullptr;
@@ -118,11 +120,23 @@ class ConversionMemo {
         return {out + known->size, ambrelon::ConvertStatus::kConverted, ambrelon::Unreadable::kNotATime};
       }
       if (--misses_left_ == 0) Reconsider();
+      // Claimed before the conversion, and given up if it fails, only the
+      // slot is kept across the conversion, which suits loops that hold
+      // much else.
+      if constexpr (kClaimFirst) {
+        if (Memo::Claim(*slot, key) == nullptr) slot = nullptr;
+      }
     }
     const MemoResult converted = Converted(out, text);
     const std::size_t written = std::size_t(converted.end - out);
-    if (slot != nullptr && converted.status == ambrelon::ConvertStatus::kConverted &&
-        written <= sizeof Rendered::text) {
+    const bool kept = converted.status == ambrelon::ConvertStatus::kConverted && written <= sizeof Rendered::text;
+    if constexpr (kClaimFirst) {
+      if (slot != nullptr) {
+        std::memcpy(slot->value.text, out, sizeof Rendered::text);
+        slot->value.size = std::uint8_t(written);
+        if (!kept) Memo::GiveUp(*slot);
+      }
+    } else if (slot != nullptr && kept) {
       if (Rendered* const place = Memo::Claim(*slot, key)) {
         std::memcpy(place->text, out, sizeof place->text);
         place->size = std::uint8_t(written);

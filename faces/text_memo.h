@@ -132,6 +132,9 @@ class TextMemo {
     return &slot.value;
   }
 
+  // Empties a slot claimed for a text whose value is not to be kept.
+  static void GiveUp(Slot& slot) noexcept { slot.size = 0; }
+
  private:
   // Misses of other texts a slot's text outlasts since it was last found.
   static constexpr std::int8_t kStanding = 16;
