@@ -114,7 +114,7 @@ class ConversionMemo {
     Memo::Slot* slot = nullptr;
     if (looked) {
       slot = &memo_.SlotFor(key);
-      if (const Rendered* known = Memo::Find(*slot, key)) {
+      if (const Rendered* known = Memo::Find(*slot, key)) [[likely]] {
         ++hits_;
         std::memcpy(out, known, 16);  // the text and the bytes after it in the slot
         return {out + known->size, ambrelon::ConvertStatus::kConverted, ambrelon::Unreadable::kNotATime};
