@@ -41,32 +41,41 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
-Output::Output(bool discard) : buffer_(new char[kSize]), discard_(discard) {}
-
-Output::Output(std::string& memory) : buffer_(new char[kSize]), memory_(&memory) {}
+Output::Output(bool discard) : own_(new char[kSize]), buffer_(own_.get()), capacity_(kSize), discard_(discard) {}
 
 void Output::Append(std::string_view text) {
-  if (size_ + text.size() > kSize) Flush();
-  if (text.size() > kSize) {
-    if (discard_) return;
-    if (memory_ != nullptr) {
-      memory_->append(text);
+  if (size_ + text.size() > capacity_) {
+    if (memory_ == nullptr && text.size() > kSize) {
+      Flush();
+      if (!discard_ && !WriteAll(STDOUT_FILENO, text)) WriteFailed(errno);
       return;
     }
-    if (!WriteAll(STDOUT_FILENO, text)) WriteFailed(errno);
-    return;
+    MakeRoom(text.size());
   }
-  std::copy(text.begin(), text.end(), buffer_.get() + size_);
+  std::copy(text.begin(), text.end(), buffer_ + size_);
   size_ += text.size();
 }
 
-void Output::Flush() {
-  const std::string_view pending(buffer_.get(), size_);
-  size_ = 0;
-  if (memory_ != nullptr) {
-    memory_->append(pending);
+void Output::MakeRoom(std::size_t size) {
+  if (memory_ == nullptr) {
+    Flush();
     return;
   }
+  const std::size_t capacity = std::max(2 * capacity_, size_ + size);
+  std::unique_ptr<char[]> bytes(new char[capacity]);
+  std::copy(buffer_, buffer_ + size_, bytes.get());
+  memory_->bytes = std::move(bytes);
+  memory_->capacity = capacity_ = capacity;
+  buffer_ = memory_->bytes.get();
+}
+
+void Output::Flush() {
+  if (memory_ != nullptr) {
+    memory_->size = size_;
+    return;
+  }
+  const std::string_view pending(buffer_, size_);
+  size_ = 0;
   if (!discard_ && !WriteAll(STDOUT_FILENO, pending)) WriteFailed(errno);
 }
 

@@ -19,40 +19,69 @@
 
 namespace ambrelon_convert {
 
+// Memory that output is held in, as it was written: unlike a string's,
+// its room is not zeroed first, and a piece's output is written straight
+// into it.
+struct OutputMemory {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0, capacity = 0;
+
+  std::string_view View() const { return {bytes.get(), size}; }
+  // Empty, with room for at least capacity bytes.
+  void Hold(std::size_t room) {
+    if (capacity < room) {
+      bytes.reset(new char[room]);
+      capacity = room;
+    }
+    size = 0;
+  }
+};
+
 class Output {
  public:
   // With discard, what is written goes nowhere: for a run that only
   // looks at its input.
   explicit Output(bool discard = false);
-  // Written to memory: held, not flushed.
-  explicit Output(std::string& memory);
+  // Written to memory, which grows as needed: held, not flushed.
+  explicit Output(OutputMemory& memory) { HoldIn(memory); }
   // After a Flush: what follows is held in this memory instead. The
   // memory before is not touched again, as another thread may own it.
-  void HoldIn(std::string& memory) { memory_ = &memory; }
+  void HoldIn(OutputMemory& memory) {
+    memory_ = &memory;
+    memory.size = 0;
+    buffer_ = memory.bytes.get();
+    capacity_ = memory.capacity;
+    size_ = 0;
+  }
 
   void Append(std::string_view text);
 
   // Room for size bytes to be written in place, then handed back with
-  // Commit(end of what was written).
+  // Commit(end of what was written). size at most 256 KiB.
   char* Reserve(std::size_t size) {
-    if (size_ + size > kSize) Flush();
-    return buffer_.get() + size_;
+    if (size_ + size > capacity_) MakeRoom(size);
+    return buffer_ + size_;
   }
-  void Commit(const char* end) { size_ = std::size_t(end - buffer_.get()); }
+  void Commit(const char* end) { size_ = std::size_t(end - buffer_); }
 
+  // Writes what is pending; in memory, makes it the memory's size.
   void Flush();
   void Close();
 
-  // Bytes written so far, held or not: where a message about what comes
-  // next stands in a piece's output.
-  std::size_t Written() const { return (memory_ != nullptr ? memory_->size() : 0) + size_; }
+  // In memory, the bytes written so far: where a message about what
+  // comes next stands in a piece's output.
+  std::size_t Written() const { return size_; }
 
  private:
   static constexpr std::size_t kSize = std::size_t(1) << 18;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t size_ = 0;
+  // Flushes, or in memory grows it to hold size bytes more.
+  void MakeRoom(std::size_t size);
+
+  std::unique_ptr<char[]> own_;  // the buffer, unless in memory
+  char* buffer_ = nullptr;
+  std::size_t size_ = 0, capacity_ = 0;
   bool discard_ = false;
-  std::string* memory_ = nullptr;
+  OutputMemory* memory_ = nullptr;
 };
 
 // The writes of a loop, through a pointer of its own into the output's
@@ -88,7 +117,7 @@ class OutputRun {
 
  private:
   static constexpr std::size_t kRoom = std::size_t(1) << 16;
-  void Renew(std::size_t size) {
+  [[gnu::noinline]] void Renew(std::size_t size) {
     Commit();
     const std::size_t room = size > kRoom ? size : kRoom;
     out_ = output_.Reserve(room);

@@ -50,7 +50,7 @@ struct Piece {
   std::size_t lines = 0;  // LFs in it, once converted
   bool done = false;
   int error = 0;
-  std::string output;
+  OutputMemory output;
   std::vector<HeldMessage> held;  // their lines counted from the piece's first
   Diagnostics::Counts counts;
 };
@@ -75,13 +75,13 @@ int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& 
   bool stop = false;
   // Outputs of pieces written, kept for the next: their memory is reused,
   // not asked of the system again.
-  std::vector<std::string> spare;
+  std::vector<OutputMemory> spare;
 
   // Each thread has one converter for all the pieces it takes, whose
   // memo they share, and its messages are handed on with each piece.
   const auto work = [&] {
     RecordReader reader;
-    std::string unused;
+    OutputMemory unused;
     Output out(unused);
     std::vector<HeldMessage> held;
     Diagnostics said(out, held);
@@ -99,8 +99,7 @@ int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& 
         }
       }
       // Room for most outputs from the start: growing would copy them.
-      piece->output.clear();
-      piece->output.reserve(std::size_t(piece->end - piece->begin) / 4 * 5 + (std::size_t(1) << 16));
+      piece->output.Hold(std::size_t(piece->end - piece->begin) / 4 * 5 + (std::size_t(1) << 16));
       out.HoldIn(piece->output);
       // Its lines are numbered from 1: the pieces before it may not be
       // read yet, and its messages' lines are counted on when it is
@@ -166,11 +165,11 @@ int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& 
     // before it.
     std::size_t written = 0;
     for (const HeldMessage& message : piece->held) {
-      output.Append(std::string_view(piece->output).substr(written, message.after - written));
+      output.Append(piece->output.View().substr(written, message.after - written));
       written = message.after;
       diagnostics.Say(message, name, line_before);
     }
-    output.Append(std::string_view(piece->output).substr(written));
+    output.Append(piece->output.View().substr(written));
     diagnostics.Count(piece->counts);
     line_before += piece->lines;
     error = piece->error;
