@@ -248,13 +248,12 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
 }
 
 // Records with no more than plain converted and missing times, written
-// whole; any other is left to the general way, which reports it, and a
-// record whose quotes are not simple ends the run. With one field chosen
-// (kOneChosen), the field is the last of those numbered.
+// whole. The run ends at any other, which the general way reads and
+// reports, and at a record whose quotes are not simple. With one field
+// chosen (kOneChosen), the field is the last of those numbered.
 template <bool kOneChosen>
 const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, std::size_t& line) {
   const bool csv = settings_.syntax.csv;
-  const auto each_record = [&](std::string_view text, bool cr) { RecordOfRun(text, cr, line++); };
   // What the loop uses is held in locals, which the bytes it writes cannot
   // change.
   const char delimiter = settings_.syntax.delimiter;
@@ -267,22 +266,11 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
   // Every record written here held its chosen fields, converted or
   // missing: its conversions are counted from these at the end.
   const std::size_t chosen = kOneChosen ? 1 : std::size_t(std::count(selected, selected + numbers, 1));
-  std::size_t missing = 0, dropped = 0;
-  // The record of the last missing time, and the count before it: a
-  // dropped record's are counted back.
+  std::size_t missing = 0;
+  // The record of the last missing time, and the count before it: the
+  // record left to the general way has its own counted back.
   const char* missing_record = nullptr;
   std::size_t missing_before = 0;
-  const auto forget_missing = [&](const char* record) {
-    if (missing_record == record) missing = missing_before;
-  };
-  // Copies [from, to) of the input, through the output's own calls when long.
-  const auto copy = [&](const char* from, const char* to) {
-    const std::size_t size = std::size_t(to - from);
-    if (size <= kInPlace) return CopyInSteps(run.Room(size + 16), from, to);
-    run.Commit();
-    output_.Append(std::string_view(from, size));
-    return run.Room(0);
-  };
   const StopsAndCounted scan('\n', quote, delimiter);
   // The first LF or quote at or past from: a run ends in an LF.
   const auto next_stop = [&scan](const char* from) {
@@ -291,42 +279,32 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
     }
     return from + std::countr_zero(stops);
   };
+  // Records are written in the run's room, each after the one before; the
+  // one that would outgrow it ends the run, and the general way makes more.
+  char* out = run.Room(kRecordRoom);
+  // Where the text before a field and its time must end.
+  const std::uintptr_t fits = std::uintptr_t(run.Limit()) - 16 - TimeText::kCapacity;
   const char* copied = begin;  // the input is written out up to here
   const char* record = begin;
-  // Records are written in the run's room, each after the one before, so
-  // that what was written of one can be dropped when the general way must
-  // write it; one that outgrows the room goes that way, which makes more.
-  char* out;
-  std::uintptr_t room_fits;  // where the text before a field and its time must end
-  const auto make_room = [&] {
-    out = run.Room(kRecordRoom);
-    room_fits = std::uintptr_t(run.Limit()) - 16 - TimeText::kCapacity;
-  };
-  make_room();
   while (record < end) {
     const char* const record_copied = copied;
-    // As room_fits, 0 once a field must be written the general way.
-    std::uintptr_t fits = room_fits;
-    // The field [from, to), written after the text not yet copied.
+    // The field [from, to), written after the text not yet copied; false
+    // when the record must go the general way.
     const auto convert = [&](const char* from, const char* to) {
-      if (std::uintptr_t(out) + std::size_t(from - copied) > fits) {
-        fits = 0;
-        return;
-      }
+      if (std::uintptr_t(out) + std::size_t(from - copied) > fits) return false;
       const MemoResult result =
           memo.ConvertPaddedOnce(CopyInSteps(out, copied, from), std::string_view(from, std::size_t(to - from)));
       if (result.status != ConvertStatus::kConverted) [[unlikely]] {
-        if (result.status == ConvertStatus::kUnreadable) fits = 0;
-        if (result.status == ConvertStatus::kMissing) {
-          if (missing_record != record) {
-            missing_record = record;
-            missing_before = missing;
-          }
-          ++missing;
+        if (result.status == ConvertStatus::kUnreadable) return false;
+        if (missing_record != record) {
+          missing_record = record;
+          missing_before = missing;
         }
+        ++missing;
       }
       out = result.end;
       copied = to;
+      return true;
     };
     // The fields in turn, each ended by a delimiter, the record's end or,
     // in CSV, its closing quote; the delimiters and stops (LFs and quotes)
@@ -343,7 +321,7 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
       delimiters = stops != 0 ? masks.second & ((stops & -stops) - 1) : masks.second;
     };
     load(record);
-    const char* newline;  // the record's LF; null when its quotes end the run
+    const char* newline;  // the record's LF; null when it goes the general way
     for (;;) {
       const char* content = field;  // the field without its quotes
       const char* field_end;        // and its end
@@ -382,49 +360,45 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
         // for, unless a quote comes first. Found before the field is
         // converted, so that little is kept across the conversion.
         if (const char* const stop = next_stop(next); *stop == '\n') {
-          convert(content, field_end);
-          newline = stop;
+          newline = convert(content, field_end) ? stop : nullptr;
           break;
         }
       }
-      if (kOneChosen ? number + 1 == numbers : number < numbers && selected[number]) convert(content, field_end);
+      if ((kOneChosen ? number + 1 == numbers : number < numbers && selected[number]) &&
+          !convert(content, field_end)) {
+        newline = nullptr;
+        break;
+      }
       if (next == nullptr) {
         // A chosen field past the record's last is missing, which the
         // general way reports.
-        if (number + 1 < numbers) fits = 0;
+        if (number + 1 < numbers) newline = nullptr;
         break;
       }
       field = next;
       ++number;
     }
     if (newline == nullptr) {
-      // The general way reads the record, and those after it.
-      forget_missing(record);
-      run.Advance(copy(record_copied, record));
-      copied = record;
+      // What was written of the record is dropped.
+      if (missing_record == record) missing = missing_before;
+      copied = record_copied;
       break;
     }
-    if (fits != 0) {
-      run.Advance(out);
-      ++line;
-    } else {
-      // Dropped, and written the general way after the records before it.
-      copied = record_copied;
-      ++dropped;
-      forget_missing(record);
-      const char* const stop = newline - (newline[-1] == '\r');
-      run.Advance(copy(copied, record));
-      run.Commit();
-      each_record(std::string_view(record, std::size_t(stop - record)), stop != newline);
-      copied = newline + 1;
-      make_room();
-    }
+    run.Advance(out);
+    ++line;
     record = newline + 1;
   }
-  run.Advance(copy(copied, record));
-  run.Commit();
+  // And the text after the last field written.
+  const std::size_t rest = std::size_t(record - copied);
+  if (rest <= kInPlace) {
+    run.Advance(CopyInSteps(run.Room(rest + 16), copied, record));
+    run.Commit();
+  } else {
+    run.Commit();
+    output_.Append(std::string_view(copied, rest));
+  }
   memo.Passed(line - first_line);  // a text a record, for the memo's rest
-  diagnostics_.Converted((line - first_line - dropped) * chosen - missing);
+  diagnostics_.Converted((line - first_line) * chosen - missing);
   return record;
 }
 
