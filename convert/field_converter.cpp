@@ -262,7 +262,7 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
   const std::size_t numbers = selected_.size();  // the last chosen one, and 1
   ConversionMemo& memo = memo_;
   OutputRun run(output_);
-  const std::size_t first_line = line;
+  std::size_t records = 0;  // written here
   // Every record written here held its chosen fields, converted or
   // missing: its conversions are counted from these at the end.
   const std::size_t chosen = kOneChosen ? 1 : std::size_t(std::count(selected, selected + numbers, 1));
@@ -385,7 +385,7 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
       break;
     }
     run.Advance(out);
-    ++line;
+    ++records;
     record = newline + 1;
   }
   // And the text after the last field written.
@@ -397,8 +397,9 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
     run.Commit();
     output_.Append(std::string_view(copied, rest));
   }
-  memo.Passed(line - first_line);  // a text a record, for the memo's rest
-  diagnostics_.Converted((line - first_line) * chosen - missing);
+  line += records;
+  memo.Passed(records);  // a text a record, for the memo's rest
+  diagnostics_.Converted(records * chosen - missing);
   return record;
 }
 
