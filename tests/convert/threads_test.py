@@ -82,6 +82,18 @@ class Threads(unittest.TestCase):
             # By default a file this large takes every processor.
             self.assertEqual(run(runs[0][0] + [lines]).stdout, alone[0].stdout)
 
+    def test_output_longer_than_its_piece(self):
+        # Each 3-byte line becomes 19 bytes: a piece's output outgrows the
+        # memory held for it and must grow with nothing lost.
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "short.txt")
+            with open(path, "w") as f:
+                f.write("8p\n" * 3000000)
+            args = ["-f", "3M", "--fraction", "9", path]
+            one = run(["-j", "1", *args])
+            self.assertEqual(one.stdout, b"20:00:00.000000000\n" * 3000000)
+            self.assertEqual(run(["-j", "2", *args]).stdout, one.stdout)
+
     def test_header_without_a_chosen_name_writes_nothing_on_threads(self):
         with tempfile.TemporaryDirectory() as directory:
             path = os.path.join(directory, "export.csv")
