@@ -108,6 +108,9 @@ class ConversionMemo {
 
   // Looked up when looked, and remembered when new; converted once in
   // either case, so that the conversion is taken in once where this is.
+  // With kClaimFirst, a new text's slot is claimed before the conversion
+  // and given up if it fails: only the slot is then kept across the
+  // conversion, which suits loops that hold much else.
   template <bool kClaimFirst = false>
   AMBRELON_CONVERT_ALWAYS_INLINE MemoResult Remembered(char* out, std::string_view text, bool looked,
                                                        const TextKey& key) {
@@ -120,9 +123,6 @@ class ConversionMemo {
         return {out + known->size, ambrelon::ConvertStatus::kConverted, ambrelon::Unreadable::kNotATime};
       }
       if (--misses_left_ == 0) Reconsider();
-      // Claimed before the conversion, and given up if it fails, only the
-      // slot is kept across the conversion, which suits loops that hold
-      // much else.
       if constexpr (kClaimFirst) {
         if (Memo::Claim(*slot, key) == nullptr) slot = nullptr;
       }

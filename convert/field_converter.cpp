@@ -128,8 +128,8 @@ namespace {
 // Text before a converted field is written in place up to this size;
 // longer text goes through Output::Append.
 constexpr std::size_t kInPlace = std::size_t(1) << 14;
-// The room a run's record is written in: a record that needs more goes the
-// general way.
+// The least room a run's records are written in: a record that needs more
+// than is left goes the general way.
 constexpr std::size_t kRecordRoom = kInPlace;
 
 char* Put(char* out, std::string_view text) {
