@@ -389,14 +389,8 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
     record = newline + 1;
   }
   // And the text after the last field written.
-  const std::size_t rest = std::size_t(record - copied);
-  if (rest <= kInPlace) {
-    run.Advance(CopyInSteps(run.Room(rest + 16), copied, record));
-    run.Commit();
-  } else {
-    run.Commit();
-    output_.Append(std::string_view(copied, rest));
-  }
+  run.Commit();
+  output_.Append(std::string_view(copied, std::size_t(record - copied)));
   line += records;
   memo.Passed(records);  // a text a record, for the memo's rest
   diagnostics_.Converted(records * chosen - missing);

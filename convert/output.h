@@ -27,7 +27,7 @@ struct OutputMemory {
   std::size_t size = 0, capacity = 0;
 
   std::string_view View() const { return {bytes.get(), size}; }
-  // Empty, with room for at least capacity bytes.
+  // Empty, with room for at least room bytes.
   void Hold(std::size_t room) {
     if (capacity < room) {
       bytes.reset(new char[room]);
