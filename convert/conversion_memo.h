@@ -9,8 +9,8 @@
 //
 // The table is fixed, 256 KiB, small enough to stay in the processor's
 // cache. A column whose texts hardly repeat gains nothing from it: after
-// a stretch of misses with few hits, texts are converted without it for a
-// while, and then it is tried again.
+// a stretch of misses with few hits, texts are converted without it for
+// sixteen times as many, and then it is tried again.
 #pragma once
 
 #include <ambrelon/convert.h>
@@ -49,30 +49,45 @@ class ConversionMemo {
   // conversion taken in for each would leave none for the runs' loops.
   [[gnu::noinline]] MemoResult ConvertTo(char* out, std::string_view text) {
     const bool looked = Looked(text);
-    if (!looked) Passed(1);
-    return Remembered(out, text, looked, looked ? TextKey::Of(text) : TextKey{});
+    const MemoResult converted = Remembered(out, text, looked, looked ? TextKey::Of(text) : TextKey{}, run_first_);
+    Passed(1);
+    return converted;
   }
 
-  // The same for a text in a PaddedRun: its bytes are loaded whole. The
-  // caller tells Passed how many it converted.
-  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertPadded(char* out, std::string_view text) {
-    if (!Looked(text)) return Converted(out, text);
-    return Remembered(out, text, true, TextKey::OfPadded(text));
+  // The same for the text at (counted from RunFrom's first) of a run in
+  // a PaddedRun: its bytes are loaded whole. The caller tells Passed how
+  // many the run converted.
+  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertPadded(char* out, std::string_view text, std::size_t at) {
+    if (!Looked(text)) {
+      ++unlooked_;
+      return Converted(out, text);
+    }
+    return Remembered(out, text, true, TextKey::OfPadded(text), at);
   }
 
   // The same, with the conversion taken in once rather than twice where
   // this is, and a new text's slot claimed before it: for loops that give
   // their registers to more than the memo.
-  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertPaddedOnce(char* out, std::string_view text) {
+  AMBRELON_CONVERT_ALWAYS_INLINE MemoResult ConvertPaddedOnce(char* out, std::string_view text, std::size_t at) {
     const bool looked = Looked(text);
-    return Remembered<true>(out, text, looked, looked ? TextKey::OfPadded(text) : TextKey{});
+    return Remembered<true>(out, text, looked, looked ? TextKey::OfPadded(text) : TextKey{}, at);
   }
 
-  // After texts converted: a rest ends after kRest of them.
+  // Before a run: its texts are counted from first.
+  void RunFrom(std::size_t first) { run_first_ = first; }
+
+  // After texts converted, told in bulk, so that a hit counts nothing.
   void Passed(std::size_t texts) {
-    if (resting_ == 0) return;
+    if (resting_ == 0) {
+      texts_ += std::ptrdiff_t(texts);
+      return;
+    }
     resting_ = texts < resting_ ? resting_ - texts : 0;
-    if (resting_ == 0) longest_ = kLongest;
+    if (resting_ == 0) {
+      longest_ = kLongest;
+      texts_ = 0;
+      unlooked_ = 0;
+    }
   }
 
  private:
@@ -90,19 +105,23 @@ class ConversionMemo {
   // about a fifth of a conversion of the common shapes, so a column with
   // no repeats then pays about 1% of that.
   static constexpr std::uint32_t kStretch = 4096;
-  static constexpr std::uint32_t kRest = 16 * kStretch;
+  static constexpr std::size_t kRest = 16 * kStretch;
 
   // Whether text is looked up: it has a key, and the memo is not resting,
   // when no text is taken as having one. The same compare either way.
   AMBRELON_CONVERT_ALWAYS_INLINE bool Looked(std::string_view text) const { return text.size() - 1 < longest_; }
 
-  // At the end of a stretch of misses.
-  void Reconsider() {
-    if (hits_ < kStretch / 64) {
+  // At the end of a stretch of misses, at the run's text at: the
+  // stretch's hits are its texts looked up less its misses.
+  void Reconsider(std::size_t at) {
+    const std::size_t passed = at - run_first_;  // not yet told of
+    const std::ptrdiff_t looked = texts_ + std::ptrdiff_t(passed) - std::ptrdiff_t(unlooked_);
+    if (looked < std::ptrdiff_t(kStretch + kStretch / 64)) {
       resting_ = kRest;
       longest_ = 0;
     }
-    hits_ = 0;
+    texts_ = -std::ptrdiff_t(passed);  // the caller will tell of them
+    unlooked_ = 0;
     misses_left_ = kStretch;
   }
 
@@ -113,16 +132,17 @@ class ConversionMemo {
   // conversion, which suits loops that hold much else.
   template <bool kClaimFirst = false>
   AMBRELON_CONVERT_ALWAYS_INLINE MemoResult Remembered(char* out, std::string_view text, bool looked,
-                                                       const TextKey& key) {
+                                                       const TextKey& key, std::size_t at) {
     Memo::Slot* slot = nullptr;
-    if (looked) {
+    if (!looked) {
+      ++unlooked_;
+    } else {
       slot = &memo_.SlotFor(key);
       if (const Rendered* known = Memo::Find(*slot, key)) [[likely]] {
-        ++hits_;
         std::memcpy(out, known, 16);  // the text and the bytes after it in the slot
         return {out + known->size, ambrelon::ConvertStatus::kConverted, ambrelon::Unreadable::kNotATime};
       }
-      if (--misses_left_ == 0) Reconsider();
+      if (--misses_left_ == 0) Reconsider(at);
       if constexpr (kClaimFirst) {
         if (Memo::Claim(*slot, key) == nullptr) slot = nullptr;
       }
@@ -155,7 +175,10 @@ class ConversionMemo {
   const ambrelon::TimeConverter converter_;
   Memo memo_;
   std::size_t longest_ = kLongest;  // 0 while resting
-  std::uint32_t hits_ = 0, misses_left_ = kStretch;
+  std::uint32_t misses_left_ = kStretch;
+  std::ptrdiff_t texts_ = 0;  // told of in the stretch
+  std::size_t unlooked_ = 0;  // in the stretch, or in the rest
+  std::size_t run_first_ = 0;
   std::size_t resting_ = 0;  // texts left to convert without the memo
 };
 

@@ -261,6 +261,7 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
   const unsigned char* const selected = selected_.data();
   const std::size_t numbers = selected_.size();  // the last chosen one, and 1
   ConversionMemo& memo = memo_;
+  memo.RunFrom(0);
   OutputRun run(output_);
   std::size_t records = 0;  // written here
   // Every record written here held its chosen fields, converted or
@@ -292,8 +293,8 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
     // when the record must go the general way.
     const auto convert = [&](const char* from, const char* to) {
       if (std::uintptr_t(out) + std::size_t(from - copied) > fits) return false;
-      const MemoResult result =
-          memo.ConvertPaddedOnce(CopyInSteps(out, copied, from), std::string_view(from, std::size_t(to - from)));
+      const MemoResult result = memo.ConvertPaddedOnce(
+          CopyInSteps(out, copied, from), std::string_view(from, std::size_t(to - from)), records * chosen);
       if (result.status != ConvertStatus::kConverted) [[unlikely]] {
         if (result.status == ConvertStatus::kUnreadable) return false;
         if (missing_record != record) {
@@ -392,7 +393,7 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
   run.Commit();
   output_.Append(std::string_view(copied, std::size_t(record - copied)));
   line += records;
-  memo.Passed(records);  // a text a record, for the memo's rest
+  memo.Passed(records * chosen);
   diagnostics_.Converted(records * chosen - missing);
   return record;
 }

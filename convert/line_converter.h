@@ -43,10 +43,11 @@ class LineConverter final : public RecordHandler {
   // bytes: a run's LF, after a CR or not, with kPadded, the line then
   // one of a padded run; else 0 to 2 bytes at end, which may be read 2
   // long. Counts it when not converted, reports it when unreadable, on
-  // the line line_number() gives; returns the end of what it wrote.
+  // the line line_number() gives; returns the end of what it wrote. The
+  // memo is told it is the run's text at, with kPadded.
   template <bool kPadded, class LineNumber>
-  char* ConvertLine(OutputRun& run, char* out, std::string_view text, const char* end, std::size_t end_size,
-                    LineNumber&& line_number, std::size_t& unconverted);
+  char* ConvertLine(OutputRun& run, char* out, std::string_view text, std::size_t at, const char* end,
+                    std::size_t end_size, LineNumber&& line_number, std::size_t& unconverted);
   // Kept out of the way of the lines that read.
   [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view text, std::size_t line, ambrelon::Unreadable why);
 
@@ -62,9 +63,9 @@ class LineConverter final : public RecordHandler {
 // it in.
 template <bool kPadded, class LineNumber>
 AMBRELON_CONVERT_ALWAYS_INLINE char* LineConverter::ConvertLine(OutputRun& run, char* out, std::string_view text,
-                                                                const char* end, std::size_t end_size,
+                                                                std::size_t at, const char* end, std::size_t end_size,
                                                                 LineNumber&& line_number, std::size_t& unconverted) {
-  const MemoResult result = kPadded ? memo_.ConvertPadded(out, text) : memo_.ConvertTo(out, text);
+  const MemoResult result = kPadded ? memo_.ConvertPadded(out, text, at) : memo_.ConvertTo(out, text);
   if constexpr (kPadded) {
     // A run's line ends in an LF, after a CR or not.
     result.end[0] = '\r';
@@ -98,8 +99,8 @@ inline void LineConverter::WholeRecord(const Record& line) {
   if (!line.end.empty()) std::memcpy(end, line.end.data(), line.end.size());
   OutputRun run(output_);
   std::size_t unconverted = 0;
-  run.Advance(ConvertLine<false>(run, run.Room(kLineRoom), line.text, end, line.end.size(),
-                                 [&] { return line.line; }, unconverted));
+  run.Advance(ConvertLine<false>(
+      run, run.Room(kLineRoom), line.text, 0, end, line.end.size(), [&] { return line.line; }, unconverted));
   run.Commit();
   diagnostics_.Converted(1 - unconverted);
 }
@@ -115,6 +116,7 @@ inline const char* LineConverter::Lines(PaddedRun lines, std::size_t& line) {
   // A line's number is found only for its message, from the LFs before
   // it in its block.
   std::size_t number = line, unconverted = 0, block_first = line;
+  memo_.RunFrom(line + 1);
   const char* block_at = lines.begin;
   const auto line_number = [&](std::string_view text) {
     return block_first + (text.data() > block_at ? std::size_t(std::count(block_at, text.data(), '\n')) : 0);
@@ -130,12 +132,14 @@ inline const char* LineConverter::Lines(PaddedRun lines, std::size_t& line) {
   if (detail::HoldsCr(lines)) {
     detail::EachLine(lines, block, [&](std::string_view text, bool cr) {
       ++number;
-      out = ConvertLine<true>(run, out, text, nullptr, 1 + cr, [&] { return line_number(text); }, unconverted);
+      out = ConvertLine<true>(
+          run, out, text, number, nullptr, 1 + cr, [&] { return line_number(text); }, unconverted);
     });
   } else {
     detail::EachLine<true>(lines, block, [&](std::string_view text, bool) {
       ++number;
-      out = ConvertLine<true>(run, out, text, nullptr, 1, [&] { return line_number(text); }, unconverted);
+      out = ConvertLine<true>(
+          run, out, text, number, nullptr, 1, [&] { return line_number(text); }, unconverted);
     });
   }
   run.Advance(out);

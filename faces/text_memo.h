@@ -11,9 +11,9 @@
 //     if (PyObject** place = memo.Claim(slot, key)) *place = made;
 //   }
 //
-// A slot keeps its text until others have missed it many times since it
-// was last found, so that texts seen once do not push out the ones a
-// column repeats.
+// A slot keeps a text it has found until others have missed it many times
+// since, and a new text only until a couple have: texts seen once then
+// neither push out the ones a column repeats nor keep them out.
 #pragma once
 
 #include <bit>
@@ -128,7 +128,7 @@ class TextMemo {
     slot.head = key.head;
     slot.tail = key.tail;
     slot.size = key.size;
-    slot.standing = kStanding;
+    slot.standing = kNewStanding;
     return &slot.value;
   }
 
@@ -136,8 +136,10 @@ class TextMemo {
   static void GiveUp(Slot& slot) noexcept { slot.size = 0; }
 
  private:
-  // Misses of other texts a slot's text outlasts since it was last found.
+  // Misses of other texts a slot's text outlasts since it was last found,
+  // and since it came when it has not been found yet.
   static constexpr std::int8_t kStanding = 16;
+  static constexpr std::int8_t kNewStanding = 2;
 
   struct Free {
     void operator()(void* block) const { std::free(block); }
