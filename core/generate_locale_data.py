@@ -243,6 +243,34 @@ def word_slot(encoded, slot_bits):
     return mixed >> (64 - slot_bits)
 
 
+# The one-pass reading's table of short words: 1 << QUICK_BITS slots, as
+# kQuickBits in locale_data.h, for the words of up to QUICK_LONGEST bytes.
+QUICK_BITS = 10
+QUICK_LONGEST = 7
+
+
+def quick_key(encoded):
+    """A short word's key: its bytes, the first lowest, and a 1 bit above."""
+    return int.from_bytes(encoded, "little") | 1 << (8 * len(encoded))
+
+
+def quick_table(pool, keys):
+    """The slots of the table of the keys the one-pass reading takes that
+    are short: each (key, quick_clock), or (0, 0)."""
+    slots = [(0, 0)] * (1 << QUICK_BITS)
+    for place, _, _, _, quick in keys:
+        encoded = pool.text(place).encode("utf-8")
+        if quick == 0 or len(encoded) > QUICK_LONGEST:
+            continue
+        key = quick_key(encoded)
+        at = (key * 0x9E3779B97F4A7C15 & 0xFFFFFFFFFFFFFFFF) >> (64 - QUICK_BITS)
+        while slots[at][0] != 0:
+            at = (at + 1) % len(slots)
+        slots[at] = (key, quick)
+    assert sum(1 for key, _ in slots if key) * 2 <= len(slots), "the table of short words is too full"
+    return slots
+
+
 # The words the English reading reads as day periods, in their normal form:
 # a or p, each letter with a dot or none, m optional; noon; midnight. They
 # keep that meaning; the library's tests check this against its reading.
@@ -320,6 +348,7 @@ def main(out):
     names = sorted(icu.Locale.getAvailableLocales())
     records = [locale_record(pool, name) for name in names]
     words, keys, slots, slot_bits = word_table(pool, records)
+    quick_slots = quick_table(pool, keys)
     # Each list of names once, in one array that the locales share.
     name_lists, date_names = {}, []
     for record in records:
@@ -369,8 +398,15 @@ def main(out):
     for row in range(0, len(slots), 16):
         out.write("    " + ", ".join(str(slot) for slot in slots[row:row + 16]) + ",\n")
     out.write("};\n\n")
+    out.write("constexpr QuickWord kQuickWords[] = {\n")
+    for row in range(0, len(quick_slots), 4):
+        out.write("    " + " ".join("{0x%016xu, 0x%015xu}," % slot if slot[0] else "{0, 0},"
+                                    for slot in quick_slots[row:row + 4]) + "\n")
+    out.write("};\n")
+    out.write("static_assert(sizeof kQuickWords == sizeof(QuickWord) << kQuickBits);\n\n")
     out.write("const LocaleTables kLocaleTables{kLocaleText, kDayPeriods, kLocales, %d,\n" % len(records))
-    out.write("                                kMergedWords, kWordKeys, kWordSlots, %d, kDateNames};\n\n" % slot_bits)
+    out.write("                                kMergedWords, kWordKeys, kWordSlots, %d, kDateNames,\n" % slot_bits)
+    out.write("                                kQuickWords};\n\n")
     out.write("}  // namespace ambrelon::detail\n")
 
 

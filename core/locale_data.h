@@ -101,6 +101,18 @@ struct WordKey {
   std::uint64_t quick_clock;
 };
 
+// A key of the one-pass reading's table of short words: a word of up to
+// kQuickLongest bytes, the first lowest, and a 1 bit above them, so that
+// no two words share one and none is 0.
+inline constexpr std::size_t kQuickLongest = 7;
+
+// That table's slots: a word's key, or 0, and its WordKey::quick_clock.
+struct QuickWord {
+  std::uint64_t key;
+  std::uint64_t quick_clock;
+};
+inline constexpr int kQuickBits = 10;  // 1 << kQuickBits slots
+
 struct LocaleTables {
   const char* text;
   const DayPeriod* periods;
@@ -111,9 +123,20 @@ struct LocaleTables {
   const std::int16_t* slots;  // a key's index, or -1: a hash table
   int slot_bits;              // of 1 << slot_bits slots
   const LocaleText* date_names;
+  const QuickWord* quick_words;  // a hash table of the words quick_clock places
 
   constexpr std::string_view Text(LocaleText text_of) const {
     return std::string_view(text + text_of.offset, text_of.size);
+  }
+
+  // The quick word of key, or null: the slot from the key's bits, then
+  // the next until an empty one.
+  const QuickWord* FindQuick(std::uint64_t key) const {
+    constexpr std::size_t kMask = (std::size_t(1) << kQuickBits) - 1;
+    for (std::size_t at = std::size_t(key * 0x9E3779B97F4A7C15u >> (64 - kQuickBits));; at = (at + 1) & kMask) {
+      if (quick_words[at].key == key) return &quick_words[at];
+      if (quick_words[at].key == 0) return nullptr;
+    }
   }
 
   // The key that is word, or null: the slot from the word's size and

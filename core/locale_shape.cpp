@@ -203,30 +203,35 @@ constexpr std::array<std::uint8_t, 256> kStepToDigit = [] {
   return steps;
 }();
 
-// The time a day-period word gives the clock, as the general reading
-// places it: true with it; false when the word is none the one-pass
-// reading takes, or does not place the hour. Words of more than 8 bytes
-// are compared in full (kLong).
-template <bool kLong>
-AMBRELON_ALWAYS_INLINE bool PlaceInDayOf(std::string_view word, ClockWord clock, PlainTime& time) {
-  const WordKey* const key = kLocaleTables.FindKeyOf<kLong>(word);
+// The time a clock placed by a word's quick_clock bits gives: true with
+// it; false when they do not place its hour, or the hour is none they
+// could (1 to 12).
+AMBRELON_ALWAYS_INLINE bool PlaceByBits(std::uint64_t quick_clock, ClockWord clock, PlainTime& time) {
   const unsigned hour = clock.Hour();
-  if (key == nullptr || hour - 1 > 11) return false;
-  const std::uint64_t placed = key->quick_clock >> clock.HalfHour();
+  if (hour - 1 > 11) return false;
+  const std::uint64_t placed = quick_clock >> clock.HalfHour();
   if ((placed & 1) == 0) return false;
   time = {(hour == 12 ? 0 : hour) + 12 * unsigned(placed >> 32 & 1), clock.Text()};
   return true;
 }
 
+// The same, of a word longer than the table of short words holds: the
+// time it gives the clock as the general reading places it, or false when
+// the word is none the one-pass reading takes.
 [[gnu::noinline]] bool PlaceLongInDay(std::string_view word, ClockWord clock, PlainTime& time) {
-  return PlaceInDayOf<true>(word, clock, time);
+  const WordKey* const key = kLocaleTables.FindKey(word);
+  return key != nullptr && PlaceByBits(key->quick_clock, clock, time);
 }
 
-// Kept apart from the long words' search, which calls memcmp, so that the
-// short ones' saves no registers.
+// The same, of any word: a short one found by its key in a table of its
+// own. Kept apart from the long words' search, which calls memcmp, so
+// that the short ones' saves no registers.
 [[gnu::noinline]] bool PlaceInDay(std::string_view word, ClockWord clock, PlainTime& time) {
-  if (word.size() > 8) return PlaceLongInDay(word, clock, time);
-  return PlaceInDayOf<false>(word, clock, time);
+  if (word.size() > kQuickLongest) return PlaceLongInDay(word, clock, time);
+  const std::uint64_t key = BytesAt(reinterpret_cast<const unsigned char*>(word.data()), word.size()) |
+                            std::uint64_t(1) << (8 * word.size());
+  const QuickWord* const quick = kLocaleTables.FindQuick(key);
+  return quick != nullptr && PlaceByBits(quick->quick_clock, clock, time);
 }
 
 // The reading of any text: the clock at its first digit, of any system,
