@@ -37,15 +37,6 @@ AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, std::size_t kep
   return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
 }
 
-// Other locales' shapes, read into a time of its own: the caller's, whose
-// address is then never taken, stays in registers.
-AMBRELON_ALWAYS_INLINE bool ReadLocaleShapeApart(std::string_view text, detail::PlainTime& time) noexcept {
-  detail::PlainTime other;
-  if (!detail::ReadAnyLocaleShape(text, other)) return false;
-  time = other;
-  return true;
-}
-
 // The text a conversion writes before the time: with DatePolicy::kKeep,
 // the date and what parted it from the time, as they came.
 std::string_view KeptBefore(const TimeReading& reading, const ReadOptions& options) {
@@ -175,7 +166,7 @@ TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& opti
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
   // Most texts have a common shape: read and written in one short pass.
   if (detail::PlainTime plain; shortest_ && size >= TimeText::kCapacity &&
-                               (detail::ReadShortCommonShape(text, plain) || ReadLocaleShapeApart(text, plain))) {
+                               (detail::ReadShortCommonShape(text, plain) || detail::ReadAnyLocaleShape(text, plain))) {
     return PlainConverted(out, 0, plain, plain_);
   }
   return ConvertOther(out, size, text, *this, plain_, shapes_);

@@ -36,7 +36,7 @@ constexpr std::uint64_t ClockBits(unsigned hour, unsigned minute_tens, std::uint
 
 // The length of the blank or direction mark at p, before end; 0 when
 // there is none.
-inline std::size_t BlankAt(const unsigned char* p, const unsigned char* end) {
+AMBRELON_ALWAYS_INLINE std::size_t BlankAt(const unsigned char* p, const unsigned char* end) {
   if (p == end) return 0;
   switch (*p) {
     case ' ':
@@ -203,51 +203,51 @@ constexpr std::array<std::uint8_t, 256> kStepToDigit = [] {
   return steps;
 }();
 
-// The time a clock placed by a word's quick_clock bits gives: true with
-// it; false when they do not place its hour, or the hour is none they
-// could (1 to 12).
-AMBRELON_ALWAYS_INLINE bool PlaceByBits(std::uint64_t quick_clock, ClockWord clock, PlainTime& time) {
+// The time a clock placed by a word's quick_clock bits gives; none when
+// they do not place its hour, or the hour is none they could (1 to 12).
+AMBRELON_ALWAYS_INLINE ShapeTime PlaceByBits(std::uint64_t quick_clock, ClockWord clock) {
   const unsigned hour = clock.Hour();
-  if (hour - 1 > 11) return false;
+  if (hour - 1 > 11) return {};
   const std::uint64_t placed = quick_clock >> clock.HalfHour();
-  if ((placed & 1) == 0) return false;
-  time = {(hour == 12 ? 0 : hour) + 12 * unsigned(placed >> 32 & 1), clock.Text()};
-  return true;
+  if ((placed & 1) == 0) return {};
+  return {clock.Text() | ((hour == 12 ? 0 : hour) + 12 * (placed >> 32 & 1))};
 }
 
 // The same, of a word longer than the table of short words holds: the
-// time it gives the clock as the general reading places it, or false when
+// time it gives the clock as the general reading places it, or none when
 // the word is none the one-pass reading takes.
-[[gnu::noinline]] bool PlaceLongInDay(std::string_view word, ClockWord clock, PlainTime& time) {
+[[gnu::noinline]] ShapeTime PlaceLongInDay(std::string_view word, ClockWord clock) {
   const WordKey* const key = kLocaleTables.FindKey(word);
-  return key != nullptr && PlaceByBits(key->quick_clock, clock, time);
+  if (key == nullptr) return {};
+  return PlaceByBits(key->quick_clock, clock);
 }
 
 // The same, of any word: a short one found by its key in a table of its
 // own. Kept apart from the long words' search, which calls memcmp, so
 // that the short ones' saves no registers.
-[[gnu::noinline]] bool PlaceInDay(std::string_view word, ClockWord clock, PlainTime& time) {
-  if (word.size() > kQuickLongest) return PlaceLongInDay(word, clock, time);
-  const std::uint64_t key = BytesAt(reinterpret_cast<const unsigned char*>(word.data()), word.size()) |
-                            std::uint64_t(1) << (8 * word.size());
+[[gnu::noinline]] ShapeTime PlaceInDay(std::string_view word, ClockWord clock) {
+  if (word.size() > kQuickLongest) return PlaceLongInDay(word, clock);
+  const std::uint64_t key =
+      BytesAt(reinterpret_cast<const unsigned char*>(word.data()), word.size()) | std::uint64_t(1) << (8 * word.size());
   const QuickWord* const quick = kLocaleTables.FindQuick(key);
-  return quick != nullptr && PlaceByBits(quick->quick_clock, clock, time);
+  if (quick == nullptr) return {};
+  return PlaceByBits(quick->quick_clock, clock);
 }
 
 // The reading of any text: the clock at its first digit, of any system,
 // and a word before or after it, or none.
-[[gnu::noinline]] bool ReadInAnyOrder(const unsigned char* begin, const unsigned char* end, PlainTime& time) {
+[[gnu::noinline]] ShapeTime ReadInAnyOrder(const unsigned char* begin, const unsigned char* end) {
   const std::size_t size = std::size_t(end - begin);
   std::size_t at = 0;
   DigitSystem system{};
   for (;;) {
     while (at < size && kStepToDigit[begin[at]] != 0) at += kStepToDigit[begin[at]];
-    if (at >= size) return false;
+    if (at >= size) return {};
     if (begin[at] < 0x80) break;
     // A lead byte of two, three or four bytes that some digits start with.
     const unsigned char* const lead = begin + at;
     const std::size_t length = *lead >= 0xF0 ? 4 : *lead >= 0xE0 ? 3 : 2;
-    if (size - at < length) return false;
+    if (size - at < length) return {};
     std::uint32_t prefix = 0;
     for (std::size_t k = 0; k + 1 < length; ++k) prefix |= std::uint32_t(lead[k]) << (8 * k);
     if (const DigitSystem found = FindDigitSystem(prefix);
@@ -265,7 +265,7 @@ AMBRELON_ALWAYS_INLINE bool PlaceByBits(std::uint64_t quick_clock, ClockWord clo
                     : system.size == 3 ? ReadClock<3>(system, p, end, clock)
                                        : ReadClock<4>(system, p, end, clock);
   // A fraction after the seconds is left to the other readings at once.
-  if (!read || (p != end && (*p == '.' || *p == ','))) return false;
+  if (!read || (p != end && (*p == '.' || *p == ','))) return {};
 
   // One word, before or after, with blanks between it and the time; a
   // blank at either end of the text is left to the general reading.
@@ -273,68 +273,70 @@ AMBRELON_ALWAYS_INLINE bool PlaceByBits(std::uint64_t quick_clock, ClockWord clo
   while (const std::size_t blank = BlankBefore(begin, before_end)) before_end -= blank;
   while (const std::size_t blank = BlankAt(p, end)) p += blank;
   const std::string_view before = Text(begin, before_end), after = Text(p, end);
-  if (!before.empty() && !after.empty()) return false;
+  if (!before.empty() && !after.empty()) return {};
   if (before.empty() && after.empty()) {
     // Digits of another system on the 24-hour clock: "२०:०५".
-    if (system.size == 0 || clock.Hour() > 23) return false;
-    time = {clock.Hour(), clock.Text()};
-    return true;
+    if (system.size == 0 || clock.Hour() > 23) return {};
+    return {clock.Text() | clock.Hour()};
   }
-  return PlaceInDay(before.empty() ? after : before, clock, time);
+  return PlaceInDay(before.empty() ? after : before, clock);
 }
 
 // The same, of a text that starts with an ASCII digit: the word after.
-[[gnu::noinline]] bool ReadClockFirst(const unsigned char* begin, const unsigned char* end, PlainTime& time) {
+[[gnu::noinline]] ShapeTime ReadClockFirst(const unsigned char* begin, const unsigned char* end) {
   const unsigned char* p = begin;
   ClockWord clock;
-  if (!ReadAsciiClock(p, end, clock) || (p != end && (*p == '.' || *p == ','))) return false;
+  if (!ReadAsciiClock(p, end, clock) || (p != end && (*p == '.' || *p == ','))) return {};
   while (const std::size_t blank = BlankAt(p, end)) p += blank;
-  return p != end && PlaceInDay(Text(p, end), clock, time);  // none: ASCII alone
+  if (p == end) return {};  // ASCII alone
+  return PlaceInDay(Text(p, end), clock);
 }
 
 // The same, of any other text.
-[[gnu::noinline]] bool ReadOtherFirst(const unsigned char* begin, const unsigned char* end, PlainTime& time) {
-  if (kStepToDigit[*begin] != 0) return ReadInAnyOrder(begin, end, time);
+[[gnu::noinline]] ShapeTime ReadOtherFirst(const unsigned char* begin, const unsigned char* end) {
+  if (kStepToDigit[*begin] != 0) return ReadInAnyOrder(begin, end);
   // A digit of another system first: the clock, then a word or none.
   const std::size_t length = *begin >= 0xF0 ? 4 : *begin >= 0xE0 ? 3 : 2;
-  if (std::size_t(end - begin) < length) return false;
+  if (std::size_t(end - begin) < length) return {};
   std::uint32_t prefix = 0;
   for (std::size_t k = 0; k + 1 < length; ++k) prefix |= std::uint32_t(begin[k]) << (8 * k);
   const DigitSystem system = FindDigitSystem(prefix);
-  if (system.size == 0 || unsigned(begin[length - 1]) - system.zero_last > 9) return ReadInAnyOrder(begin, end, time);
+  if (system.size == 0 || unsigned(begin[length - 1]) - system.zero_last > 9) return ReadInAnyOrder(begin, end);
   const unsigned char* p = begin;
   ClockWord clock;
   const bool read = length == 2   ? ReadClock<2>(system, p, end, clock)
                     : length == 3 ? ReadClock<3>(system, p, end, clock)
                                   : ReadClock<4>(system, p, end, clock);
-  if (!read || (p != end && (*p == '.' || *p == ','))) return false;
+  if (!read || (p != end && (*p == '.' || *p == ','))) return {};
   while (const std::size_t blank = BlankAt(p, end)) p += blank;
-  if (p != end) return PlaceInDay(Text(p, end), clock, time);
+  if (p != end) return PlaceInDay(Text(p, end), clock);
   // Digits of another system on the 24-hour clock: "२०:०५".
-  if (clock.Hour() > 23) return false;
-  time = {clock.Hour(), clock.Text()};
-  return true;
+  if (clock.Hour() > 23) return {};
+  return {clock.Text() | clock.Hour()};
 }
 
 // The same, of a text that ends with an ASCII digit and starts with none:
 // the word before.
-[[gnu::noinline]] bool ReadWordFirst(const unsigned char* begin, const unsigned char* end, PlainTime& time) {
+[[gnu::noinline]] ShapeTime ReadWordFirst(const unsigned char* begin, const unsigned char* end) {
   const unsigned char* word_end;
   ClockWord clock;
-  if (!ReadAsciiClockBefore(begin, end, word_end, clock)) return ReadInAnyOrder(begin, end, time);
+  if (!ReadAsciiClockBefore(begin, end, word_end, clock)) return ReadInAnyOrder(begin, end);
   while (const std::size_t blank = BlankBefore(begin, word_end)) word_end -= blank;
-  return word_end != begin && PlaceInDay(Text(begin, word_end), clock, time);  // none: ASCII alone
+  if (word_end == begin) return {};  // ASCII alone
+  return PlaceInDay(Text(begin, word_end), clock);
 }
 
 }  // namespace
 
-bool ReadAnyLocaleShape(std::string_view text, PlainTime& time) noexcept {
+// Kept out of line, as the readings it chooses are: where the filter's
+// loops take in a conversion, the common shapes then keep their registers.
+[[gnu::noinline]] ShapeTime ReadAnyLocaleShape(std::string_view text) noexcept {
   const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = begin + text.size();
-  if (text.size() - 1 >= kLongestLocaleText) return false;
-  if (unsigned(*begin) - '0' <= 9) return ReadClockFirst(begin, end, time);
-  if (unsigned(end[-1]) - '0' <= 9) return ReadWordFirst(begin, end, time);
-  return ReadOtherFirst(begin, end, time);
+  if (text.size() - 1 >= kLongestLocaleText) return {};
+  if (unsigned(*begin) - '0' <= 9) return ReadClockFirst(begin, end);
+  if (unsigned(end[-1]) - '0' <= 9) return ReadWordFirst(begin, end);
+  return ReadOtherFirst(begin, end);
 }
 
 }  // namespace ambrelon::detail
