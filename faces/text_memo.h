@@ -28,14 +28,14 @@
 
 namespace ambrelon::faces {
 
-// A text of 1 to 16 bytes as two little-endian words, zero past its end,
-// and its length: together they name it exactly.
+// A text of 1 to 15 bytes as two little-endian words, zero past its end,
+// with its length in the last byte of the second: together they name it
+// exactly, and no key's second word is 0.
 struct TextKey {
   std::uint64_t head, tail;
-  std::uint8_t size;
 
   // Texts longer than this have no key.
-  static constexpr std::size_t kLongest = 16;
+  static constexpr std::size_t kLongest = 15;
 
   // Whether a text has a key: 1 to kLongest bytes.
   static bool Fits(std::string_view text) noexcept { return text.size() - 1 < kLongest; }
@@ -45,14 +45,11 @@ struct TextKey {
   static TextKey Of(std::string_view text) noexcept {
     const char* const p = text.data();
     const std::size_t n = text.size();
-    if (n > 8) return TextKey{Load<std::uint64_t>(p), Load<std::uint64_t>(p + n - 8) >> (128 - 8 * n), std::uint8_t(n)};
-    if (n >= 4) {
-      return TextKey{Load<std::uint32_t>(p) | Load<std::uint32_t>(p + n - 4) << (8 * n - 32), 0, std::uint8_t(n)};
-    }
-    if (n >= 2) {
-      return TextKey{Load<std::uint16_t>(p) | Load<std::uint16_t>(p + n - 2) << (8 * n - 16), 0, std::uint8_t(n)};
-    }
-    return TextKey{std::uint8_t(p[0]), 0, 1};
+    const std::uint64_t size = std::uint64_t(n) << 56;
+    if (n > 8) return TextKey{Load<std::uint64_t>(p), Load<std::uint64_t>(p + n - 8) >> (128 - 8 * n) | size};
+    if (n >= 4) return TextKey{Load<std::uint32_t>(p) | Load<std::uint32_t>(p + n - 4) << (8 * n - 32), size};
+    if (n >= 2) return TextKey{Load<std::uint16_t>(p) | Load<std::uint16_t>(p + n - 2) << (8 * n - 16), size};
+    return TextKey{std::uint8_t(p[0]), size};
   }
 
   // The same for a text that fits and is followed by at least kLongest
@@ -60,9 +57,9 @@ struct TextKey {
   // loaded whole.
   static TextKey OfPadded(std::string_view text) noexcept {
     const std::size_t n = text.size();
-    const std::uint64_t head = Load<std::uint64_t>(text.data());
-    if (n <= 8) return TextKey{head & kFirstBytes[n], 0, std::uint8_t(n)};
-    return TextKey{head, Load<std::uint64_t>(text.data() + 8) & kFirstBytes[n - 8], std::uint8_t(n)};
+    const std::uint64_t head = Load<std::uint64_t>(text.data()), size = std::uint64_t(n) << 56;
+    if (n <= 8) return TextKey{head & kFirstBytes[n], size};
+    return TextKey{head, (Load<std::uint64_t>(text.data() + 8) & kFirstBytes[n - 8]) | size};
   }
 
  private:
@@ -93,9 +90,8 @@ class TextMemo {
 
  public:
   struct Slot {
-    std::uint64_t head, tail;
+    std::uint64_t head, tail;  // tail 0: no text
     Value value;
-    std::uint8_t size;  // 0: no text
     std::int8_t standing;
   };
 
@@ -107,7 +103,7 @@ class TextMemo {
 
   Slot& SlotFor(const TextKey& key) noexcept {
     const int bits = kSlotBits != 0 ? kSlotBits : slot_bits_;
-    return slots_[(((key.head ^ key.tail << 1) + key.size) * 0x9E3779B97F4A7C15u) >> (64 - bits)];
+    return slots_[((key.head ^ key.tail) * 0x9E3779B97F4A7C15u) >> (64 - bits)];
   }
 
   // Asks for key's slot ahead of its use, so that many lookups wait on
@@ -116,7 +112,7 @@ class TextMemo {
 
   // The value remembered for key in its slot, or null.
   static const Value* Find(Slot& slot, const TextKey& key) noexcept {
-    if (slot.head != key.head || slot.tail != key.tail || slot.size != key.size) return nullptr;
+    if (slot.head != key.head || slot.tail != key.tail) return nullptr;
     slot.standing = kStanding;
     return &slot.value;
   }
@@ -124,16 +120,15 @@ class TextMemo {
   // Where key's value is to be written, in its slot, unless the text
   // there stands: then null.
   static Value* Claim(Slot& slot, const TextKey& key) noexcept {
-    if (slot.size != 0 && slot.standing-- != 0) return nullptr;
+    if (slot.tail != 0 && slot.standing-- != 0) return nullptr;
     slot.head = key.head;
     slot.tail = key.tail;
-    slot.size = key.size;
     slot.standing = kNewStanding;
     return &slot.value;
   }
 
   // Empties a slot claimed for a text whose value is not to be kept.
-  static void GiveUp(Slot& slot) noexcept { slot.size = 0; }
+  static void GiveUp(Slot& slot) noexcept { slot.tail = 0; }
 
  private:
   // Misses of other texts a slot's text outlasts since it was last found,
