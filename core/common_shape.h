@@ -161,15 +161,18 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeWords(std::string_view text, PlainTim
   std::uint64_t low, high = 0;
   if (size > 8) {
     low = load(0, std::uint64_t());
+    if ((low & 0xFF) - '0' > 9) return false;  // before the second load
     high = load(size - 8, std::uint64_t()) >> (128 - 8 * size);
-  } else if (size >= 4) {
-    low = load(0, std::uint32_t()) | load(size - 4, std::uint32_t()) << (8 * size - 32);
-  } else if (size >= 2) {
-    low = load(0, std::uint16_t()) | load(size - 2, std::uint16_t()) << (8 * size - 16);
   } else {
-    low = std::uint8_t(p[0]);
+    if (size >= 4) {
+      low = load(0, std::uint32_t()) | load(size - 4, std::uint32_t()) << (8 * size - 32);
+    } else if (size >= 2) {
+      low = load(0, std::uint16_t()) | load(size - 2, std::uint16_t()) << (8 * size - 16);
+    } else {
+      low = std::uint8_t(p[0]);
+    }
+    if ((low & 0xFF) - '0' > 9) return false;
   }
-  if ((low & 0xFF) - '0' > 9) return false;
   if ((low >> 8 & 0xFF) - '0' > 9) {
     high = high << 8 | low >> 56;
     low = low << 8 | '0';
