@@ -96,7 +96,8 @@ TEST(LocaleWords, OnePassReadingAgreesWithTheGeneralReading) {
 
 TEST(LocaleWords, OnePassReadingLeavesOtherShapesToTheGeneralReading) {
   // Each is read by the general reading or refused there, never here.
-  const char* const texts[] = {
+  using namespace std::string_view_literals;
+  const std::string_view texts[] = {
       "오후 8",             // no minutes
       "오후 8:5",           // one digit of minutes
       "오후 8:05:07.5",     // a fraction
@@ -109,6 +110,8 @@ TEST(LocaleWords, OnePassReadingLeavesOtherShapesToTheGeneralReading) {
       "٢٤:٠٠",              // no hour 24
       "\xef\xbc\x30 8",     // the first bytes of a fullwidth digit, then an ASCII one
       "\xef\xbc\x30 8:05",  //
+      "오후\0 8:05"sv,      // a short word and a NUL, which no word ends in
+      "8:05 م\0"sv,         //
   };
   for (const std::string_view text : texts) {
     // In a buffer of its own size, where a read past the text shows under
