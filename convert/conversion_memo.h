@@ -165,8 +165,8 @@ class ConversionMemo {
     return converted;
   }
 
-  MemoResult Converted(char* out, std::string_view text) const {
-    const ambrelon::ConvertToResult converted = converter_.ConvertTo(out, ambrelon::TimeText::kCapacity, text);
+  MemoResult Converted(char* out, std::string_view text) {
+    const ambrelon::ConvertToResult converted = converter_.ConvertTo(out, ambrelon::TimeText::kCapacity, text, shapes_);
     return {converted.out, converted.status, converted.why};
   }
 
@@ -174,6 +174,7 @@ class ConversionMemo {
   // fixed place from the handler's, with no pointer to load each text.
   const ambrelon::TimeConverter converter_;
   Memo memo_;
+  ambrelon::ShapeMemo shapes_;
   std::size_t longest_ = kLongest;  // 0 while resting
   std::uint32_t misses_left_ = kStretch;
   std::ptrdiff_t texts_ = 0;  // told of in the stretch

@@ -6,6 +6,7 @@
 #include "common_shape.h"
 #include "date_prefix.h"
 #include "locale_shape.h"
+#include "shape_memo.h"
 #include "time_reading.h"
 #include "time_render.h"
 
@@ -163,14 +164,28 @@ TimeConverter::TimeConverter(const TimeFormat& format, const ReadOptions& option
 TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& options) noexcept
     : pattern_(pattern), options_(options), plain_(detail::PlainLayoutOf(format_)), shapes_(false), shortest_(false) {}
 
-ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
+AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, std::size_t size, std::string_view text,
+                                                                     ShapeMemo* memo) const noexcept {
   // Most texts have a common shape: read and written in one short pass.
-  if (detail::PlainTime plain; shortest_ && size >= TimeText::kCapacity &&
-                               (detail::ReadShortCommonShape(text, plain) || detail::ReadAnyLocaleShape(text, plain))) {
+  if (detail::PlainTime plain;
+      shortest_ && size >= TimeText::kCapacity &&
+      (detail::ReadShortCommonShape(text, plain) || detail::LocaleShapeMemo::Read(memo, text, plain))) {
     return PlainConverted(out, 0, plain, plain_);
   }
   return ConvertOther(out, size, text, *this, plain_, shapes_);
 }
+
+ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
+  return ConvertThrough(out, size, text, nullptr);
+}
+
+ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text,
+                                         ShapeMemo& memo) const noexcept {
+  return ConvertThrough(out, size, text, &memo);
+}
+
+ShapeMemo::ShapeMemo() : skeletons_(std::make_unique<detail::LocaleShapeMemo>()) {}
+ShapeMemo::~ShapeMemo() = default;
 
 Conversion TimeConverter::Convert(std::string_view text) const noexcept {
   char rendered[TimeText::kCapacity];

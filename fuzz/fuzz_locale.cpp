@@ -1,18 +1,21 @@
 // The locale readings and writing on any text: no text makes them fail,
 // a date before a time leaves the time as it reads alone, the one-pass
 // reading of other locales' common shapes gives what the
-// general reading gives, and every time a locale writes reads back as
+// general reading gives, the reading through skeletons gives what the
+// one-pass reading gives whatever came before, and every time a locale writes reads back as
 // that time.
 #include <ambrelon/convert.h>
 #include <ambrelon/locale.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "fuzz_check.h"
 #include "locale_data.h"
 #include "locale_reading.h"
 #include "locale_shape.h"
+#include "shape_memo.h"
 
 using namespace ambrelon;
 
@@ -68,6 +71,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (detail::PlainTime fast; detail::ReadAnyLocaleShape(text, fast)) {
     const TimeReading general = detail::ReadTimeInAnyLocale(text);
     FUZZ_CHECK(general.time == TimeOfDay::FromFields(int(fast.hour), int(fast.Minute()), int(fast.Second())));
+  }
+
+  // Through the skeletons of the inputs before, the text and the text with
+  // its digits of any system changed: most often one skeleton.
+  static ShapeMemo memo;
+  std::string changed(text);
+  for (char& c : changed) {
+    const unsigned byte = static_cast<unsigned char>(c);
+    if (byte - '0' <= 9) c = char('0' + (byte - '0' + data[5]) % 10);
+    if (byte >= 0x80 && byte < 0xC0) c = char((byte & 0xF0) | ((byte + data[5]) & 0x0F));
+  }
+  for (const std::string_view either : {text, std::string_view(changed)}) {
+    FUZZ_CHECK(detail::LocaleShapeMemo::Read(&memo, either).bits == detail::ReadAnyLocaleShape(either).bits);
   }
 
   // A time built from the input's bytes, written by the locale in each

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -28,6 +29,8 @@ struct PlainLayout {
   std::uint8_t designator_size;  // " am": 3 on the 12-hour clock, else 0
   bool short_hour;
 };
+
+class LocaleShapeMemo;
 
 }  // namespace detail
 
@@ -74,6 +77,8 @@ ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text
 //   for (std::string_view text : column) {
 //     ConvertToResult r = to_24_hour.ConvertTo(line, sizeof line, text);
 //   }
+class ShapeMemo;
+
 class TimeConverter {
  public:
   explicit TimeConverter(const TimeFormat& format, const ReadOptions& options = {}) noexcept;
@@ -81,6 +86,9 @@ class TimeConverter {
 
   Conversion Convert(std::string_view text) const noexcept;
   ConvertToResult ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept;
+  // The same, for a column's texts on one thread: other locales' forms
+  // are then read by what memo keeps of those before.
+  ConvertToResult ConvertTo(char* out, std::size_t size, std::string_view text, ShapeMemo& memo) const noexcept;
 
   // The format, or the pattern when there is one.
   const TimeFormat& format() const noexcept { return format_; }
@@ -95,6 +103,24 @@ class TimeConverter {
   // The common shapes take short paths: with the safe reading, ":" and no
   // locale; the shortest when no date may come before them.
   bool shapes_, shortest_;
+
+  ConvertToResult ConvertThrough(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
+};
+
+// The shapes of other locales' times a column has shown, as their texts'
+// bytes less the clock's digits, so that a text of one is read by a
+// compare: the same results, for less work a text. 18 KiB; for one thread.
+//
+//   ShapeMemo memo;
+//   for (std::string_view text : column) to_24_hour.ConvertTo(line, sizeof line, text, memo);
+class ShapeMemo {
+ public:
+  ShapeMemo();
+  ~ShapeMemo();
+
+ private:
+  friend class detail::LocaleShapeMemo;
+  std::unique_ptr<detail::LocaleShapeMemo> skeletons_;
 };
 
 }  // namespace v1

@@ -1,6 +1,7 @@
 // Uses the installed headers and library as a new user would: reads a
-// time, compares and renders it, goes through std::chrono, and converts on
-// two threads at once with one converter.
+// time, compares and renders it, goes through std::chrono, converts on
+// two threads at once with one converter, and converts a column through a
+// memo of its shapes.
 #include <ambrelon/answer.h>
 #include <ambrelon/convert.h>
 #include <ambrelon/format.h>
@@ -29,6 +30,14 @@ int main() {
   std::thread other([&] { converted[1] = to_military.Convert("8:56 pm").text.str(); });
   converted[0] = to_military.Convert("12:30").text.str();
   other.join();
+
+  ShapeMemo memo;
+  for (const char* text : {"오후 8:56", "오후 9:05", "오후 9:05 x"}) {
+    char out[TimeText::kCapacity];
+    const ConvertToResult through = to_military.ConvertTo(out, sizeof out, text, memo);
+    const Conversion alone = to_military.Convert(text);
+    if (through.status != alone.status || std::string(out, through.size) != alone.text.str()) return 5;
+  }
 
   const bool unreadable = ConvertTime("8 XYZ", military).status == ConvertStatus::kUnreadable;
   std::printf("%s %d %d %d %s %s %s %d\n", kVersion, time->hour(), time->minute(), time->Hour12(),
