@@ -1,7 +1,8 @@
 // Where a byte stands among 16 bytes (or 64), as a mask with bit i set
 // for byte i; or, for a scan, where its stops and the byte it counts stand,
-// from one load: with SSE2 where the processor has it, else eight bytes a
-// step with word arithmetic. The bytes must all be readable.
+// from one load: with SSE2 where the processor has it, or WebAssembly's
+// 128-bit SIMD, else eight bytes a step with word arithmetic. The bytes
+// must all be readable.
 //
 //   const char text[16] = "8 pm\n9 pm\n";
 //   ByteMask16(text, '\n')                                   // 0b1000010000
@@ -15,6 +16,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 #include "always_inline.h"
@@ -46,6 +49,8 @@ AMBRELON_CONVERT_ALWAYS_INLINE std::uint32_t ByteMask16(const char* p, char a) {
 #if defined(__SSE2__)
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   return std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(a))));
+#elif defined(__wasm_simd128__)
+  return wasm_i8x16_bitmask(wasm_i8x16_eq(wasm_v128_load(p), wasm_i8x16_splat(a)));
 #else
   const std::uint64_t spread = std::uint8_t(a) * detail::kEachByte;
   return detail::ZeroByteBits(detail::LoadLittle(p) ^ spread) | detail::ZeroByteBits(detail::LoadLittle(p + 8) ^ spread)
@@ -78,6 +83,10 @@ class StopsAndCounted {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, stop_), _mm_cmpeq_epi8(bytes, stop_too_));
     return {std::uint32_t(_mm_movemask_epi8(stops)), std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, counted_)))};
+#elif defined(__wasm_simd128__)
+    const v128_t bytes = wasm_v128_load(p);
+    const v128_t stops = wasm_v128_or(wasm_i8x16_eq(bytes, stop_), wasm_i8x16_eq(bytes, stop_too_));
+    return {wasm_i8x16_bitmask(stops), wasm_i8x16_bitmask(wasm_i8x16_eq(bytes, counted_))};
 #else
     return {ByteMask16(p, stop_) | ByteMask16(p, stop_too_), ByteMask16(p, counted_)};
 #endif
@@ -87,6 +96,9 @@ class StopsAndCounted {
 #if defined(__SSE2__)
   using Bytes = __m128i;
   static Bytes Spread(char byte) { return _mm_set1_epi8(byte); }
+#elif defined(__wasm_simd128__)
+  using Bytes = v128_t;
+  static Bytes Spread(char byte) { return wasm_i8x16_splat(byte); }
 #else
   using Bytes = char;
   static Bytes Spread(char byte) { return byte; }

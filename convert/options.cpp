@@ -197,6 +197,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   bool field_options = false;  // options that mean something only with fields
   bool names = false;
   opterr = 0;
+  optind = 0;  // getopt_long starts anew, as it must for each session of the WebAssembly build
   // The options every face takes, by their shared names and words.
   const auto set = [&](std::string_view name, std::string_view value) {
     return ambrelon::faces::SetOption(conversion, name, value);

@@ -1,7 +1,9 @@
 #include "output.h"
 
-#include <signal.h>
 #include <unistd.h>
+#ifndef __wasi__  // WebAssembly has no signals, and its loader's writes no pipe
+#include <signal.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -15,12 +17,14 @@ namespace {
 constexpr int kWriteFailed = 2;
 
 [[noreturn]] void WriteFailed(int error) {
+#ifndef __wasi__
   if (error == EPIPE) {
     // A reader that went away wants no more output: end as a pipeline's
     // writer does when nobody ignores the signal.
     signal(SIGPIPE, SIG_DFL);
     raise(SIGPIPE);
   }
+#endif
   const std::string message = std::string("ambrelon-convert: write error: ") + std::strerror(error) + "\n";
   WriteAll(STDERR_FILENO, message);
   _exit(kWriteFailed);

@@ -79,6 +79,23 @@ class RecordReader {
   template <class Handler>
   int Read(int fd, RecordSyntax syntax, Handler& handler, ReadSpan span = {});
 
+  // Where a read of input given in parts stands between them: the record
+  // it is in is held in the reader's buffer.
+  struct PartsRead {
+    explicit PartsRead(RecordSyntax syntax) : syntax(syntax), scanner(syntax) {}
+    RecordSyntax syntax;
+    RecordScanner scanner;
+    std::size_t kept = 0, scanned = 0, line = 1, long_line = 0;
+    bool file_start = true, long_record = false;
+  };
+
+  // Takes the next part of input that comes in parts, the last one with
+  // last: the records that end in it are handed on (the part's bytes are
+  // copied, so they need not outlive the call), and what is ready goes
+  // out before it returns.
+  template <class Handler>
+  void Take(std::string_view part, bool last, Handler& handler, PartsRead& read);
+
   // After a read to its end: the number of the line after its last, as
   // every LF read ends one.
   std::size_t NextLine() const { return next_line_; }
@@ -87,6 +104,16 @@ class RecordReader {
   // Up to read_size_ bytes of fd into buffer, from the span's start when it
   // has an end, which it then moves on.
   [[gnu::noinline]] ssize_t ReadSome(int fd, char* buffer, ReadSpan& span) const;
+
+  // What a source of input gives when it has nothing now but may later.
+  static constexpr ssize_t kNothingYet = -2;
+
+  // Reads from source, as Read reads fd, from where read stands: 0 at
+  // the end of input, an errno, or kNothingYet. A source gives Fill(into),
+  // up to read_size_ bytes, 0 at the end, or -1 with errno or kNothingYet,
+  // and MayWait(), whether its input may wait for more.
+  template <class Source, class Handler>
+  int Run(Source& source, Handler& handler, PartsRead& read);
 
   std::size_t max_record_;
   std::size_t read_size_;
@@ -154,21 +181,69 @@ inline std::string_view LineEnd(const char* begin, const char* newline) {
 // its members then need no reloading after each byte written.
 template <class Handler>
 AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Read(int fd, RecordSyntax syntax, Handler& handler, ReadSpan span) {
+  struct FdSource {
+    RecordReader& reader;
+    int fd;
+    ReadSpan span;
+    bool may_wait;
+    ssize_t Fill(char* into) { return reader.ReadSome(fd, into, span); }
+    bool MayWait() const { return may_wait; }
+  };
   struct stat info;
   const bool spanned = span.end >= 0;
-  const bool may_wait = !spanned && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode));
+  FdSource source{*this, fd, span, !spanned && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))};
+  PartsRead read(syntax);
+  read.line = span.first_line;
+  read.file_start = !spanned || span.begin == 0;  // before any read moves the span on
+  return Run(source, handler, read);
+}
+
+template <class Handler>
+void RecordReader::Take(std::string_view part, bool last, Handler& handler, PartsRead& read) {
+  struct PartSource {
+    std::string_view part;
+    bool last;
+    std::size_t size;
+    ssize_t Fill(char* into) {
+      if (part.empty()) return last ? 0 : kNothingYet;
+      const std::size_t taken = std::min(part.size(), size);
+      std::memcpy(into, part.data(), taken);
+      part.remove_prefix(taken);
+      return ssize_t(taken);
+    }
+    bool MayWait() const { return false; }
+  };
+  PartSource source{part, last, read_size_};
+  Run(source, handler, read);
+  handler.BeforeWait();
+}
+
+template <class Source, class Handler>
+AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Run(Source& source, Handler& handler, PartsRead& read) {
+  const RecordSyntax syntax = read.syntax;
   char* const buffer = buffer_.data();
-  RecordScanner scanner(syntax);
-  std::size_t kept = 0;     // bytes of the current record, from the buffer's start
-  std::size_t scanned = 0;  // of which the scanner has seen these
-  std::size_t line = span.first_line;
-  bool file_start = !spanned || span.begin == 0;  // before any read moves the span on
-  bool long_record = false;
+  RecordScanner scanner = read.scanner;
+  std::size_t kept = read.kept;        // bytes of the current record, from the buffer's start
+  std::size_t scanned = read.scanned;  // of which the scanner has seen these
+  std::size_t line = read.line;
+  bool file_start = read.file_start;
+  bool long_record = read.long_record;
   Record record;
+  record.line = read.long_line;
   bool at_end = false;
   while (!at_end) {
-    if (may_wait) handler.BeforeWait();
-    const ssize_t got = ReadSome(fd, buffer + kept, span);
+    if (source.MayWait()) handler.BeforeWait();
+    const ssize_t got = source.Fill(buffer + kept);
+    if (got == kNothingYet) {
+      read.scanner = scanner;
+      read.kept = kept;
+      read.scanned = scanned;
+      read.line = line;
+      read.file_start = file_start;
+      read.long_record = long_record;
+      read.long_line = record.line;
+      return int(kNothingYet);
+    }
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
     at_end = got == 0;

@@ -14,7 +14,7 @@
 
 namespace ambrelon::faces {
 
-enum class Face : unsigned char { kFilter, kPython, kSql };
+enum class Face : unsigned char { kFilter, kPython, kSql, kJavaScript };
 
 // The longest value any face reads as a time, as the filter reads a line:
 // a longer one is unreadable as too long, whatever it holds.

@@ -154,8 +154,10 @@ std::string Finish(Settings& settings, Use use, Face face) {
            " cannot go with reading=program: the program reads only its own way";
   }
   if (use == Use::kValue && settings.zones == ZonePolicy::kKeep) {
-    return std::string("zone=keep needs a function that keeps the zone: ") +
-           (face == Face::kPython ? "parse_time" : "ambrelon_timetz");
+    return std::string("zone=keep needs a function that keeps the zone: ") + (face == Face::kPython ? "parse_time"
+                                                                              : face == Face::kJavaScript
+                                                                                  ? "parseTime"
+                                                                                  : "ambrelon_timetz");
   }
   return {};
 }

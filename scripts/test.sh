@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every preset and runs every test: the
 # native and sanitizer suites, the Windows builds under Wine, the ARM build
-# under qemu, and a minute of fuzzing per fuzz target.
+# under qemu, the npm package in Node, and a minute of fuzzing per fuzz
+# target.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +27,7 @@ build() {
   cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$jobs"
 }
 
-for preset in native sanitize tsan fuzz win-i686 win-x64 win-x64-tests linux-aarch64; do
+for preset in native sanitize tsan fuzz win-i686 win-x64 win-x64-tests linux-aarch64 wasm; do
   step "build $preset" build "$preset"
 done
 step "tests, native" ctest --preset native -j"$jobs"
@@ -34,6 +35,7 @@ step "tests, sanitizers" ctest --preset sanitize -j"$jobs"
 step "tests, ThreadSanitizer" ctest --preset tsan -j"$jobs"
 step "tests, Windows" bash scripts/windows-tests.sh
 step "tests, aarch64 under qemu" bash scripts/aarch64-tests.sh
+step "tests, the npm package in Node" bash scripts/npm-tests.sh
 step "fuzzing, a minute per target" bash scripts/fuzz.sh 60
 
 echo "steps: $passes passed, $failures failed"

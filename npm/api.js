@@ -1,0 +1,320 @@
+// The package's functions over a loaded Core: options read by the layer
+// every face shares, errors as pandas has them (coerce, raise, ignore),
+// and the filter itself as a stream.
+import { ExitStatus } from './wasi.js';
+
+const decoder = new TextDecoder();
+
+// Use numbers, as the shared layer has them.
+const kText = 0;
+const kZoned = 2;
+
+// The options every face takes, by their JavaScript names.
+const kOptionNames = {
+  format: 'format',
+  reading: 'reading',
+  separator: 'separator',
+  zone: 'zone',
+  date: 'date',
+  compact: 'compact',
+  fraction: 'fraction',
+  locale: 'locale',
+  outputLocale: 'output_locale',
+  errors: 'errors',
+};
+
+// The filter's options for a stream, by their JavaScript names: the
+// flags, and those that take a value.
+const kFilterFlags = { compact: '--compact', profile: '--profile', csv: '--csv', header: '--header', keep: '--keep' };
+const kFilterValues = {
+  format: '--format',
+  separator: '--separator',
+  reading: '--reading',
+  fraction: '--fraction',
+  zone: '--zone',
+  date: '--date',
+  locale: '--locale',
+  outputLocale: '--output-locale',
+  delimiter: '--delimiter',
+};
+
+function wordOf(name, value) {
+  if (typeof value === 'string') return value;
+  if (name === 'format') throw new TypeError(`format must be a string, not ${typeof value}`);
+  if (typeof value === 'boolean') return value ? 'true' : 'false';
+  if (Number.isInteger(value)) return String(value);
+  throw new TypeError(`${name} must be a string, an integer or a boolean, not ${typeof value}`);
+}
+
+function describe(value) {
+  if (value === null) return 'null';
+  if (Array.isArray(value)) return 'an array';
+  return `a ${typeof value}`;
+}
+
+export function makeApi(core) {
+  const exports = core.exports;
+  // Columns by their options, reused: each keeps what its texts taught it.
+  const columns = new Map();
+
+  function columnFor(use, options) {
+    if (options === null || typeof options !== 'object') throw new TypeError('options must be an object');
+    const pairs = [];
+    for (const [name, value] of Object.entries(options)) {
+      if (value === undefined || value === null) continue;
+      const word = kOptionNames[name];
+      if (word === undefined) {
+        throw new TypeError(`unknown option "${name}"; options are ${Object.keys(kOptionNames).join(', ')}`);
+      }
+      pairs.push(word, wordOf(name, value));
+    }
+    const key = `${use}\0${pairs.join('\0')}`;
+    let column = columns.get(key);
+    if (column === undefined) {
+      const text = new TextEncoder().encode(pairs.map((item) => `${item}\0`).join(''));
+      const pointer = core.copyIn(text);
+      column = exports.ambrelon_column_new(use, pointer, text.length);
+      exports.ambrelon_free(pointer);
+      const errorPointer = exports.ambrelon_column_error(column);
+      const error = decoder.decode(core.bytes(errorPointer, core.bytes(errorPointer, 4096).indexOf(0)));
+      if (error !== '') {
+        exports.ambrelon_column_free(column);
+        throw new RangeError(error);
+      }
+      if (columns.size >= 16) {
+        const [oldest, oldestColumn] = columns.entries().next().value;
+        exports.ambrelon_column_free(oldestColumn);
+        columns.delete(oldest);
+      }
+      columns.set(key, column);
+    }
+    return column;
+  }
+
+  // Each result of a column call: { status, bytes } in order.
+  function* results(column) {
+    const size = exports.ambrelon_column_out_size(column);
+    const out = core.bytes(exports.ambrelon_column_out(column), size).slice();
+    const data = new DataView(out.buffer);
+    for (let at = 0; at < size; ) {
+      const status = out[at];
+      const length = data.getUint32(at + 1, true);
+      yield { status, bytes: out.subarray(at + 5, at + 5 + length) };
+      at += 5 + length;
+    }
+  }
+
+  // The values of a call: its texts, and where each value stands among
+  // them (-1 for missing, -2 for no text).
+  function textsOf(values) {
+    const texts = [];
+    const places = values.map((value) => {
+      if (value === null || value === undefined) return -1;
+      if (typeof value !== 'string') return -2;
+      texts.push(value);
+      return texts.length - 1;
+    });
+    return { texts, places };
+  }
+
+  function unreadable(bytes, where) {
+    const text = decoder.decode(bytes);
+    const cut = text.indexOf('\0');
+    return new RangeError(`unreadable time ${text.slice(0, cut)}${where} (${text.slice(cut + 1)})`);
+  }
+
+  function noText(value, where) {
+    return new TypeError(`the element${where} is not a text: ${describe(value)}`);
+  }
+
+  function convertValues(values, options, alone) {
+    const errors = options.errors ?? 'coerce';
+    const column = columnFor(kText, { format: '3M', ...options });
+    const { texts, places } = textsOf(values);
+    const converted = [];
+    core.withTexts(texts, (pointer, ends, count) => {
+      exports.ambrelon_column_convert(column, pointer, ends, count);
+      for (const { status, bytes } of results(column)) converted.push({ status, bytes });
+    });
+    return values.map((value, position) => {
+      const where = alone ? '' : ` at position ${position}`;
+      const place = places[position];
+      if (place === -1) return null;
+      if (place === -2) {
+        if (errors === 'raise') throw noText(value, where);
+        return errors === 'ignore' ? value : null;
+      }
+      const { status, bytes } = converted[place];
+      if (status === 0) return decoder.decode(bytes);
+      if (status === 1) return null;
+      if (errors === 'raise') throw unreadable(bytes, where);
+      return errors === 'ignore' ? value : null;
+    });
+  }
+
+  function convert(text, options = {}) {
+    if (Array.isArray(text)) throw new TypeError('convert takes one value, not an array: use convertMany');
+    return convertValues([text], options, true)[0];
+  }
+
+  function convertMany(texts, options = {}) {
+    if (!Array.isArray(texts)) throw new TypeError(`convertMany takes an array, not ${describe(texts)}`);
+    return convertValues(texts, options, false);
+  }
+
+  function parseTime(text, options = {}) {
+    if (Array.isArray(text)) throw new TypeError('parseTime takes one value, not an array');
+    const errors = options.errors ?? 'coerce';
+    const column = columnFor(kZoned, options);
+    if (text === null || text === undefined) return null;
+    if (typeof text !== 'string') {
+      if (errors === 'raise') throw noText(text, '');
+      return errors === 'ignore' ? text : null;
+    }
+    let parsed = null;
+    core.withTexts([text], (pointer, ends, count) => {
+      exports.ambrelon_column_read(column, pointer, ends, count);
+      const size = exports.ambrelon_column_out_size(column);
+      const out = core.bytes(exports.ambrelon_column_out(column), size).slice();
+      const data = new DataView(out.buffer);
+      if (out[0] === 0) {
+        const nanoseconds = data.getBigUint64(1, true);
+        const offset = data.getInt32(9, true);
+        const second = nanoseconds / 1000000000n;
+        parsed = {
+          hour: Number(second / 3600n),
+          minute: Number((second / 60n) % 60n),
+          second: Number(second % 60n),
+          nanosecond: Number(nanoseconds % 1000000000n),
+          offset: offset === -2147483648 ? null : offset,
+        };
+      } else if (out[0] === 2) {
+        if (errors === 'raise') throw unreadable(out.subarray(5, 5 + data.getUint32(1, true)), '');
+        if (errors === 'ignore') parsed = text;
+      }
+    });
+    return parsed;
+  }
+
+  // The forms a column's texts are written in, commonest first: each with
+  // its count, its share of the texts and the position of its first.
+  function profile(texts, options = {}) {
+    if (!Array.isArray(texts)) throw new TypeError(`profile takes an array, not ${describe(texts)}`);
+    const column = columnFor(kText, { ...options, errors: undefined });
+    const shown = texts.map((value, position) => {
+      if (value === null || value === undefined) return '';
+      if (typeof value !== 'string') throw noText(value, ` at position ${position}`);
+      return value;
+    });
+    const forms = new Map();
+    core.withTexts(shown, (pointer, ends, count) => {
+      exports.ambrelon_column_forms(column, pointer, ends, count);
+      let position = 0;
+      for (const { bytes } of results(column)) {
+        const form = decoder.decode(bytes);
+        const seen = forms.get(form);
+        if (seen === undefined) forms.set(form, { form, count: 1, share: 0, first: position });
+        else ++seen.count;
+        ++position;
+      }
+    });
+    const rows = [...forms.values()].sort((a, b) => b.count - a.count || a.first - b.first);
+    for (const row of rows) row.share = row.count / texts.length;
+    return rows;
+  }
+
+  // The filter's arguments for a stream's options.
+  function filterArguments(options) {
+    const args = ['ambrelon-convert'];
+    for (const [name, value] of Object.entries(options)) {
+      if (value === undefined || value === null || value === false) continue;
+      if (name === 'onMessage') continue;
+      if (name in kFilterFlags) {
+        if (value !== true) throw new TypeError(`${name} must be a boolean`);
+        args.push(kFilterFlags[name]);
+      } else if (name in kFilterValues) {
+        args.push(`${kFilterValues[name]}=${wordOf(name, value)}`);
+      } else if (name === 'fields') {
+        const list = Array.isArray(value) ? value : [value];
+        args.push(`--field=${list.map((field) => wordOf('fields', field)).join(',')}`);
+      } else if (name === 'names') {
+        for (const field of Array.isArray(value) ? value : [value]) args.push(`--name=${wordOf('names', field)}`);
+      } else {
+        const known = [...Object.keys(kFilterFlags), ...Object.keys(kFilterValues), 'fields', 'names', 'onMessage'];
+        throw new TypeError(`unknown option "${name}"; options are ${known.join(', ')}`);
+      }
+    }
+    // Everything comes as standard input, on this one thread.
+    args.push('--threads=1', '-');
+    return args;
+  }
+
+  // ambrelon-convert as a TransformStream of bytes: the same output for
+  // the same bytes and options. Messages (the filter's standard error)
+  // go to options.onMessage, or are kept in messages; status settles with
+  // the filter's exit status once the input has ended.
+  class ConvertStream extends TransformStream {
+    constructor(options = {}) {
+      const args = filterArguments(options);
+      const messages = [];
+      let session = 0;
+      let settle;
+      const status = new Promise((resolve) => {
+        settle = resolve;
+      });
+      let pendingMessage = '';
+      const say = (bytes) => {
+        pendingMessage += decoder.decode(bytes, { stream: true });
+        let cut;
+        while ((cut = pendingMessage.indexOf('\n')) >= 0) {
+          const line = pendingMessage.slice(0, cut);
+          pendingMessage = pendingMessage.slice(cut + 1);
+          if (options.onMessage) options.onMessage(line);
+          else messages.push(line);
+        }
+      };
+      const run = (controller, call) =>
+        core.withSink((fd, bytes) => (fd === 1 ? controller.enqueue(bytes) : say(bytes)), call);
+      super({
+        start(controller) {
+          const statusPointer = exports.ambrelon_alloc(4);
+          session = run(controller, () =>
+            core.withArguments(args, (argc, argv) => exports.ambrelon_filter_new(argc, argv, statusPointer)),
+          );
+          const early = new DataView(exports.memory.buffer).getInt32(statusPointer, true);
+          exports.ambrelon_free(statusPointer);
+          if (session === 0) {
+            settle(early);
+            throw new RangeError(messages.join('\n') || `ambrelon-convert: exit status ${early}`);
+          }
+        },
+        transform(chunk, controller) {
+          const bytes = typeof chunk === 'string' ? new TextEncoder().encode(chunk) : new Uint8Array(chunk);
+          for (let at = 0; at < bytes.length; at += 1 << 20) {
+            const part = bytes.subarray(at, at + (1 << 20));
+            const pointer = core.copyIn(part);
+            try {
+              run(controller, () => exports.ambrelon_filter_take(session, pointer, part.length));
+            } finally {
+              exports.ambrelon_free(pointer);
+            }
+          }
+        },
+        flush(controller) {
+          const ended = run(controller, () => exports.ambrelon_filter_end(session));
+          session = 0;
+          settle(ended);
+        },
+        cancel() {
+          if (session !== 0) exports.ambrelon_filter_drop(session);
+          session = 0;
+          settle(null);
+        },
+      });
+      this.messages = messages;
+      this.status = status;
+    }
+  }
+
+  return { convert, convertMany, parseTime, profile, ConvertStream, ExitStatus };
+}

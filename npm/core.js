@@ -1,0 +1,85 @@
+// The WebAssembly module and its exports, with the copying of texts in
+// and results out that every caller needs. One instance serves every
+// call: calls into it are synchronous, so each one's output goes to the
+// sink it sets.
+import { wasiImports } from './wasi.js';
+
+const encoder = new TextEncoder();
+
+export class Core {
+  // bytes: the module, ambrelon.wasm.
+  static async load(bytes) {
+    let instance = null;
+    let sink = () => {};
+    const imports = { wasi_snapshot_preview1: wasiImports(() => instance.exports.memory, () => sink) };
+    ({ instance } = await WebAssembly.instantiate(bytes, imports));
+    instance.exports._initialize();
+    const core = new Core(instance.exports);
+    core.setSink = (next) => {
+      const before = sink;
+      sink = next;
+      return before;
+    };
+    return core;
+  }
+
+  constructor(exports) {
+    this.exports = exports;
+  }
+
+  bytes(pointer, size) {
+    return new Uint8Array(this.exports.memory.buffer, pointer, size);
+  }
+
+  // Copies data (bytes) into the module's memory: its address, to free.
+  copyIn(data) {
+    const pointer = this.exports.ambrelon_alloc(data.length);
+    this.bytes(pointer, data.length).set(data);
+    return pointer;
+  }
+
+  // Runs call(...) with output to sink(fd, bytes): its result.
+  withSink(sink, call) {
+    const before = this.setSink(sink);
+    try {
+      return call();
+    } finally {
+      this.setSink(before);
+    }
+  }
+
+  // texts as one buffer and the offsets where each ends, in the module's
+  // memory: call(texts, ends, count), then both freed.
+  withTexts(texts, call) {
+    const encoded = texts.map((text) => encoder.encode(text));
+    const size = encoded.reduce((sum, bytes) => sum + bytes.length, 0);
+    const joined = new Uint8Array(size);
+    const ends = new Uint32Array(texts.length);
+    let at = 0;
+    encoded.forEach((bytes, i) => {
+      joined.set(bytes, at);
+      at += bytes.length;
+      ends[i] = at;
+    });
+    const textsPointer = this.copyIn(joined);
+    const endsPointer = this.copyIn(new Uint8Array(ends.buffer));
+    try {
+      return call(textsPointer, endsPointer, texts.length);
+    } finally {
+      this.exports.ambrelon_free(textsPointer);
+      this.exports.ambrelon_free(endsPointer);
+    }
+  }
+
+  // argv as the C entry points take it: pointers to NUL-ended texts.
+  withArguments(args, call) {
+    const pointers = args.map((arg) => this.copyIn(encoder.encode(`${arg}\0`)));
+    const array = this.copyIn(new Uint8Array(new Uint32Array(pointers).buffer));
+    try {
+      return call(args.length, array);
+    } finally {
+      pointers.forEach((pointer) => this.exports.ambrelon_free(pointer));
+      this.exports.ambrelon_free(array);
+    }
+  }
+}

@@ -1,0 +1,82 @@
+// Ambrelon for JavaScript: the time-of-day reader and converter.
+
+/** The options every face takes: the output format and how texts are read. */
+export interface Options {
+  /** An answer as typed at Ambrelon's prompt (default "3M": HH:MM:SS, 24-hour) or a %-pattern. */
+  format?: string;
+  /** "safe" (the default) or "program": the Ambrelon program's own rule. */
+  reading?: 'safe' | 'program';
+  /** The character between a time's fields (default ":"). */
+  separator?: string;
+  /** A time with a zone: unreadable ("refuse", the default), kept or dropped. */
+  zone?: 'refuse' | 'keep' | 'drop';
+  /** A time after a date: unreadable ("refuse", the default), kept or dropped. */
+  date?: 'refuse' | 'keep' | 'drop';
+  /** Read digits alone as a time: 0830, 830p. */
+  compact?: boolean;
+  /** Digits of a second's fraction written, 0 to 9. */
+  fraction?: number;
+  /** Read times as this locale writes them too ("ko", "zh-Hant-TW"). */
+  locale?: string;
+  /** Write times as this locale writes the format's clock and fields. */
+  outputLocale?: string;
+  /** An unreadable text: null ("coerce", the default), an error ("raise"), or the value back ("ignore"). */
+  errors?: 'coerce' | 'raise' | 'ignore';
+}
+
+/** One time text converted; null for a missing or (with errors "coerce") unreadable one. */
+export function convert(text: unknown, options?: Options): string | null | unknown;
+/** Each text converted, as convert does; an error names the position. */
+export function convertMany(texts: readonly unknown[], options?: Options): (string | null | unknown)[];
+
+export interface Time {
+  hour: number;
+  minute: number;
+  second: number;
+  nanosecond: number;
+  /** The zone's offset from UTC in minutes, with zone "keep"; else null. */
+  offset: number | null;
+}
+/** One time text read. */
+export function parseTime(text: unknown, options?: Omit<Options, 'format' | 'fraction' | 'outputLocale'>): Time | null;
+
+export interface Form {
+  /** As the filter's --profile writes it: "H:MM pm", "HH:MM:SS", "blank", "unreadable: ...". */
+  form: string;
+  count: number;
+  /** Of all the texts, 0 to 1. */
+  share: number;
+  /** The position of the first text of this form. */
+  first: number;
+}
+/** The forms a column's texts are written in, commonest first. */
+export function profile(texts: readonly (string | null | undefined)[], options?: Options): Form[];
+
+/** The options of ambrelon-convert, for a stream. */
+export interface StreamOptions extends Omit<Options, 'errors'> {
+  /** Convert only these fields of each record: numbers from 1, or names with header. */
+  fields?: number | string | readonly (number | string)[];
+  /** With header, fields named so, taken as they are. */
+  names?: string | readonly string[];
+  /** The character between fields (default tab, or "," with csv). */
+  delimiter?: string;
+  /** Records are CSV (RFC 4180). */
+  csv?: boolean;
+  /** The first record names the fields; it is copied. */
+  header?: boolean;
+  /** Leave an unreadable field as it was. */
+  keep?: boolean;
+  /** Convert nothing: the output is the table of forms. */
+  profile?: boolean;
+  /** Each message of the filter's standard error, as it comes; else they are kept in messages. */
+  onMessage?: (message: string) => void;
+}
+
+/** ambrelon-convert as a stream of bytes: the filter's output for the same bytes and options. */
+export class ConvertStream extends TransformStream<Uint8Array | ArrayBuffer | string, Uint8Array> {
+  constructor(options?: StreamOptions);
+  /** The filter's messages, unless onMessage takes them. */
+  readonly messages: string[];
+  /** The filter's exit status once the input has ended (0, 1 or 2); null when cancelled. */
+  readonly status: Promise<number | null>;
+}

@@ -1,0 +1,130 @@
+// The package against the native filter, ambrelon-convert (its path in
+// AMBRELON_CONVERT): on random inputs, the stream, fed in random parts,
+// writes the same bytes, messages and status as the filter with the same
+// options, and convertMany gives the filter's line for each text.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+
+import { convertMany, ConvertStream } from '../index.js';
+
+const filter = process.env.AMBRELON_CONVERT ?? fileURLToPath(new URL('../../../native/ambrelon-convert', import.meta.url));
+
+// A small seeded generator (mulberry32), so that a failure repeats.
+function random(seed) {
+  let state = seed >>> 0;
+  const next = () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  return { below: (n) => Math.floor(next() * n), pick: (items) => items[Math.floor(next() * items.length)] };
+}
+
+const kTimes = [
+  '8:00 pm', '20:00', '08:15:30.123456', '12:00 AM', '24:00', '8 XYZ', '', ' ', '오후 8:05:07', '٨:٠٥ م',
+  '下午3:21', '२०:०५', '8:05 p.\u00a0m.', '8:05\u202fPM', '20:00Z', '20:00 +05:30', '3/1/2024 8:00 PM', '0830',
+  '13:05 am', '8::30', 'T0830', '11:59:59,5 pm', 'noon', 'x'.repeat(40), '\u00e9t\u00e9', '\t8:00',
+];
+const kOthers = ['id', 'a note', 'x,y', 'say "hi"', 'two\nlines', '', '42', 'caf\u00e9'];
+
+// A field as CSV writes it: quoted when it must be, or at random.
+function csvField(text, generator) {
+  const must = /[",\r\n]/.test(text);
+  if (!must && generator.below(3) !== 0) return text;
+  return `"${text.replaceAll('"', '""')}"`;
+}
+
+function randomInput(generator, kind) {
+  const records = [];
+  const count = generator.below(12);
+  for (let i = 0; i < count; ++i) {
+    if (kind === 'lines') {
+      records.push(generator.pick(kTimes).replaceAll('\n', ' '));
+    } else {
+      const fields = [generator.pick(kOthers), generator.pick(kTimes), generator.pick(kOthers)];
+      const width = 1 + generator.below(3);
+      if (kind === 'csv') records.push(fields.slice(0, width).map((field) => csvField(field, generator)).join(','));
+      else records.push(fields.slice(0, width).map((field) => field.replace(/[\t\r\n]/g, ' ')).join('\t'));
+    }
+  }
+  const ends = ['\n', '\r\n'];
+  let text = records.map((record) => record + generator.pick(ends)).join('');
+  if (generator.below(4) === 0 && text.length > 0) text = text.slice(0, -1);  // no end on the last record
+  const bytes = new TextEncoder().encode(text);
+  if (generator.below(5) !== 0) return bytes;
+  const marked = new Uint8Array(bytes.length + 3);
+  marked.set([0xef, 0xbb, 0xbf]);
+  marked.set(bytes, 3);
+  return marked;
+}
+
+// The stream's options and the filter's arguments for them.
+const kCases = [
+  ['lines', {}, []],
+  ['lines', { format: '6' }, ['-f', '6']],
+  ['lines', { format: '%H:%M', zone: 'keep' }, ['--format=%H:%M', '--zone=keep']],
+  ['lines', { fraction: 3, date: 'drop' }, ['--fraction=3', '--date=drop']],
+  ['lines', { reading: 'program' }, ['--reading=program']],
+  ['lines', { profile: true }, ['--profile']],
+  ['csv', { csv: true, fields: 2 }, ['--csv', '-k', '2']],
+  ['csv', { csv: true, fields: [2, 3], keep: true }, ['--csv', '-k', '2,3', '--keep']],
+  ['csv', { csv: true, header: true, fields: 2, outputLocale: 'ko', format: '6' }, ['--csv', '--header', '-k', '2', '--output-locale=ko', '-f', '6']],
+  ['tsv', { fields: 2 }, ['-k', '2']],
+  ['tsv', { fields: 2, compact: true, format: '2M' }, ['-k', '2', '--compact', '-f', '2M']],
+  ['csv', { csv: true, fields: 2, profile: true }, ['--csv', '-k', '2', '--profile']],
+];
+
+async function throughStream(input, options, generator) {
+  const stream = new ConvertStream(options);
+  const parts = [];
+  for (let at = 0; at < input.length; ) {
+    const size = generator.below(4) === 0 ? 0 : 1 + generator.below(input.length);
+    parts.push(input.subarray(at, at + size));
+    at += size;
+  }
+  const source = new ReadableStream({
+    start(controller) {
+      for (const part of parts) controller.enqueue(part);
+      controller.close();
+    },
+  });
+  const output = Buffer.from(await new Response(source.pipeThrough(stream)).arrayBuffer());
+  return { output, messages: stream.messages, status: await stream.status };
+}
+
+function throughFilter(input, args) {
+  const run = spawnSync(filter, [...args, '-j', '1'], { input });
+  assert.equal(run.error, undefined, `${filter}: ${run.error}`);
+  const messages = run.stderr.toString().split('\n');
+  messages.pop();
+  return { output: run.stdout, messages, status: run.status };
+}
+
+test('the stream writes what the filter writes', async () => {
+  const generator = random(20261215);
+  for (let round = 0; round < 300; ++round) {
+    const [kind, options, args] = kCases[round % kCases.length];
+    const input = randomInput(generator, kind);
+    const expected = throughFilter(input, args);
+    const got = await throughStream(input, options, generator);
+    assert.deepEqual(got, expected, `${JSON.stringify(options)} on ${JSON.stringify(Buffer.from(input).toString())}`);
+  }
+});
+
+test('convertMany gives the line the filter writes for each text', () => {
+  const generator = random(7);
+  for (const format of ['3M', '6', '7', '%I:%M %p']) {
+    const texts = Array.from({ length: 500 }, () => {
+      const text = generator.pick(kTimes).replace(/[\r\n]/g, ' ');
+      return generator.below(5) === 0 ? text.slice(0, generator.below(text.length + 1)) : text;
+    });
+    const expected = throughFilter(new TextEncoder().encode(texts.map((text) => `${text}\n`).join('')), [`--format=${format}`]);
+    const lines = expected.output.toString().split('\n');
+    lines.pop();
+    assert.deepEqual(convertMany(texts, { format }).map((text) => text ?? ''), lines, format);
+  }
+});

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The npm package's tests in Node (node --test), from the package the wasm
+# preset assembles, against the native filter; then the package's stream
+# on the benchmark's million lines, byte for byte what the filter writes.
+# Needs the native and the wasm presets built.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export AMBRELON_CONVERT=$PWD/build/native/ambrelon-convert
+package=$PWD/build/wasm/npm
+(cd "$package" && node --test test/)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+awk -f bench/times.awk > "$work/times.txt"
+awk '{ printf "%d,\"%s\",x\n", NR, $0 }' "$work/times.txt" > "$work/times.csv"
+# The file through ConvertStream with the options given as JSON.
+stream() {
+  node --input-type=module -e "
+    import { createReadStream } from 'node:fs';
+    import { Readable, Writable } from 'node:stream';
+    const { ConvertStream } = await import('$package/index.js');
+    const stream = new ConvertStream({ ...JSON.parse(process.argv[1]), onMessage() {} });
+    await Readable.toWeb(createReadStream(process.argv[2])).pipeThrough(stream).pipeTo(Writable.toWeb(process.stdout));
+  " "$@"
+}
+failed=0
+while read -r file options args; do
+  "$AMBRELON_CONVERT" $args "$work/$file" > "$work/native" 2>/dev/null || true
+  stream "$options" "$work/$file" > "$work/wasm"
+  if cmp -s "$work/native" "$work/wasm"; then
+    echo "same as the filter: $file $args"
+  else
+    echo "differs from the filter: $file $args"
+    failed=1
+  fi
+done <<'CASES'
+times.txt {"format":"3M"} -f 3M
+times.txt {"format":"7","reading":"program"} -f 7 --exact
+times.csv {"csv":true,"fields":2,"format":"6"} --csv -k 2 -f 6
+CASES
+exit "$failed"
