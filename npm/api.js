@@ -289,7 +289,12 @@ export function makeApi(core) {
           }
         },
         transform(chunk, controller) {
-          const bytes = typeof chunk === 'string' ? new TextEncoder().encode(chunk) : new Uint8Array(chunk);
+          const bytes =
+            typeof chunk === 'string'
+              ? new TextEncoder().encode(chunk)
+              : ArrayBuffer.isView(chunk)
+                ? new Uint8Array(chunk.buffer, chunk.byteOffset, chunk.byteLength)
+                : new Uint8Array(chunk);
           for (let at = 0; at < bytes.length; at += 1 << 20) {
             const part = bytes.subarray(at, at + (1 << 20));
             const pointer = core.copyIn(part);
