@@ -321,5 +321,31 @@ export function makeApi(core) {
     }
   }
 
-  return { convert, convertMany, parseTime, profile, ConvertStream, ExitStatus };
+  // The filter on bytes held whole, at once: its output, messages and
+  // status (for a preview; ConvertStream for a file).
+  function runFilter(bytes, options = {}) {
+    const args = filterArguments(options);
+    const output = [];
+    let errors = '';
+    const sink = (fd, part) => (fd === 1 ? output.push(part) : (errors += decoder.decode(part, { stream: true })));
+    let status = 0;
+    core.withSink(sink, () => {
+      const statusPointer = exports.ambrelon_alloc(4);
+      const session = core.withArguments(args, (argc, argv) => exports.ambrelon_filter_new(argc, argv, statusPointer));
+      status = new DataView(exports.memory.buffer).getInt32(statusPointer, true);
+      exports.ambrelon_free(statusPointer);
+      if (session === 0) return;
+      const pointer = core.copyIn(bytes);
+      exports.ambrelon_filter_take(session, pointer, bytes.length);
+      exports.ambrelon_free(pointer);
+      status = exports.ambrelon_filter_end(session);
+    });
+    const joined = new Uint8Array(output.reduce((size, part) => size + part.length, 0));
+    output.reduce((at, part) => (joined.set(part, at), at + part.length), 0);
+    const messages = errors.split('\n');
+    messages.pop();
+    return { output: joined, messages, status };
+  }
+
+  return { convert, convertMany, parseTime, profile, ConvertStream, ExitStatus, runFilter, filterArguments };
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every preset and runs every test: the
 # native and sanitizer suites, the Windows builds under Wine, the ARM build
-# under qemu, the npm package in Node, and a minute of fuzzing per fuzz
-# target.
+# under qemu, the npm package in Node and the page in Chromium, and a
+# minute of fuzzing per fuzz target.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,6 +36,7 @@ step "tests, ThreadSanitizer" ctest --preset tsan -j"$jobs"
 step "tests, Windows" bash scripts/windows-tests.sh
 step "tests, aarch64 under qemu" bash scripts/aarch64-tests.sh
 step "tests, the npm package in Node" bash scripts/npm-tests.sh
+step "tests, the page in Chromium" bash scripts/page-tests.sh
 step "fuzzing, a minute per target" bash scripts/fuzz.sh 60
 
 echo "steps: $passes passed, $failures failed"
