@@ -5,6 +5,7 @@
 # the package is loaded once, and each round converts the file from memory
 # through ConvertStream; the first round, which compiles the module's hot
 # code, is shown apart. The filter's time is its process's, from Node.
+# Then the page's weight, gzipped, as a static host sends it.
 #   bash bench/wasm_bench.sh   (after the native and wasm presets are built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,3 +48,4 @@ node --input-type=module -e "
   console.log('WebAssembly in Node:   ' + bestWasm.toFixed(1) + ' ms (first round ' + first.toFixed(1) + ' ms)');
   console.log('WebAssembly / native:  ' + (bestWasm / bestNative).toFixed(2) + 'x');
 "
+echo "the page, gzipped:      $(gzip -9 -c build/wasm/web/index.html | wc -c) bytes (build/wasm/web/index.html)"

@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { closeSync, mkdirSync, mkdtempSync, openSync, readFileSync, readdirSync, rmSync, writeFileSync, writeSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -155,5 +155,43 @@ test("the page fits a phone's width and a desktop's", async () => {
       await page.screenshot({ path: join(folder, `${name}.png`), fullPage: true });
     }
   }
+  await page.close();
+});
+
+test('a file of a few hundred MB converts with the heap bounded, and a run cancels', async () => {
+  // 240 MB of times, written a block at a time.
+  const file = join(work, 'big.txt');
+  const block = Array.from({ length: 1 << 16 }, (_, i) => `${(i % 12) + 1}:${String(i % 60).padStart(2, '0')}:07 pm`).join('\n');
+  const fd = openSync(file, 'w');
+  let size = 0;
+  while (size < 240e6) size += writeSync(fd, `${block}\n`);
+  closeSync(fd);
+  const { page } = await openPage();
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const heap = async () =>
+    (await session.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'JSHeapUsedSize').value;
+  await (await page.$('#file')).uploadFile(file);
+  await page.waitForFunction(() => document.getElementById('convert').disabled === false);
+  const before = await heap();
+  await page.click('#convert');
+  const seen = new Set();
+  let most = before;
+  while (await page.$eval('#download', (link) => link.hidden)) {
+    seen.add(await page.$eval('#progress', (bar) => bar.value));
+    most = Math.max(most, await heap());
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.ok(seen.size >= 3, `the progress bar moves: ${[...seen].join(', ')}`);
+  assert.ok(most - before < 32e6, `the heap grew by ${most - before} bytes`);
+
+  // A second run, cancelled part-way.
+  await page.click('#convert');
+  await page.waitForFunction(() => document.getElementById('progress').value > 0.1);
+  await page.click('#cancel');
+  assert.equal(await page.$eval('#status', (status) => status.textContent), 'Cancelled.');
+  assert.ok((await page.$eval('#progress', (bar) => bar.value)) < 1);
+  assert.equal(await page.$eval('#convert', (button) => button.disabled), false);
+  rmSync(file);
   await page.close();
 });
