@@ -347,5 +347,19 @@ export function makeApi(core) {
     return { output: joined, messages, status };
   }
 
-  return { convert, convertMany, parseTime, profile, ConvertStream, ExitStatus, runFilter, filterArguments };
+  // The Ambrelon program's own run with this answer at its prompt: the
+  // message it shows, its lines parted by CR LF.
+  function programMessage(answer) {
+    const bytes = new TextEncoder().encode(answer);
+    const pointer = core.copyIn(bytes);
+    let message = '';
+    core.withSink(
+      (fd, part) => (message += fd === 1 ? decoder.decode(part, { stream: true }) : ''),
+      () => exports.ambrelon_program_run(pointer, bytes.length),
+    );
+    exports.ambrelon_free(pointer);
+    return message;
+  }
+
+  return { convert, convertMany, parseTime, profile, ConvertStream, ExitStatus, runFilter, filterArguments, programMessage };
 }

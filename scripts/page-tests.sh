@@ -8,5 +8,6 @@ cd "$(dirname "$0")/.."
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 export AMBRELON_PAGE=$PWD/build/wasm/web/index.html
 export AMBRELON_CONVERT=$PWD/build/native/ambrelon-convert
+export AMBRELON_PROGRAM=$PWD/build/native/ambrelon
 export AMBRELON_SCREENSHOTS=$PWD/build/wasm/screenshots
 node --test tests/web/

@@ -1,6 +1,8 @@
 // What the JavaScript loader needs of the module's memory, and what the
-// C++ runtime needs where WebAssembly has no exceptions: a throw, which
-// only running out of memory can cause, ends the run.
+// C++ runtime needs where WebAssembly has no exceptions and one thread: a
+// throw, which only running out of memory can cause, ends the run, and
+// the one thread never ends, so its thread_local objects need no
+// destructor registered.
 #include <cstddef>
 #include <cstdlib>
 
@@ -12,3 +14,4 @@ extern "C" __attribute__((export_name("ambrelon_free"))) void AmbrelonFree(void*
 
 extern "C" void* __cxa_allocate_exception(std::size_t) { std::abort(); }
 extern "C" void __cxa_throw(void*, void*, void (*)(void*)) { std::abort(); }
+extern "C" int __cxa_thread_atexit(void (*)(void*), void*, void*) { return 0; }

@@ -292,6 +292,11 @@ async function start() {
   for (const element of document.querySelectorAll('#options input, #options select')) {
     element.addEventListener('input', preview);
   }
+  $('program').addEventListener('submit', (event) => {
+    event.preventDefault();
+    $('message').textContent = api.programMessage($('answer').value).replaceAll('\r\n', '\n');
+    $('message-box').hidden = false;
+  });
   $('convert').addEventListener('click', convert);
   $('cancel').addEventListener('click', cancel);
   $('status').textContent = 'Ready: open a file, drop one, or paste text.';

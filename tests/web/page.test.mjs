@@ -1,8 +1,12 @@
 // The page in headless Chromium (Debian's, driven by puppeteer-core): a
 // CSV file opened, its columns' forms and the preview shown, converted in
 // the worker and downloaded, byte for byte what ambrelon-convert writes
-// with the options the page chose; no request after the page has loaded.
-// Paths: AMBRELON_PAGE (the built page), AMBRELON_CONVERT (the filter).
+// with the options the page chose; no request after the page has loaded;
+// names for every control and a run by keyboard alone; a phone's width;
+// 240 MB with the heap flat, and a cancelled run; and the program's corner
+// against the program.
+// Paths: AMBRELON_PAGE (the built page), AMBRELON_CONVERT (the filter),
+// AMBRELON_PROGRAM (the Linux program), AMBRELON_SCREENSHOTS (a folder).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -193,5 +197,18 @@ test('a file of a few hundred MB converts with the heap bounded, and a run cance
   assert.ok((await page.$eval('#progress', (bar) => bar.value)) < 1);
   assert.equal(await page.$eval('#convert', (button) => button.disabled), false);
   rmSync(file);
+  await page.close();
+});
+
+test("the program's corner shows the message the program shows", async () => {
+  const { page } = await openPage();
+  for (const answer of ['3M', '6', '7m', '2.5M', '1', 'x', '']) {
+    await page.$eval('#answer', (input, value) => (input.value = value), answer);
+    await page.click('#show');
+    const shown = await page.$eval('#message', (message) => message.textContent);
+    // The Linux program, piped: the message on standard output.
+    const program = spawnSync(process.env.AMBRELON_PROGRAM, { input: `${answer}\n` });
+    assert.equal(`${shown}\n`, program.stdout.toString(), answer);
+  }
   await page.close();
 });
