@@ -12,13 +12,14 @@ jobs=$(nproc)
 failures=0
 passes=0
 step() {
-  local name=$1
+  local name=$1 start=$SECONDS
   shift
   echo "==== $name"
   if "$@"; then
     passes=$((passes + 1))
+    echo "==== $name: passed in $((SECONDS - start)) s"
   else
-    echo "==== FAILED: $name"
+    echo "==== FAILED: $name, in $((SECONDS - start)) s"
     failures=$((failures + 1))
   fi
 }
