@@ -75,8 +75,7 @@ export function makeApi(core) {
       const pointer = core.copyIn(text);
       column = exports.ambrelon_column_new(use, pointer, text.length);
       exports.ambrelon_free(pointer);
-      const errorPointer = exports.ambrelon_column_error(column);
-      const error = decoder.decode(core.bytes(errorPointer, core.bytes(errorPointer, 4096).indexOf(0)));
+      const error = core.text(exports.ambrelon_column_error(column));
       if (error !== '') {
         exports.ambrelon_column_free(column);
         throw new RangeError(error);

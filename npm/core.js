@@ -5,6 +5,7 @@
 import { wasiImports } from './wasi.js';
 
 const encoder = new TextEncoder();
+const utf8 = new TextDecoder();
 
 export class Core {
   // bytes: the module, ambrelon.wasm.
@@ -29,6 +30,12 @@ export class Core {
 
   bytes(pointer, size) {
     return new Uint8Array(this.exports.memory.buffer, pointer, size);
+  }
+
+  // The NUL-ended text at pointer.
+  text(pointer) {
+    const memory = new Uint8Array(this.exports.memory.buffer);
+    return utf8.decode(memory.subarray(pointer, memory.indexOf(0, pointer)));
   }
 
   // Copies data (bytes) into the module's memory: its address, to free.
