@@ -20,11 +20,11 @@ async function moduleBytes() {
 }
 
 // Records of text as the filter reads them: fields split at the
-// delimiter, CSV's quotes taken off, each with the line it starts on and
+// delimiter (the one given, else the syntax's), CSV's quotes taken off, each with the line it starts on and
 // where in text it ends, its line end included.
 function splitRecords(text, syntax, limit) {
   const records = [];
-  const delimiter = syntax === 'csv' ? ',' : '\t';
+  const delimiter = $('delimiter').value || (syntax === 'csv' ? ',' : '\t');
   let fields = [];
   let field = '';
   let quoted = false;
@@ -66,11 +66,14 @@ function splitRecords(text, syntax, limit) {
   return records;
 }
 
+// Lines, CSV or TSV, and the delimiter where it is not the syntax's own:
+// CSV with semicolons, as many spreadsheets write it.
 function detectSyntax(head) {
   const first = head.slice(0, head.indexOf('\n') >>> 0);
-  if (first.includes('\t')) return 'tsv';
-  if (first.includes(',')) return 'csv';
-  return 'lines';
+  if (first.includes('\t')) return { syntax: 'tsv', delimiter: '' };
+  if (first.includes(',')) return { syntax: 'csv', delimiter: '' };
+  if (first.includes(';')) return { syntax: 'csv', delimiter: ';' };
+  return { syntax: 'lines', delimiter: '' };
 }
 
 const isTimeForm = (form) => form !== 'blank' && !form.startsWith('unreadable');
@@ -92,6 +95,7 @@ function options() {
   if ($('fraction').value !== '') given.fraction = Number($('fraction').value);
   if ($('compact').checked) given.compact = true;
   if (syntax !== 'lines') {
+    if ($('delimiter').value) given.delimiter = $('delimiter').value;
     given.fields = [...document.querySelectorAll('#columns input:checked')].map((box) => Number(box.value));
     if (syntax === 'csv') given.csv = true;
     if ($('header').checked) given.header = true;
@@ -214,8 +218,9 @@ async function open(input, name) {
   state.head = new TextDecoder().decode(await input.slice(0, kHeadSize).arrayBuffer());
   // Cut at the last whole line, unless the head is the whole input.
   if (input.size > kHeadSize) state.head = state.head.slice(0, state.head.lastIndexOf('\n') + 1);
-  const syntax = detectSyntax(state.head);
+  const { syntax, delimiter } = detectSyntax(state.head);
   $('syntax').value = syntax;
+  $('delimiter').value = delimiter;
   $('header').checked = syntax !== 'lines' && detectHeader(splitRecords(state.head, syntax, kSampleRecords));
   $('input-name').textContent = `${name}, ${input.size} bytes`;
   $('convert').disabled = false;
@@ -288,6 +293,7 @@ async function start() {
     if (file) open(file, file.name);
   });
   $('syntax').addEventListener('change', () => (showColumns(), preview()));
+  $('delimiter').addEventListener('input', () => (showColumns(), preview()));
   $('header').addEventListener('change', () => (showColumns(), preview()));
   for (const element of document.querySelectorAll('#options input, #options select')) {
     element.addEventListener('input', preview);

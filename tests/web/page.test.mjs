@@ -66,6 +66,7 @@ const kFixtures = {
   'bom-crlf.csv': '\ufeffid,start,note\r\n1,8:00 pm,ok\r\n2,"9:15 am","two\r\nlines"\r\n3,8 XYZ,bad\r\n4,12 pm,\r\n',
   'quoted.csv': 'when,what\n"20:05",a\n"8:05 p.m.","b, c"\n"nope","d ""e"""\n"6:30",f',
   'lines.txt': '8:00 pm\n20:05\n오후 8:05\n8 XYZ\n\n12 am\n',
+  'semicolons.csv': 'id;start\r\n1;8:00 pm\r\n2;"9;15"\r\n3;9:15 pm\r\n',
 };
 
 for (const [name, text] of Object.entries(kFixtures)) {
@@ -80,6 +81,7 @@ for (const [name, text] of Object.entries(kFixtures)) {
       header: document.getElementById('header').checked,
       fields: [...document.querySelectorAll('#columns input:checked')].map((box) => box.value),
       bars: document.querySelectorAll('#columns-list .chart li').length,
+      delimiter: document.getElementById('delimiter').value,
       rows: document.querySelectorAll('#preview-table tbody tr').length,
       unreadable: document.querySelectorAll('#preview-table td.unreadable').length,
     }));
@@ -89,6 +91,8 @@ for (const [name, text] of Object.entries(kFixtures)) {
       assert.deepEqual(chosen.fields, [name === 'quoted.csv' ? '1' : '2'], 'the time column is chosen');
       assert.equal(chosen.header, true, 'the header is found');
       args.push('--csv', '--header', `--field=${chosen.fields.join(',')}`);
+      assert.equal(chosen.delimiter, name === 'semicolons.csv' ? ';' : '', 'the delimiter is found');
+      if (chosen.delimiter) args.push(`--delimiter=${chosen.delimiter}`);
     }
     assert.ok(chosen.rows > 0 && chosen.unreadable > 0, 'the preview shows rows and marks unreadable cells');
 
