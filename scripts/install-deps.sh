@@ -13,7 +13,7 @@ packages=(
   python3-pytest python3-hypothesis python3-icu mypy python3-venv python3-wheel python3-setuptools python3-pybind11
   sqlite3 libsqlite3-dev postgresql-15 postgresql-server-dev-15
   lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 binaryen
-  chromium
+  chromium node-typescript
 )
 # Node and npm for the npm package: Debian's, unless the machine has some.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The npm package's tests in Node (node --test), from the package the wasm
-# preset assembles, against the native filter; then the package's stream
-# on the benchmark's million lines, byte for byte what the filter writes.
+# preset assembles, against the native filter; its declarations under
+# tsc --strict; then the package's stream on the benchmark's million
+# lines, byte for byte what the filter writes.
 # Needs the native and the wasm presets built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export AMBRELON_CONVERT=$PWD/build/native/ambrelon-convert
 package=$PWD/build/wasm/npm
 (cd "$package" && node --test test/)
+# The declarations, as a TypeScript user meets them.
+(cd "$package" && tsc --noEmit --strict --target es2022 --module es2022 --moduleResolution node --lib es2022,dom \
+  test/typed.ts)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
