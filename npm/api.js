@@ -1,6 +1,7 @@
 // The package's functions over a loaded Core: options read by the layer
 // every face shares, errors as pandas has them (coerce, raise, ignore),
 // and the filter itself as a stream.
+import { Core } from './core.js';
 import { ExitStatus } from './wasi.js';
 
 const decoder = new TextDecoder();
@@ -248,70 +249,101 @@ export function makeApi(core) {
     return args;
   }
 
+  // One run of the filter: its arguments read at once, then input in
+  // parts, then its exit status. Its output goes to output(bytes) and each
+  // line of its messages to message(line), as the calls that make them
+  // run. A command line that ends the run at once throws, with the
+  // filter's messages and its status.
+  class FilterRun {
+    constructor(options, output, message) {
+      const args = filterArguments(options);
+      let early = [];  // the messages of a command line that ends the run
+      let pending = '';
+      this.sink = (fd, bytes) => {
+        if (fd === 1) return output(bytes);
+        pending += decoder.decode(bytes, { stream: true });
+        for (let cut; (cut = pending.indexOf('\n')) >= 0; pending = pending.slice(cut + 1)) {
+          early?.push(pending.slice(0, cut));
+          message(pending.slice(0, cut));
+        }
+      };
+      const statusPointer = exports.ambrelon_alloc(4);
+      this.session = core.withSink(this.sink, () =>
+        core.withArguments(args, (argc, argv) => exports.ambrelon_filter_new(argc, argv, statusPointer)),
+      );
+      const status = new DataView(exports.memory.buffer).getInt32(statusPointer, true);
+      exports.ambrelon_free(statusPointer);
+      if (this.session === 0) {
+        throw Object.assign(new RangeError(early.join('\n') || `ambrelon-convert: exit status ${status}`), {
+          status,
+          messages: early,
+        });
+      }
+      early = null;
+    }
+
+    take(bytes) {
+      for (let at = 0; at < bytes.length; at += 1 << 20) {
+        const part = bytes.subarray(at, at + (1 << 20));
+        const pointer = core.copyIn(part);
+        try {
+          core.withSink(this.sink, () => exports.ambrelon_filter_take(this.session, pointer, part.length));
+        } finally {
+          exports.ambrelon_free(pointer);
+        }
+      }
+    }
+
+    end() {
+      const status = core.withSink(this.sink, () => exports.ambrelon_filter_end(this.session));
+      this.session = 0;
+      return status;
+    }
+
+    drop() {
+      if (this.session !== 0) exports.ambrelon_filter_drop(this.session);
+      this.session = 0;
+    }
+  }
+
   // ambrelon-convert as a TransformStream of bytes: the same output for
   // the same bytes and options. Messages (the filter's standard error)
   // go to options.onMessage, or are kept in messages; status settles with
   // the filter's exit status once the input has ended.
   class ConvertStream extends TransformStream {
     constructor(options = {}) {
-      const args = filterArguments(options);
       const messages = [];
-      let session = 0;
+      const message = options.onMessage ?? ((line) => messages.push(line));
       let settle;
       const status = new Promise((resolve) => {
         settle = resolve;
       });
-      let pendingMessage = '';
-      const say = (bytes) => {
-        pendingMessage += decoder.decode(bytes, { stream: true });
-        let cut;
-        while ((cut = pendingMessage.indexOf('\n')) >= 0) {
-          const line = pendingMessage.slice(0, cut);
-          pendingMessage = pendingMessage.slice(cut + 1);
-          if (options.onMessage) options.onMessage(line);
-          else messages.push(line);
-        }
-      };
-      const run = (controller, call) =>
-        core.withSink((fd, bytes) => (fd === 1 ? controller.enqueue(bytes) : say(bytes)), call);
+      let run = null;
+      let enqueue = null;
       super({
         start(controller) {
-          const statusPointer = exports.ambrelon_alloc(4);
-          session = run(controller, () =>
-            core.withArguments(args, (argc, argv) => exports.ambrelon_filter_new(argc, argv, statusPointer)),
-          );
-          const early = new DataView(exports.memory.buffer).getInt32(statusPointer, true);
-          exports.ambrelon_free(statusPointer);
-          if (session === 0) {
-            settle(early);
-            throw new RangeError(messages.join('\n') || `ambrelon-convert: exit status ${early}`);
+          enqueue = (bytes) => controller.enqueue(bytes);
+          try {
+            run = new FilterRun(options, (bytes) => enqueue(bytes), message);
+          } catch (error) {
+            settle(error.status ?? null);
+            throw error;
           }
         },
-        transform(chunk, controller) {
-          const bytes =
+        transform(chunk) {
+          run.take(
             typeof chunk === 'string'
               ? new TextEncoder().encode(chunk)
               : ArrayBuffer.isView(chunk)
                 ? new Uint8Array(chunk.buffer, chunk.byteOffset, chunk.byteLength)
-                : new Uint8Array(chunk);
-          for (let at = 0; at < bytes.length; at += 1 << 20) {
-            const part = bytes.subarray(at, at + (1 << 20));
-            const pointer = core.copyIn(part);
-            try {
-              run(controller, () => exports.ambrelon_filter_take(session, pointer, part.length));
-            } finally {
-              exports.ambrelon_free(pointer);
-            }
-          }
+                : new Uint8Array(chunk),
+          );
         },
-        flush(controller) {
-          const ended = run(controller, () => exports.ambrelon_filter_end(session));
-          session = 0;
-          settle(ended);
+        flush() {
+          settle(run.end());
         },
         cancel() {
-          if (session !== 0) exports.ambrelon_filter_drop(session);
-          session = 0;
+          run?.drop();
           settle(null);
         },
       });
@@ -323,27 +355,16 @@ export function makeApi(core) {
   // The filter on bytes held whole, at once: its output, messages and
   // status (for a preview; ConvertStream for a file).
   function runFilter(bytes, options = {}) {
-    const args = filterArguments(options);
     const output = [];
-    let errors = '';
-    const sink = (fd, part) => (fd === 1 ? output.push(part) : (errors += decoder.decode(part, { stream: true })));
-    let status = 0;
-    core.withSink(sink, () => {
-      const statusPointer = exports.ambrelon_alloc(4);
-      const session = core.withArguments(args, (argc, argv) => exports.ambrelon_filter_new(argc, argv, statusPointer));
-      status = new DataView(exports.memory.buffer).getInt32(statusPointer, true);
-      exports.ambrelon_free(statusPointer);
-      if (session === 0) return;
-      const pointer = core.copyIn(bytes);
-      exports.ambrelon_filter_take(session, pointer, bytes.length);
-      exports.ambrelon_free(pointer);
-      status = exports.ambrelon_filter_end(session);
-    });
-    const joined = new Uint8Array(output.reduce((size, part) => size + part.length, 0));
-    output.reduce((at, part) => (joined.set(part, at), at + part.length), 0);
-    const messages = errors.split('\n');
-    messages.pop();
-    return { output: joined, messages, status };
+    const messages = [];
+    try {
+      const run = new FilterRun(options, (part) => output.push(part), (line) => messages.push(line));
+      run.take(bytes);
+      return { output: Core.join(output), messages, status: run.end() };
+    } catch (error) {
+      if (error.status === undefined) throw error;
+      return { output: new Uint8Array(0), messages: error.messages, status: error.status };
+    }
   }
 
   // The Ambrelon program's own run with this answer at its prompt: the
@@ -360,5 +381,5 @@ export function makeApi(core) {
     return message;
   }
 
-  return { convert, convertMany, parseTime, profile, ConvertStream, ExitStatus, runFilter, filterArguments, programMessage };
+  return { convert, convertMany, parseTime, profile, ConvertStream, ExitStatus, FilterRun, runFilter, programMessage };
 }

@@ -28,6 +28,13 @@ export class Core {
     this.exports = exports;
   }
 
+  // Parts of bytes as one.
+  static join(parts) {
+    const joined = new Uint8Array(parts.reduce((size, part) => size + part.length, 0));
+    parts.reduce((at, part) => (joined.set(part, at), at + part.length), 0);
+    return joined;
+  }
+
   bytes(pointer, size) {
     return new Uint8Array(this.exports.memory.buffer, pointer, size);
   }
