@@ -98,11 +98,5 @@ int main(int argc, char** argv) {
     FieldConverter converter(settings, output, diagnostics, profiling);
     ConvertFiles(line, settings.syntax, converter, output, diagnostics);
   }
-  output.Close();
-  if (profile) {
-    Output table;
-    profile->Print(table);
-    table.Close();
-  }
-  return diagnostics.Finish();
+  return EndRun(output, profiling, diagnostics);
 }

@@ -43,4 +43,14 @@ void Profile::Print(Output& output) const {
   output.Append(text);
 }
 
+int EndRun(Output& output, const Profile* profile, Diagnostics& diagnostics) {
+  output.Close();
+  if (profile != nullptr) {
+    Output table;
+    profile->Print(table);
+    table.Close();
+  }
+  return diagnostics.Finish();
+}
+
 }  // namespace ambrelon_convert

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "diagnostics.h"
 #include "output.h"
 
 namespace ambrelon_convert {
@@ -35,5 +36,9 @@ class Profile {
   std::map<std::string, Seen, std::less<>> forms_;
   std::size_t total_ = 0;
 };
+
+// The end of a run: its output closed, then the profile's table, when
+// it profiled, written after it; the run's exit status.
+int EndRun(Output& output, const Profile* profile, Diagnostics& diagnostics);
 
 }  // namespace ambrelon_convert

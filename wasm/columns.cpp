@@ -76,7 +76,16 @@ class Column {
   // Each text's form, as TimeForm gives it.
   void Form(std::string_view text) { Put(kConverted, TimeForm(text, settings_.Read())); }
 
-  void Clear() { out_.clear(); }
+  // Each text of a call, in one buffer with where each ends in it, given
+  // to take; the results of the call before are gone.
+  void Each(const char* texts, const std::uint32_t* ends, std::size_t count, void (Column::*take)(std::string_view)) {
+    out_.clear();
+    std::uint32_t begin = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      (this->*take)(std::string_view(texts + begin, ends[i] - begin));
+      begin = ends[i];
+    }
+  }
 
  private:
   void PutNumber(std::uint64_t value, int bytes) {
@@ -97,16 +106,6 @@ class Column {
   ShapeMemo shapes_;
   std::string out_;
 };
-
-// The texts of a call: one buffer, and where each ends in it.
-template <class Each>
-void EachText(const char* texts, const std::uint32_t* ends, std::size_t count, Each each) {
-  std::uint32_t begin = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    each(std::string_view(texts + begin, ends[i] - begin));
-    begin = ends[i];
-  }
-}
 
 }  // namespace
 
@@ -134,20 +133,17 @@ extern "C" __attribute__((export_name("ambrelon_column_convert"))) void Ambrelon
                                                                                               const char* texts,
                                                                                               const std::uint32_t* ends,
                                                                                               std::size_t count) {
-  column->Clear();
-  EachText(texts, ends, count, [column](std::string_view text) { column->Convert(text); });
+  column->Each(texts, ends, count, &Column::Convert);
 }
 extern "C" __attribute__((export_name("ambrelon_column_read"))) void AmbrelonColumnRead(Column* column,
                                                                                         const char* texts,
                                                                                         const std::uint32_t* ends,
                                                                                         std::size_t count) {
-  column->Clear();
-  EachText(texts, ends, count, [column](std::string_view text) { column->Read(text); });
+  column->Each(texts, ends, count, &Column::Read);
 }
 extern "C" __attribute__((export_name("ambrelon_column_forms"))) void AmbrelonColumnForms(Column* column,
                                                                                           const char* texts,
                                                                                           const std::uint32_t* ends,
                                                                                           std::size_t count) {
-  column->Clear();
-  EachText(texts, ends, count, [column](std::string_view text) { column->Form(text); });
+  column->Each(texts, ends, count, &Column::Form);
 }

@@ -49,13 +49,7 @@ class FilterSession {
 
   int End() {
     Take({}, true);
-    output_.Close();
-    if (profile_) {
-      Output table;
-      profile_->Print(table);
-      table.Close();
-    }
-    return diagnostics_.Finish();
+    return EndRun(output_, profile_ ? &*profile_ : nullptr, diagnostics_);
   }
 
  private:
