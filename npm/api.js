@@ -26,6 +26,9 @@ const kOptionNames = {
 
 // The filter's options for a stream, by their JavaScript names: the
 // flags, and those that take a value.
+// Input goes into the module a part of this size at a time.
+const kPart = 1 << 20;
+
 const kFilterFlags = { compact: '--compact', profile: '--profile', csv: '--csv', header: '--header', keep: '--keep' };
 const kFilterValues = {
   format: '--format',
@@ -250,9 +253,9 @@ export function makeApi(core) {
   }
 
   // One run of the filter: its arguments read at once, then input in
-  // parts, then its exit status. Its output goes to output(bytes) and each
-  // line of its messages to message(line), as the calls that make them
-  // run. A command line that ends the run at once throws, with the
+  // parts, then its exit status. Its output goes to output(bytes), a view
+  // valid until output returns, and each line of its messages to
+  // message(line), as the calls that make them run. A command line that ends the run at once throws, with the
   // filter's messages and its status.
   class FilterRun {
     constructor(options, output, message) {
@@ -283,21 +286,32 @@ export function makeApi(core) {
     }
 
     take(bytes) {
-      for (let at = 0; at < bytes.length; at += 1 << 20) {
-        const part = bytes.subarray(at, at + (1 << 20));
-        const pointer = core.copyIn(part);
-        try {
-          core.withSink(this.sink, () => exports.ambrelon_filter_take(this.session, pointer, part.length));
-        } finally {
-          exports.ambrelon_free(pointer);
+      let at = 0;
+      this.fill((into) => {
+        const part = bytes.subarray(at, at + into.length);
+        into.set(part);
+        at += part.length;
+        return part.length;
+      });
+    }
+
+    // Input that read(into) writes straight into the module's memory, a
+    // part at a time, giving how many bytes it wrote: 0 once it has none.
+    fill(read) {
+      const pointer = exports.ambrelon_alloc(kPart);
+      try {
+        for (let size; (size = read(core.bytes(pointer, kPart))) > 0; ) {
+          core.withSink(this.sink, () => exports.ambrelon_filter_take(this.session, pointer, size));
         }
+      } finally {
+        exports.ambrelon_free(pointer);
       }
     }
 
     end() {
-      const status = core.withSink(this.sink, () => exports.ambrelon_filter_end(this.session));
-      this.session = 0;
-      return status;
+      const session = this.session;
+      this.session = 0;  // ended, even when the sink throws
+      return core.withSink(this.sink, () => exports.ambrelon_filter_end(session));
     }
 
     drop() {
@@ -324,7 +338,7 @@ export function makeApi(core) {
         start(controller) {
           enqueue = (bytes) => controller.enqueue(bytes);
           try {
-            run = new FilterRun(options, (bytes) => enqueue(bytes), message);
+            run = new FilterRun(options, (bytes) => enqueue(bytes.slice()), message);
           } catch (error) {
             settle(error.status ?? null);
             throw error;
@@ -358,7 +372,7 @@ export function makeApi(core) {
     const output = [];
     const messages = [];
     try {
-      const run = new FilterRun(options, (part) => output.push(part), (line) => messages.push(line));
+      const run = new FilterRun(options, (part) => output.push(part.slice()), (line) => messages.push(line));
       run.take(bytes);
       return { output: Core.join(output), messages, status: run.end() };
     } catch (error) {

@@ -52,11 +52,25 @@ export class Core {
     return pointer;
   }
 
-  // Runs call(...) with output to sink(fd, bytes): its result.
+  // Runs call(...) with output to sink(fd, bytes): its result. bytes is a
+  // view of the module's memory, valid until sink returns. An error the
+  // sink throws is thrown when the call has returned, with the output after
+  // it dropped: thrown through the module's frames, it would leave the
+  // module's own stack where the throw began.
   withSink(sink, call) {
-    const before = this.setSink(sink);
+    let failure = null;
+    const before = this.setSink((fd, bytes) => {
+      if (failure !== null) return;
+      try {
+        sink(fd, bytes);
+      } catch (error) {
+        failure = { error };
+      }
+    });
     try {
-      return call();
+      const result = call();
+      if (failure !== null) throw failure.error;
+      return result;
     } finally {
       this.setSink(before);
     }

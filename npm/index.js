@@ -6,19 +6,6 @@
 //   convertMany(['8:00 pm', '8 XYZ'], { format: '6' })   // ['8:00 pm', null]
 //   parseTime('20:05:30.5')                              // { hour: 20, minute: 5, second: 30, nanosecond: 500000000, offset: null }
 //   file.stream().pipeThrough(new ConvertStream({ csv: true, fields: [2] }))
-import { Core } from './core.js';
-import { makeApi } from './api.js';
-
-async function moduleBytes() {
-  const url = new URL('./ambrelon.wasm', import.meta.url);
-  if (url.protocol === 'file:' && typeof process !== 'undefined' && process.versions?.node) {
-    const { readFile } = await import('node:fs/promises');
-    return readFile(url);
-  }
-  const response = await fetch(url);
-  return response.arrayBuffer();
-}
-
-const api = makeApi(await Core.load(await moduleBytes()));
+import { api } from './instance.js';
 
 export const { convert, convertMany, parseTime, profile, ConvertStream } = api;

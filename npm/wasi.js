@@ -1,6 +1,8 @@
 // The few WASI calls the module makes, for Node and browsers alike: its
 // standard output and standard error go to the sink of the call in
 // progress, and nothing else is reachable (no files, clock or network).
+// A sink is given a view of the module's memory, valid until it returns:
+// one that keeps the bytes copies them.
 
 const kBadDescriptor = 8;
 const kNoSeek = 70;
@@ -24,7 +26,7 @@ export function wasiImports(memory, sink) {
       for (let i = 0; i < count; ++i) {
         const pointer = data.getUint32(iovs + 8 * i, true);
         const length = data.getUint32(iovs + 8 * i + 4, true);
-        sink()(fd, new Uint8Array(memory().buffer, pointer, length).slice());
+        sink()(fd, new Uint8Array(memory().buffer, pointer, length));
         total += length;
       }
       view().setUint32(written, total, true);

@@ -19,7 +19,7 @@ self.onmessage = async (event) => {
   };
   let run;
   try {
-    run = new api.FilterRun(options, (bytes) => output.push(bytes), (line) => messages.push(line));
+    run = new api.FilterRun(options, (bytes) => output.push(bytes.slice()), (line) => messages.push(line));
   } catch (error) {
     if (error.status === undefined) throw error;
     send({ done: true, status: error.status });

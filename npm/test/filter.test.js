@@ -1,13 +1,18 @@
 // The package against the native filter, ambrelon-convert (its path in
 // AMBRELON_CONVERT): on random inputs, the stream, fed in random parts,
-// writes the same bytes, messages and status as the filter with the same
-// options, and convertMany gives the filter's line for each text.
+// and convertFileSync write the same bytes, messages and status as the
+// filter with the same options, and convertMany gives the filter's line
+// for each text.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { convertMany, ConvertStream } from '../index.js';
+import { convertFileSync } from '../node.js';
 
 const filter = process.env.AMBRELON_CONVERT ?? fileURLToPath(new URL('../../../native/ambrelon-convert', import.meta.url));
 
@@ -113,6 +118,32 @@ test('the stream writes what the filter writes', async () => {
     const got = await throughStream(input, options, generator);
     assert.deepEqual(got, expected, `${JSON.stringify(options)} on ${JSON.stringify(Buffer.from(input).toString())}`);
   }
+});
+
+test('convertFileSync writes what the filter writes, and throws what fs throws', (t) => {
+  const folder = mkdtempSync(join(tmpdir(), 'ambrelon-'));
+  t.after(() => rmSync(folder, { recursive: true }));
+  const [input, output] = [join(folder, 'input'), join(folder, 'output')];
+  const generator = random(1215);
+  for (let round = 0; round < 120; ++round) {
+    const [kind, options, args] = kCases[round % kCases.length];
+    const bytes = randomInput(generator, kind);
+    writeFileSync(input, bytes);
+    const expected = throughFilter(bytes, args);
+    const { status, messages } = convertFileSync(input, output, options);
+    assert.deepEqual({ output: readFileSync(output), messages, status }, expected, `${JSON.stringify(options)}`);
+  }
+  // A write that fails part-way ends the run between the module's calls:
+  // thrown through them, each failure would leave the module's stack
+  // deeper, until it ran into the module's memory.
+  writeFileSync(input, '8:00 pm\n'.repeat(100000));
+  for (let round = 0; round < 500; ++round) assert.throws(() => convertFileSync(input, '/dev/full'), { code: 'ENOSPC' });
+  assert.throws(() => convertFileSync(join(folder, 'none'), output), { code: 'ENOENT' });
+  writeFileSync(output, 'kept');
+  assert.throws(() => convertFileSync(input, output, { zone: 'maybe' }), { name: 'RangeError', status: 2 });
+  assert.equal(readFileSync(output, 'utf8'), 'kept');
+  assert.deepEqual(convertFileSync(input, output, { format: '6' }), { status: 0, messages: [] });
+  assert.equal(readFileSync(output, 'utf8'), '8:00 pm\n'.repeat(100000));
 });
 
 test('convertMany gives the line the filter writes for each text', () => {
