@@ -24,11 +24,11 @@ const kOptionNames = {
   errors: 'errors',
 };
 
-// The filter's options for a stream, by their JavaScript names: the
-// flags, and those that take a value.
 // Input goes into the module a part of this size at a time.
 const kPart = 1 << 20;
 
+// The filter's options for a stream, by their JavaScript names: the
+// flags, and those that take a value.
 const kFilterFlags = { compact: '--compact', profile: '--profile', csv: '--csv', header: '--header', keep: '--keep' };
 const kFilterValues = {
   format: '--format',
@@ -255,8 +255,8 @@ export function makeApi(core) {
   // One run of the filter: its arguments read at once, then input in
   // parts, then its exit status. Its output goes to output(bytes), a view
   // valid until output returns, and each line of its messages to
-  // message(line), as the calls that make them run. A command line that ends the run at once throws, with the
-  // filter's messages and its status.
+  // message(line), as the calls that make them run. A command line that
+  // ends the run at once throws, with the filter's messages and its status.
   class FilterRun {
     constructor(options, output, message) {
       const args = filterArguments(options);
