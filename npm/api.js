@@ -1,10 +1,7 @@
 // The package's functions over a loaded Core: options read by the layer
 // every face shares, errors as pandas has them (coerce, raise, ignore),
 // and the filter itself as a stream.
-import { Core } from './core.js';
-import { ExitStatus } from './wasi.js';
-
-const decoder = new TextDecoder();
+import { Core, decoder, encoder } from './core.js';
 
 // Use numbers, as the shared layer has them.
 const kText = 0;
@@ -75,7 +72,7 @@ export function makeApi(core) {
     const key = `${use}\0${pairs.join('\0')}`;
     let column = columns.get(key);
     if (column === undefined) {
-      const text = new TextEncoder().encode(pairs.map((item) => `${item}\0`).join(''));
+      const text = encoder.encode(pairs.map((item) => `${item}\0`).join(''));
       const pointer = core.copyIn(text);
       column = exports.ambrelon_column_new(use, pointer, text.length);
       exports.ambrelon_free(pointer);
@@ -262,9 +259,10 @@ export function makeApi(core) {
       const args = filterArguments(options);
       let early = [];  // the messages of a command line that ends the run
       let pending = '';
+      const messages = new TextDecoder();
       this.sink = (fd, bytes) => {
         if (fd === 1) return output(bytes);
-        pending += decoder.decode(bytes, { stream: true });
+        pending += messages.decode(bytes, { stream: true });
         for (let cut; (cut = pending.indexOf('\n')) >= 0; pending = pending.slice(cut + 1)) {
           early?.push(pending.slice(0, cut));
           message(pending.slice(0, cut));
@@ -333,12 +331,10 @@ export function makeApi(core) {
         settle = resolve;
       });
       let run = null;
-      let enqueue = null;
       super({
         start(controller) {
-          enqueue = (bytes) => controller.enqueue(bytes);
           try {
-            run = new FilterRun(options, (bytes) => enqueue(bytes.slice()), message);
+            run = new FilterRun(options, (bytes) => controller.enqueue(bytes.slice()), message);
           } catch (error) {
             settle(error.status ?? null);
             throw error;
@@ -347,7 +343,7 @@ export function makeApi(core) {
         transform(chunk) {
           run.take(
             typeof chunk === 'string'
-              ? new TextEncoder().encode(chunk)
+              ? encoder.encode(chunk)
               : ArrayBuffer.isView(chunk)
                 ? new Uint8Array(chunk.buffer, chunk.byteOffset, chunk.byteLength)
                 : new Uint8Array(chunk),
@@ -384,16 +380,17 @@ export function makeApi(core) {
   // The Ambrelon program's own run with this answer at its prompt: the
   // message it shows, its lines parted by CR LF.
   function programMessage(answer) {
-    const bytes = new TextEncoder().encode(answer);
+    const bytes = encoder.encode(answer);
     const pointer = core.copyIn(bytes);
     let message = '';
+    const text = new TextDecoder();
     core.withSink(
-      (fd, part) => (message += fd === 1 ? decoder.decode(part, { stream: true }) : ''),
+      (fd, part) => (message += fd === 1 ? text.decode(part, { stream: true }) : ''),
       () => exports.ambrelon_program_run(pointer, bytes.length),
     );
     exports.ambrelon_free(pointer);
     return message;
   }
 
-  return { convert, convertMany, parseTime, profile, ConvertStream, ExitStatus, FilterRun, runFilter, programMessage };
+  return { convert, convertMany, parseTime, profile, ConvertStream, FilterRun, runFilter, programMessage };
 }

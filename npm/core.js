@@ -4,8 +4,9 @@
 // sink it sets.
 import { wasiImports } from './wasi.js';
 
-const encoder = new TextEncoder();
-const utf8 = new TextDecoder();
+// For texts whole: a decoder of a stream of parts keeps its own state.
+export const encoder = new TextEncoder();
+export const decoder = new TextDecoder();
 
 export class Core {
   // bytes: the module, ambrelon.wasm.
@@ -42,7 +43,7 @@ export class Core {
   // The NUL-ended text at pointer.
   text(pointer) {
     const memory = new Uint8Array(this.exports.memory.buffer);
-    return utf8.decode(memory.subarray(pointer, memory.indexOf(0, pointer)));
+    return decoder.decode(memory.subarray(pointer, memory.indexOf(0, pointer)));
   }
 
   // Copies data (bytes) into the module's memory: its address, to free.

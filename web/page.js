@@ -20,8 +20,9 @@ async function moduleBytes() {
 }
 
 // Records of text as the filter reads them: fields split at the
-// delimiter (the one given, else the syntax's), CSV's quotes taken off, each with the line it starts on and
-// where in text it ends, its line end included.
+// delimiter (the one given, else the syntax's), CSV's quotes taken off,
+// each with the line it starts on and where in text it ends, its line end
+// included.
 function splitRecords(text, syntax, limit) {
   const records = [];
   const delimiter = $('delimiter').value || (syntax === 'csv' ? ',' : '\t');
