@@ -377,6 +377,32 @@ export function makeApi(core) {
     }
   }
 
+  // bytes read as the filter reads records: each of the first limit
+  // records with the line it starts on, where it ends in bytes (its line
+  // end included) and its fields' texts. csv: whether they are CSV;
+  // delimiter: between fields ("\n" for lines, which it never splits).
+  function records(bytes, { csv, delimiter }, limit) {
+    const pointer = core.copyIn(bytes);
+    const list = exports.ambrelon_records_new(pointer, bytes.length, csv ? 1 : 0, encoder.encode(delimiter)[0], limit);
+    exports.ambrelon_free(pointer);
+    const out = core.bytes(exports.ambrelon_records_out(list), exports.ambrelon_records_out_size(list)).slice();
+    exports.ambrelon_records_free(list);
+    const data = new DataView(out.buffer);
+    const found = [];
+    for (let at = 0; at < out.length; ) {
+      const [line, end, count] = [0, 4, 8].map((offset) => data.getUint32(at + offset, true));
+      at += 12;
+      const fields = [];
+      for (let i = 0; i < count; ++i) {
+        const size = data.getUint32(at, true);
+        fields.push(decoder.decode(out.subarray(at + 4, at + 4 + size)));
+        at += 4 + size;
+      }
+      found.push({ line, fields, end });
+    }
+    return found;
+  }
+
   // The Ambrelon program's own run with this answer at its prompt: the
   // message it shows, its lines parted by CR LF.
   function programMessage(answer) {
@@ -392,5 +418,5 @@ export function makeApi(core) {
     return message;
   }
 
-  return { convert, convertMany, parseTime, profile, ConvertStream, FilterRun, runFilter, programMessage };
+  return { convert, convertMany, parseTime, profile, ConvertStream, FilterRun, runFilter, records, programMessage };
 }

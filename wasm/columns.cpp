@@ -15,11 +15,14 @@
 #include <string_view>
 
 #include "messages.h"
+#include "out_buffer.h"
 #include "settings.h"
 
 namespace {
 
 using namespace ambrelon;
+using ambrelon_wasm::PutNumber;
+using ambrelon_wasm::PutSized;
 
 // A status byte for each text, as ConvertStatus has them.
 constexpr unsigned char kConverted = 0, kMissing = 1, kUnreadable = 2;
@@ -64,8 +67,8 @@ class Column {
     if (reading.time) {
       out_.push_back(char(kConverted));
       const std::optional<Zone> zone = reading.time->zone();
-      PutNumber(std::uint64_t(reading.time->ToDuration().count()), 8);
-      PutNumber(std::uint32_t(zone ? std::int32_t(zone->Offset().count()) : INT32_MIN), 4);
+      PutNumber(out_, std::uint64_t(reading.time->ToDuration().count()), 8);
+      PutNumber(out_, std::uint32_t(zone ? std::int32_t(zone->Offset().count()) : INT32_MIN), 4);
     } else if (reading.blank) {
       Put(kMissing, {});
     } else {
@@ -88,16 +91,12 @@ class Column {
   }
 
  private:
-  void PutNumber(std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out_.push_back(char(value >> (8 * i) & 0xFF));
-  }
   void PutUnreadable(std::string_view text, Unreadable why) {
     Put(kUnreadable, faces::Quoted(text) + '\0' + faces::Reason(text, settings_.Read(), why, faces::Face::kJavaScript));
   }
   void Put(unsigned char status, std::string_view text) {
     out_.push_back(char(status));
-    PutNumber(text.size(), 4);
-    out_.append(text);
+    PutSized(out_, text);
   }
 
   faces::Settings settings_;

@@ -9,7 +9,7 @@ const kHeadSize = 256 << 10;
 const kSampleRecords = 500;
 
 const $ = (id) => document.getElementById(id);
-const state = { input: null, name: 'pasted.txt', head: '', records: [], worker: null, parts: [], problems: [] };
+const state = { input: null, name: 'pasted.txt', head: new Uint8Array(0), worker: null, parts: [], problems: [] };
 let api = null;
 let wasm = null;
 
@@ -19,52 +19,12 @@ async function moduleBytes() {
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
-// Records of text as the filter reads them: fields split at the
-// delimiter (the one given, else the syntax's), CSV's quotes taken off,
-// each with the line it starts on and where in text it ends, its line end
-// included.
-function splitRecords(text, syntax, limit) {
-  const records = [];
-  const delimiter = $('delimiter').value || (syntax === 'csv' ? ',' : '\t');
-  let fields = [];
-  let field = '';
-  let quoted = false;
-  let line = 1;
-  let start = 1;
-  const end = (at) => {
-    fields.push(field.endsWith('\r') ? field.slice(0, -1) : field);
-    records.push({ line: start, fields: syntax === 'lines' ? [fields.join('')] : fields, end: at });
-    fields = [];
-    field = '';
-  };
-  for (let i = 0; i < text.length && records.length < limit; ++i) {
-    const c = text[i];
-    if (syntax === 'csv' && c === '"') {
-      if (!quoted && field === '') {
-        quoted = true;
-      } else if (quoted && text[i + 1] === '"') {
-        field += '"';
-        ++i;
-      } else if (quoted) {
-        quoted = false;
-      } else {
-        field += c;
-      }
-      continue;
-    }
-    if (c === '\n') ++line;
-    if (c === '\n' && !quoted) {
-      end(i + 1);
-      start = line;
-    } else if (c === delimiter && !quoted && syntax !== 'lines') {
-      fields.push(field);
-      field = '';
-    } else {
-      field += c;
-    }
-  }
-  if ((field !== '' || fields.length > 0) && records.length < limit) end(text.length);
-  return records;
+// The records of bytes as the filter reads them, with the delimiter given
+// or the syntax's own: each with the line it starts on, its fields and
+// where it ends in bytes, its line end included.
+function recordsOf(bytes, syntax, limit) {
+  const delimiter = syntax === 'lines' ? '\n' : $('delimiter').value || (syntax === 'csv' ? ',' : '\t');
+  return api.records(bytes, { csv: syntax === 'csv', delimiter }, limit);
 }
 
 // Lines, CSV or TSV, and the delimiter where it is not the syntax's own:
@@ -113,7 +73,7 @@ function showColumns() {
   $('columns').hidden = syntax === 'lines';
   if (syntax === 'lines') return;
   const header = $('header').checked;
-  const records = splitRecords(state.head, syntax, kSampleRecords);
+  const records = recordsOf(state.head, syntax, kSampleRecords);
   const body = header ? records.slice(1) : records;
   const width = Math.max(0, ...records.map((record) => record.fields.length));
   for (let column = 0; column < width; ++column) {
@@ -173,11 +133,11 @@ function preview() {
     return;
   }
   const rows = kPreviewRows + ($('header').checked ? 1 : 0);
-  const records = splitRecords(state.head, syntax, rows);
+  const records = recordsOf(state.head, syntax, rows);
   const end = records.length === 0 ? 0 : records[records.length - 1].end;
   let result;
   try {
-    result = api.runFilter(new TextEncoder().encode(state.head.slice(0, end)), given);
+    result = api.runFilter(state.head.subarray(0, end), given);
   } catch (error) {
     $('preview-error').textContent = error.message;
     return;
@@ -186,7 +146,7 @@ function preview() {
     $('preview-error').textContent = result.messages.join('\n');
     return;
   }
-  const after = splitRecords(new TextDecoder().decode(result.output), syntax, rows);
+  const after = recordsOf(result.output, syntax, rows);
   const problems = new Map(problemsOf(result.messages).map((problem) => [`${problem.line}:${problem.field}`, problem]));
   const fields = syntax === 'lines' ? [1] : given.fields;
   const head = table.createTHead().insertRow();
@@ -216,13 +176,13 @@ function preview() {
 async function open(input, name) {
   state.input = input;
   state.name = name;
-  state.head = new TextDecoder().decode(await input.slice(0, kHeadSize).arrayBuffer());
+  const head = new Uint8Array(await input.slice(0, kHeadSize).arrayBuffer());
   // Cut at the last whole line, unless the head is the whole input.
-  if (input.size > kHeadSize) state.head = state.head.slice(0, state.head.lastIndexOf('\n') + 1);
-  const { syntax, delimiter } = detectSyntax(state.head);
+  state.head = input.size > kHeadSize ? head.subarray(0, head.lastIndexOf(10) + 1) : head;
+  const { syntax, delimiter } = detectSyntax(new TextDecoder().decode(state.head));
   $('syntax').value = syntax;
   $('delimiter').value = delimiter;
-  $('header').checked = syntax !== 'lines' && detectHeader(splitRecords(state.head, syntax, kSampleRecords));
+  $('header').checked = syntax !== 'lines' && detectHeader(recordsOf(state.head, syntax, kSampleRecords));
   $('input-name').textContent = `${name}, ${input.size} bytes`;
   $('convert').disabled = false;
   showColumns();
