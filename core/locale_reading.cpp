@@ -407,6 +407,19 @@ TimeReading ReadTimeInLocale(std::string_view text, Locale locale) noexcept {
   return Refused(Unreadable::kNotATime);
 }
 
+bool IsLocaleAmOrPm(std::string_view word, Locale locale) noexcept {
+  NormalText normal;
+  if (!Normalize(word, normal) || normal.empty()) return false;
+  const LocaleData& data = kLocaleTables.locales[locale.index()];
+  for (const LocaleWords* words : {&data.am, &data.pm}) {
+    for (const LocaleText& text : *words) {
+      NormalText written;
+      if (Normalize(kLocaleTables.Text(text), written) && written.view() == normal.view()) return true;
+    }
+  }
+  return false;
+}
+
 bool WithAsciiDigits(std::string_view text, std::string& out) {
   out.clear();
   if (text.size() > kLongestLocaleText) return false;

@@ -27,6 +27,10 @@ bool WithAsciiDigits(std::string_view text, std::string& out);
 // times in other locales is kAmbiguousWord.
 TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept;
 
+// Whether word, normalized, is one of the locale's am or pm words in any
+// width: "오후" in Korean, "em" in Swedish.
+bool IsLocaleAmOrPm(std::string_view word, Locale locale) noexcept;
+
 // The length of the longest of the locale's month names (or weekday
 // names) that text begins with, in any case and with any of its blanks;
 // 0 when it begins with none.

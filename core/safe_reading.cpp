@@ -191,6 +191,26 @@ bool HasNonAscii(std::string_view text) {
 
 bool IsEnglishWord(std::string_view word) { return ReadSafeDesignator(word) != SafeDesignator::kUnknown; }
 
+}  // namespace ambrelon::detail
+
+namespace ambrelon::inline v1 {
+
+WordAfterTime ReadWordAfterTime(std::string_view word, const ReadOptions& options) noexcept {
+  using detail::SafeDesignator;
+  const SafeDesignator designator = detail::ReadSafeDesignator(word);
+  if (designator == SafeDesignator::kAm || designator == SafeDesignator::kPm) {
+    // "a", "p", "a." and "p." may be words of their own.
+    const bool letter = word.size() == 1 || (word.size() == 2 && word[1] == '.');
+    return letter ? WordAfterTime::kLetter : WordAfterTime::kDayPeriod;
+  }
+  if (options.locale && detail::IsLocaleAmOrPm(word, *options.locale)) return WordAfterTime::kDayPeriod;
+  return WordAfterTime::kOther;
+}
+
+}  // namespace ambrelon::inline v1
+
+namespace ambrelon::detail {
+
 TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& options) noexcept {
   text = WithoutBlanks(text);
   if (text.empty()) {

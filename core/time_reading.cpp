@@ -44,6 +44,12 @@ std::string_view Describe(Unreadable why) noexcept {
       return "it has a date";
     case Unreadable::kDateWithoutTime:
       return "a date without a time";
+    case Unreadable::kLocaleWord:
+      return "a word some locales use for a day period";
+    case Unreadable::kBareNumber:
+      return "a bare number";
+    case Unreadable::kLoneLetter:
+      return "a lone a or p after the time";
   }
   return "not a time";
 }

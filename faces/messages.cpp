@@ -23,6 +23,24 @@ std::size_t CharacterAt(std::string_view text, std::size_t i) {
   return length;
 }
 
+// The option that reads a text refused for this reason, or none.
+std::string_view OptionThatReads(Unreadable why) {
+  switch (why) {
+    case Unreadable::kZone:
+      return "zone";
+    case Unreadable::kCompact:
+    case Unreadable::kBareNumber:
+      return "compact";
+    case Unreadable::kAmbiguousWord:
+    case Unreadable::kLocaleWord:
+      return "locale";
+    case Unreadable::kHasDate:
+      return "date";
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 std::string Quoted(std::string_view text, std::size_t limit) {
@@ -58,12 +76,7 @@ std::string Reason(std::string_view text, const ReadOptions& options, Unreadable
     const std::string_view word = ReadTime(text, options).word;
     if (!word.empty()) reason.append(": ").append(Quoted(word, kWordCharacters));
   }
-  if (why == Unreadable::kZone || why == Unreadable::kCompact || why == Unreadable::kAmbiguousWord ||
-      why == Unreadable::kHasDate) {
-    const std::string_view option = why == Unreadable::kZone             ? "zone"
-                                     : why == Unreadable::kCompact        ? "compact"
-                                     : why == Unreadable::kAmbiguousWord ? "locale"
-                                                                         : "date";
+  if (const std::string_view option = OptionThatReads(why); !option.empty()) {
     reason.append(face == Face::kFilter ? ": see --" : ": see ").append(option);
     if (face != Face::kFilter) reason.append("=");
   }

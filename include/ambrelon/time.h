@@ -237,6 +237,9 @@ enum class Unreadable : unsigned char {
   kAmbiguousWord,         // "8:05 ip.": a day period that means other times in other locales
   kHasDate,               // "2024-03-01 20:00": a date before the time, and the options refuse dates
   kDateWithoutTime,       // "2024-03-01": a date and no time after it
+  kLocaleWord,            // "2nd", "8:05 em": a word some locale writes for a day period, read only under it
+  kBareNumber,            // "8", "14": one or two digits alone, without ReadOptions::compact
+  kLoneLetter,            // "9:05 p" split at blanks: a or p alone after an hour of 1 to 12, which may be a word
 };
 
 struct TimeReading {
@@ -255,6 +258,16 @@ struct TimeReading {
 // by a designator. No value when the text is no valid time.
 //   ParseTime("8:30 pm"), ParseTime("8.30", {Reading::kSafe, "."})
 std::optional<TimeOfDay> ParseTime(std::string_view text, const ReadOptions& options = {}) noexcept;
+
+// A word on its own after a time, as a record split at blanks leaves it
+// ("9:05 pm" as two fields): kDayPeriod for a day period the safe reading
+// takes there (am, pm, a.m., p.m., am., pm., in any case, and the am and
+// pm words of ReadOptions::locale in every width), kLetter for a or p
+// alone (a dot after it or none), which may as well be a word of its own.
+//   ReadWordAfterTime("P.M.", {})  // kDayPeriod
+//   ReadWordAfterTime("p", {})     // kLetter
+enum class WordAfterTime : unsigned char { kOther, kDayPeriod, kLetter };
+WordAfterTime ReadWordAfterTime(std::string_view word, const ReadOptions& options = {}) noexcept;
 
 // Why in words, for a message: "it has a zone", "compact digits", "an
 // hour over 12 with am", "an empty field"... The text ends in a NUL.
