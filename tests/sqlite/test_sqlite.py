@@ -145,3 +145,31 @@ def test_reasons_of_values_no_reading_sees(db):
     assert db.execute("select ambrelon_why(?)", ("8:00 pm" + " " * (1 << 20),)).fetchone()[0] == "too long"
     assert db.execute("select ambrelon_why(830)").fetchone()[0] == "not text: declare the column TEXT"
     assert db.execute("select ambrelon_why('20:00Z')").fetchone()[0] == "it has a zone: see zone="
+
+
+# Patterns with the skeleton ICU writes in their place: what a pattern
+# writes is its clock and fields, never its text ("%%p" is no clock).
+PATTERN_SKELETONS = {"%H:%M %%p": "HHmm", "%H:%M %p": "HHmm", "%-H:%M": "Hmm", "%R": "HHmm", "%T": "HHmmss",
+                     "at %H": "HH", "%I:%M:%S %p": "hhmmss", "%-I:%M": "hmm", "%-I %P": "h"}
+
+
+def test_a_pattern_in_a_locale_is_what_icu_writes_for_its_clock_and_fields(db):
+    icu = pytest.importorskip("icu")
+    gmt = icu.TimeZone.getGMT()
+    instants = [0, 5 * 3600 + 7 * 60 + 9, 12 * 3600, 20 * 3600 + 5 * 60 + 30]
+    total, differ = 0, []
+    for name in sorted(icu.Locale.getAvailableLocales()):
+        generator = icu.DateTimePatternGenerator.createInstance(icu.Locale(name))
+        for pattern, skeleton in PATTERN_SKELETONS.items():
+            formatter = icu.SimpleDateFormat(generator.getBestPattern(skeleton), icu.Locale(name))
+            formatter.setTimeZone(gmt)
+            for instant in instants:
+                text = f"{instant // 3600:02}:{instant // 60 % 60:02}:{instant % 60:02}"
+                options = f"output_locale={name}"
+                ours = db.execute("select ambrelon_convert(?, ?, ?)", (text, pattern, options)).fetchone()[0]
+                theirs = formatter.format(float(instant))
+                total += 1
+                if ours != theirs:
+                    differ.append((name, pattern, text, ours, theirs))
+    assert total > 20000
+    assert differ == []
