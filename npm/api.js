@@ -67,7 +67,10 @@ export function makeApi(core) {
       if (word === undefined) {
         throw new TypeError(`unknown option "${name}"; options are ${Object.keys(kOptionNames).join(', ')}`);
       }
-      pairs.push(word, wordOf(name, value));
+      const text = wordOf(name, value);
+      // The module parts names and values at NULs: one inside a value would part it anew.
+      if (text.includes('\0')) throw new RangeError('the options hold a NUL character');
+      pairs.push(word, text);
     }
     const key = `${use}\0${pairs.join('\0')}`;
     let column = columns.get(key);
