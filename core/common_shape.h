@@ -1,6 +1,7 @@
 // The shapes most time texts have, read in one short pass before the
-// general reading: H, HH, H:MM, HH:MM, H:MM:SS and HH:MM:SS, each alone or
-// followed by a, p, am or pm in any case, after one blank or none; and
+// general reading: H:MM, HH:MM, H:MM:SS and HH:MM:SS, each alone or
+// followed by a, p, am or pm in any case, after one blank or none; H and
+// HH followed by one of those (alone they are bare numbers); and
 // H:MM:SS and HH:MM:SS with up to 7 digits of a fraction after "." or ",",
 // as logs write them.
 //
@@ -197,7 +198,8 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeWords(std::string_view text, PlainTim
     time = {fraction.hour, clock, fraction.fraction};
     return fraction.read;
   }
-  if (size > 3 || !ReadDesignatorWord(rest, size, hour)) return false;
+  // An hour alone is a bare number, which the general reading refuses.
+  if (size > 3 || (size == 0 && read == 2) || !ReadDesignatorWord(rest, size, hour)) return false;
   time = {hour, clock, 0};
   return true;
 }
@@ -211,7 +213,8 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeBytes(std::string_view text, PlainTim
   if (p < end && unsigned(*p) - '0' <= 9) hour = hour * 10 + (unsigned(*p++) - '0');
   unsigned minute = 0, second = 0;
   std::uint64_t fraction = 0;
-  if (p != end && *p == ':') {
+  if (p == end) return false;  // a bare number, which the general reading refuses
+  if (*p == ':') {
     if (!ReadSeparatedTwoDigits(p, end, minute)) return false;
     if (p != end && *p == ':') {
       if (!ReadSeparatedTwoDigits(p, end, second)) return false;

@@ -15,7 +15,18 @@ hours it means wherever it is used, in a hash table found by the word as
 the reading normalizes it or as CLDR writes it. The output is committed; a
 test runs this again and finds no difference, and the library's tests find
 each word by the library's own normalizing.
+
+A merged word that is also an English word, a unit or a code is marked
+mistakable, and read only under a locale that has it. Which merged words
+are English words is committed in core/english_day_period_words.txt, made
+from Debian's wamerican list, so that a new list changes nothing here
+until the words are made again:
+
+    /usr/bin/python3 core/generate_locale_data.py --english-words \
+        /usr/share/dict/american-english > core/english_day_period_words.txt
 """
+
+import os
 
 import re
 import sys
@@ -276,6 +287,41 @@ def quick_table(pool, keys):
 # keep that meaning; the library's tests check this against its reading.
 ENGLISH = re.compile(r"[ap]\.?(m\.?)?|noon|midnight")
 
+# What follows a number in real columns and is no day period there: units
+# and ordinal suffixes. Words of one or two letters are all mistakable.
+UNITS_AND_SUFFIXES = frozenset("""
+    st nd rd th s ms us ns sec secs min mins h hr hrs d wk wks mo mos yr yrs
+    px pt pc em ex rem vh vw cm mm km kg mg ml hz khz mhz ghz kb mb gb tb
+    kbps mbps dpi ppm rpm mph kph deg rad
+""".split())
+
+# The words that need no locale though they are English words too: the
+# English day periods in their dotted and spaced forms, and the words for
+# the times of day.
+TIME_WORDS = re.compile(r"[ap]\.?( ?m\.?)?|noon|midnight|midday|morning|afternoon|evening|night")
+
+ENGLISH_WORDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "english_day_period_words.txt")
+
+
+def dotless(word):
+    return word.replace(".", "")
+
+
+def english_day_period_words(merged, word_list):
+    """The merged words, in their normal form, that the word list (one word a
+    line) has in any case, dots aside."""
+    with open(word_list, encoding="utf-8") as listed:
+        english = {line.strip().lower() for line in listed if "'" not in line}
+    return sorted(word for word in merged if word.isascii() and dotless(word) in english)
+
+
+def is_mistakable(word, english_words):
+    """Whether a merged word has a common reading that is no day period."""
+    if TIME_WORDS.fullmatch(word):
+        return False
+    letters = dotless(word).replace(" ", "")
+    return word in english_words or letters in UNITS_AND_SUFFIXES or (letters.isascii() and len(letters) <= 2)
+
 
 def text(place):
     return "{%d, %d}" % place
@@ -307,7 +353,7 @@ def clock_halves(half_hours):
     return placed
 
 
-def word_table(pool, records):
+def word_table(pool, records, english_words):
     """The merged words, each text in the pool; the keys that find them,
     each word under its normal form and as locales write it where that
     differs, with its clock's half hours where the one-pass reading may take
@@ -315,7 +361,8 @@ def word_table(pool, records):
     table's slots, each a key's index or -1."""
     merged = merged_words(pool, records)
     index = {word: i for i, word in enumerate(merged)}
-    words = [(pool.add(word), half_hours, instant, ambiguous, ENGLISH.fullmatch(word) is not None)
+    words = [(pool.add(word), half_hours, instant, ambiguous, ENGLISH.fullmatch(word) is not None,
+              is_mistakable(word, english_words))
              for word, (half_hours, instant, ambiguous) in merged.items()]
     keys = dict(index)
     for place in sorted(pool.text_at):
@@ -335,8 +382,8 @@ def word_table(pool, records):
             at = (at + 1) % len(slots)
         slots[at] = i
     def quick(key, word):
-        _, _, instant, ambiguous, english = words[word]
-        return not (has_digit(key) or key.isascii() or instant or ambiguous or english)
+        _, _, instant, ambiguous, english, mistakable = words[word]
+        return not (has_digit(key) or key.isascii() or instant or ambiguous or english or mistakable)
 
     key_rows = [(pool.add(key), *word_bits(key.encode("utf-8")), word,
                  clock_halves(words[word][1]) if quick(key, word) else 0) for key, word in keys.items()]
@@ -347,7 +394,13 @@ def main(out):
     pool = Pool()
     names = sorted(icu.Locale.getAvailableLocales())
     records = [locale_record(pool, name) for name in names]
-    words, keys, slots, slot_bits = word_table(pool, records)
+    if len(sys.argv) == 3 and sys.argv[1] == "--english-words":
+        for word in english_day_period_words(merged_words(pool, records), sys.argv[2]):
+            out.write(word + "\n")
+        return
+    with open(ENGLISH_WORDS, encoding="utf-8") as listed:
+        english_words = frozenset(line.strip() for line in listed)
+    words, keys, slots, slot_bits = word_table(pool, records, english_words)
     quick_slots = quick_table(pool, keys)
     # Each list of names once, in one array that the locales share.
     name_lists, date_names = {}, []
@@ -386,9 +439,9 @@ def main(out):
             *record["weekdays_range"]))
     out.write("};\n\n")
     out.write("constexpr MergedWord kMergedWords[] = {\n")
-    for place, half_hours, instant, ambiguous, english in words:
-        out.write("    {%s, 0x%012xu, %s, %s, %s},\n" % (
-            text(place), half_hours, flag(instant), flag(ambiguous), flag(english)))
+    for place, half_hours, instant, ambiguous, english, mistakable in words:
+        out.write("    {%s, 0x%012xu, %s, %s, %s, %s},\n" % (
+            text(place), half_hours, flag(instant), flag(ambiguous), flag(english), flag(mistakable)))
     out.write("};\n\n")
     out.write("constexpr WordKey kWordKeys[] = {\n")
     for place, head, tail, word, quick in keys:

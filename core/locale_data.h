@@ -66,6 +66,7 @@ struct MergedWord {
   bool instant;              // noon or midnight: that instant alone
   bool ambiguous;            // places an hour in both halves of the day
   bool english;              // one the English reading reads ("a.m.")
+  bool mistakable;           // also an English word, a unit or a code ("nd", "em", "to"): read only in its locales
 };
 
 // A word's first and last four bytes, little-endian, which are all of a

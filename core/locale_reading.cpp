@@ -20,23 +20,18 @@
 namespace ambrelon::detail {
 namespace {
 
-// One code point of UTF-8 text, and its length; 0 for bytes that start none.
+// One code point of UTF-8 text, and its length; 0 where no well-formed
+// character starts.
 struct CodePoint {
   char32_t value;
   std::size_t size;
 };
 
 CodePoint DecodeAt(std::string_view text, std::size_t i) {
-  const unsigned char lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x80) return {lead, 1};
-  const std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (size == 0 || i + size > text.size()) return {0, 0};
-  char32_t value = lead & (0x7F >> size);
-  for (std::size_t k = 1; k < size; ++k) {
-    const unsigned char next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return {0, 0};
-    value = value << 6 | (next & 0x3F);
-  }
+  const std::size_t size = Utf8LengthAt(text, i);
+  if (size <= 1) return {size == 1 ? char32_t(static_cast<unsigned char>(text[i])) : 0, size};
+  char32_t value = static_cast<unsigned char>(text[i]) & (0x7F >> size);
+  for (std::size_t k = 1; k < size; ++k) value = value << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
   return {value, size};
 }
 
@@ -472,6 +467,8 @@ TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept {
   }
   const MergedWord* const known = MergedWordOf(kLocaleTables.FindKey(word));
   if (known == nullptr) return Refused(Unreadable::kNotATime);
+  // A word that locales read differently says so first.
+  if (known->mistakable && !known->ambiguous) return Refused(Unreadable::kLocaleWord);
   const PlacedHour placed = PlaceHour(*known, hour, minute, second);
   if (placed.hour < 0) return Refused(placed.why);
   return Found(TimeAccess::Make(placed.hour, minute, second));

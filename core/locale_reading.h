@@ -23,8 +23,9 @@ bool WithAsciiDigits(std::string_view text, std::string& out);
 // With no locale named: a time of colons and digits of any one system,
 // with a day-period word before or after it that means the same in every
 // locale that has it ("오후 8:05", "٨:٠٥ م", "8:05 in the evening"). Words
-// the English reading reads are left to it, and a word that means other
-// times in other locales is kAmbiguousWord.
+// the English reading reads are left to it, a word that means other times
+// in other locales is kAmbiguousWord, and one that is also an English
+// word, a unit or a code ("2nd", "8:05 to") is kLocaleWord.
 TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept;
 
 // Whether word, normalized, is one of the locale's am or pm words in any

@@ -104,6 +104,13 @@ TimeReading ReadWithLongSeparator(std::string_view text, std::string_view separa
                         designator_at == 0, designator);
 }
 
+bool HasNonAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
 // Up to nine digits of a fraction of a second as nanoseconds; the rest are
 // dropped, so that no time rounds into the next second.
 int Nanoseconds(std::string_view digits) {
@@ -116,6 +123,22 @@ std::size_t DigitsAt(std::string_view text, std::size_t from) {
   std::size_t end = from;
   while (end < text.size() && IsDigit(text[end])) ++end;
   return end - from;
+}
+
+// Whether the text, blanks aside, is one or two digits of one system and
+// nothing else ("8", " 14", "٨"): a day of the month or a count as often
+// as an hour.
+bool IsBareNumber(std::string_view text) {
+  text = WithoutBlanks(text);
+  // Two digits of any system fit in 8 bytes, and their text in a short
+  // string's own room.
+  if (text.empty() || text.size() > 8) return false;
+  std::string ascii;
+  if (HasNonAscii(text)) {
+    if (!WithAsciiDigits(text, ascii)) return false;
+    text = ascii;
+  }
+  return text.size() <= 2 && IsDigit(text[0]) && IsDigit(text.back());
 }
 
 // The letters and dots of a designator or zone name.
@@ -144,9 +167,12 @@ TimeReading ReadTimeSafeWithoutDate(std::string_view text, const ReadOptions& op
 }
 
 // The time after a date; after T, read as ISO 8601's designator reads it.
+// An hour alone is an hour there: "2024-03-01 8".
 TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, const ReadOptions& options) noexcept {
   if (date.time_at == text.size()) return Refused(Unreadable::kDateWithoutTime);
-  TimeReading reading = ReadTimeSafeWithoutDate(text.substr(date.iso_t ? date.time_at - 1 : date.time_at), options);
+  const std::string_view time = text.substr(date.iso_t ? date.time_at - 1 : date.time_at);
+  TimeReading reading =
+      IsBareNumber(time) ? ReadTimeSafeInEnglish(time, options) : ReadTimeSafeWithoutDate(time, options);
   if (reading.blank) return Refused(Unreadable::kDateWithoutTime);
   reading.date = text.substr(0, date.date_size);
   reading.before_time = text.substr(0, date.time_at);
@@ -177,17 +203,6 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, Shap
   }
   return reading;
 }
-
-namespace {
-
-bool HasNonAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 bool IsEnglishWord(std::string_view word) { return ReadSafeDesignator(word) != SafeDesignator::kUnknown; }
 
@@ -295,6 +310,7 @@ TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& opti
 }
 
 TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept {
+  if (!options.compact && IsBareNumber(text)) return Refused(Unreadable::kBareNumber);
   const bool any_locale = options.separator == ":" && !options.locale;
   // A text with letters or digits past ASCII is most likely a locale's: its
   // reading goes first, and reads no word the English reading reads.
@@ -309,7 +325,7 @@ TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& opti
     if (TimeReading read = ReadTimeSafeInEnglish(ascii, options); read.time) return read;
   }
   TimeReading any = ReadTimeInAnyLocale(text);
-  return any.time || any.why == Unreadable::kAmbiguousWord ? any : english;
+  return any.time || any.why == Unreadable::kAmbiguousWord || any.why == Unreadable::kLocaleWord ? any : english;
 }
 
 }  // namespace ambrelon::detail

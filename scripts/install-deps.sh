@@ -11,6 +11,7 @@ packages=(
   g++-aarch64-linux-gnu qemu-user
   python3-dev pybind11-dev python3-numpy python3-pandas python3-dask python3-distributed
   python3-pytest python3-hypothesis python3-icu mypy python3-venv python3-wheel python3-setuptools python3-pybind11
+  wamerican wbritish
   sqlite3 libsqlite3-dev postgresql-15 postgresql-server-dev-15
   lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 binaryen
   chromium node-typescript

@@ -138,7 +138,8 @@ TEST(ParseTime, SafeReadingMendsSilentMisreads) {
       {"8:00 pm pm", none, T(8)},
       {"8:00 p.m.m", none, T(8)},
       {"12:30", T(12, 30), T(0, 30)},
-      {"12", T(12), T(0)},
+      {"12", none, T(0)},  // a bare number, which may be a day
+      {"12 pm", T(12), T(12)},
       {"13:05", T(13, 5), T(13, 5)},
       {"23:59:59", T(23, 59, 59), T(23, 59, 59)},
       {"12:30 am", T(0, 30), T(0, 30)},
@@ -214,6 +215,25 @@ TEST(ParseTime, SafeReadingOfRealDataForms) {
       {"830p", {}, Unreadable::kCompact},
       {"0830 pm", {}, Unreadable::kCompact},
       {"20000", {}, Unreadable::kOutOfRange},
+      // One or two digits alone may as well be a day, a count or a code.
+      {"8", {}, Unreadable::kBareNumber},
+      {" 14\t", {}, Unreadable::kBareNumber},
+      {"\xd9\xa8", {}, Unreadable::kBareNumber},  // an Arabic-Indic 8
+      {"T20", T(20), no},
+      {"8 pm", T(20), no},
+      {"12 noon", T(12), no},
+      // Words some locale writes for a day period, that are as often
+      // ordinals, units, codes or English words.
+      {"2nd", {}, Unreadable::kLocaleWord},
+      {"2 S", {}, Unreadable::kLocaleWord},
+      {"4F", {}, Unreadable::kLocaleWord},
+      {"2em", {}, Unreadable::kLocaleWord},
+      {"8:05 to", {}, Unreadable::kLocaleWord},
+      {"8:05 e", {}, Unreadable::kLocaleWord},
+      {"8:05 vm.", {}, Unreadable::kLocaleWord},
+      {"8:05 in the evening", T(20, 5), no},
+      {"8:05 p. m.", T(20, 5), no},
+      {"8:05 p.\xc2\xa0m.", T(20, 5), no},
       // Every field holds a digit.
       {"8::30 pm", {}, Unreadable::kEmptyField},
       {"8:30:", {}, Unreadable::kEmptyField},
@@ -227,6 +247,7 @@ TEST(ParseTime, SafeReadingOfRealDataForms) {
       {"8:00 pm tomorrow night", {}, Unreadable::kUnknownWord, "tomorrow"},
       {"8:00 \xff", {}, Unreadable::kNotUtf8},
       {"8:00 \xed\xa0\x80", {}, Unreadable::kNotUtf8},  // a surrogate
+      {"8:05\xc0\xa0pm", {}, Unreadable::kNotUtf8},      // a blank in an overlong form
       // A line's end left on a value is blank at its ends only.
       {"\r\n8:00 pm\r\n", T(20), no},
       {"8:00\npm", {}, Unreadable::kUnknownWord, "\npm"},
@@ -263,13 +284,39 @@ TEST(ParseTime, SafeReadingOfRealDataForms) {
                             {"2000", T(20)},
                             {"830p", T(20, 30)},
                             {"0830 pm", T(20, 30)},
-                            {"083000.25", N(8, 30, 0, 250000000)}}) {
+                            {"083000.25", N(8, 30, 0, 250000000)},
+                            {"8", T(8)},
+                            {"\xd9\xa8", T(8)}}) {
     EXPECT_EQ(ParseTime(text, compact), time) << text;
   }
+  // A locale's own words read under it; an hour alone after a date.
+  ReadOptions swedish, sango, dated;
+  swedish.locale = Locale::Find("sv");
+  sango.locale = Locale::Find("sg");
+  dated.dates = DatePolicy::kKeep;
+  EXPECT_EQ(ParseTime("8:05 em", swedish), T(20, 5));
+  EXPECT_EQ(ParseTime("2 ND", sango), T(2));
+  EXPECT_EQ(ReadTime("8:05\xc0\xa0pm", swedish).why, Unreadable::kNotUtf8);
+  EXPECT_EQ(ParseTime("2024-03-01 8", dated), T(8));
   EXPECT_EQ(ParseTime("0830.5", compact), std::nullopt);
   // The program's own reading reads none of the new forms.
   for (const char* text : {"08:15:30.5", "24:00", "T08:30"})
     EXPECT_EQ(ParseTime(text, {Reading::kProgram}), std::nullopt);
+}
+
+TEST(ReadWordAfterTime, TheSafeReadingsDayPeriodsAndLoneLetters) {
+  ReadOptions korean;
+  korean.locale = Locale::Find("ko");
+  const std::pair<const char*, WordAfterTime> cases[] = {
+      {"pm", WordAfterTime::kDayPeriod},   {"P.M.", WordAfterTime::kDayPeriod}, {"pm.", WordAfterTime::kDayPeriod},
+      {"p.m", WordAfterTime::kDayPeriod},  {"AM", WordAfterTime::kDayPeriod},   {"a", WordAfterTime::kLetter},
+      {"P", WordAfterTime::kLetter},       {"p.", WordAfterTime::kLetter},      {"pmm", WordAfterTime::kOther},
+      {"noon", WordAfterTime::kOther},     {"b", WordAfterTime::kOther},        {"", WordAfterTime::kOther},
+      {"\xec\x98\xa4\xed\x9b\x84", WordAfterTime::kOther},  // Korean's pm, with no locale
+  };
+  for (const auto& [word, kind] : cases) EXPECT_EQ(ReadWordAfterTime(word), kind) << '"' << word << '"';
+  EXPECT_EQ(ReadWordAfterTime("\xec\x98\xa4\xed\x9b\x84", korean), WordAfterTime::kDayPeriod);
+  EXPECT_EQ(ReadWordAfterTime("pm", korean), WordAfterTime::kDayPeriod);
 }
 
 TEST(FormatTime, FractionsAndZones) {

@@ -56,7 +56,7 @@ TEST(CommonShape, ReadsAsTheGeneralReadingOrLeavesIt) {
   // Each shape is taken: times with and without seconds, fractions and
   // designators.
   for (const char* text :
-       {"8", "08 pm", "8:05", "23:59:59", "8:05:09.25 pm", "08:05:09,1234567", "12:00am", "12:59:59.1234567 pm"}) {
+       {"8 am", "08 pm", "8:05", "23:59:59", "8:05:09.25 pm", "08:05:09,1234567", "12:00am", "12:59:59.1234567 pm"}) {
     PlainTime plain;
     EXPECT_TRUE(ReadCommonShape(text, plain)) << text;
   }
@@ -90,7 +90,7 @@ TEST(CommonShape, WordsReadAsBytesDo) {
 
 TEST(CommonShape, LeavesLookAlikesToTheGeneralReading) {
   for (const char* text : {"24:00", "8:60", "8:05:60", "13 pm", "8:05.5", "8:05:09.", "8:05:09.12345678", "8:05:09.5.5",
-                           "8 p.m.", "8  pm", " 8", "8:5", "123"}) {
+                           "8 p.m.", "8  pm", " 8", "8:5", "123", "8", "23"}) {
     PlainTime plain;
     EXPECT_FALSE(ReadCommonShape(text, plain)) << text;
   }

@@ -49,8 +49,8 @@ def test_every_locale_reads_its_own_times():
         wholly += whole
     assert len(grouped) == 805
     assert misread == []
-    assert read / total >= 0.999, f"{read} of {total} read"
-    assert wholly >= 790
+    assert read == total, f"{read} of {total} read"
+    assert wholly == len(grouped)
 
 
 def test_locale_tags_and_refusals():
@@ -97,7 +97,9 @@ def test_with_no_locale_most_are_read_and_none_misread():
     read = sum(written == expected for written, (_, _, _, expected) in zip(got, rows))
     misread = [(row, written) for written, row in zip(got, rows) if written is not None and written != row[3]]
     assert misread == []
-    assert read / len(rows) >= 0.96, f"{read} of {len(rows)} read"
+    # Words that are also English words, units or codes are read only
+    # under their locales.
+    assert read / len(rows) >= 0.92, f"{read} of {len(rows)} read"
     # A word that means other times in other locales names the option.
     with pytest.raises(ValueError, match=r"a day period that locales read differently: see locale="):
         ambrelon.convert("8:05 ip.", errors="raise")
