@@ -117,6 +117,41 @@ def test_index_generated_column_and_check_on_100000_rows(db):
     assert count == filtered.count("20:00:00") > 0
 
 
+def test_results_stored_by_an_earlier_version_are_found_and_rebuilt(tmp_path):
+    # A stand-in for an earlier ambrelon_time, which read a bare number and
+    # an ordinal as times, writes the rows, the index and the stored column.
+    path = tmp_path / "visits.db"
+    earlier = {"8:00 pm": "20:00:00", "8": "08:00:00", "2nd": "02:00:00"}
+    with sqlite3.connect(path) as old:
+        old.create_function("ambrelon_time", 1, earlier.get, deterministic=True)
+        old.executescript("""
+            create table visits (t text, note text, at text generated always as (ambrelon_time(t)) stored,
+                                 check (ambrelon_time(t) is not null or t = ''));
+            create index visits_by_time on visits (ambrelon_time(t));
+            insert into visits (t, note) values ('8:00 pm', 'a'), ('8', 'b'), ('2nd', 'c'), ('', 'd');
+        """)
+    db = sqlite3.connect(path)
+    db.enable_load_extension(True)
+    db.load_extension(EXTENSION)
+    # integrity_check finds what the CHECK refuses now and the index's stale rows.
+    problems = [row for (row,) in db.execute("pragma integrity_check")]
+    assert problems.count("CHECK constraint failed in visits") == 2
+    assert any("missing from index visits_by_time" in problem for problem in problems)
+    assert db.execute("select t from visits where ambrelon_time(t) = '08:00:00'").fetchall() == [("8",)]
+
+    # The rebuilding: the index first, then the rows the CHECK refuses,
+    # then any update of a row computes its stored columns again.
+    db.execute("reindex visits_by_time")
+    refused = db.execute("select t from visits where not (ambrelon_time(t) is not null or t = '')").fetchall()
+    assert refused == [("8",), ("2nd",)]
+    db.execute("delete from visits where not (ambrelon_time(t) is not null or t = '')")
+    db.execute("update visits set t = t")
+    assert db.execute("pragma integrity_check").fetchall() == [("ok",)]
+    assert db.execute("select t, at, ambrelon_time(t) is at from visits").fetchall() == [
+        ("8:00 pm", "20:00:00", 1), ("", None, 1)]
+    db.close()
+
+
 def test_the_shell_loads_it():
     done = subprocess.run(["sqlite3", ":memory:", f".load {EXTENSION}",
                            "select ambrelon_convert('8:00 pm', '3M');"], capture_output=True, timeout=60)
