@@ -2,6 +2,7 @@
 
 #include <ambrelon/version.h>
 #include <getopt.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -246,8 +247,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         if (settings.fields.back().name.empty()) return UsageError("a field name cannot be empty");
         break;
       case 'd':
-        if (std::strlen(optarg) != 1) return UsageError("the delimiter must be one character, not " + Quoted(optarg));
-        settings.syntax.delimiter = optarg[0];
+        settings.syntax.blanks = strcasecmp(optarg, "blanks") == 0;
+        if (!settings.syntax.blanks && std::strlen(optarg) != 1) {
+          return UsageError("the delimiter must be one character or blanks, not " + Quoted(optarg));
+        }
+        settings.syntax.delimiter = settings.syntax.blanks ? ' ' : optarg[0];
         delimiter_given = field_options = true;
         break;
       case kCsvOption:
@@ -283,6 +287,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   if (field_options && settings.fields.empty()) {
     return UsageError("--delimiter, --csv, --header and --keep work on fields: name them with -k");
   }
+  if (settings.syntax.csv && settings.syntax.blanks) {
+    return UsageError("--csv splits fields at one delimiter, not at runs of blanks (-d blanks)");
+  }
   if (settings.syntax.csv && !delimiter_given) settings.syntax.delimiter = ',';
   if (settings.syntax.csv && (settings.syntax.delimiter == '"' || settings.syntax.delimiter == '\n')) {
     return UsageError("a CSV delimiter cannot be a quote or a line break");
@@ -306,7 +313,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     const bool fields = !settings.fields.empty();
     if (text.find_first_of("\r\n") != std::string_view::npos ||
         (fields && settings.syntax.csv && text.find('"') != std::string_view::npos) ||
-        (fields && !settings.syntax.csv && text.find(settings.syntax.delimiter) != std::string_view::npos)) {
+        (fields && !settings.syntax.csv && text.find(settings.syntax.delimiter) != std::string_view::npos) ||
+        (fields && settings.syntax.blanks && text.find('\t') != std::string_view::npos)) {
       return UsageError("format " + Quoted(text) + " writes a line end, a quote or the delimiter into the field");
     }
   }
