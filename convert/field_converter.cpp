@@ -13,13 +13,18 @@ namespace {
 using ambrelon::ConvertStatus;
 using ambrelon::TimeText;
 
-// Whether fields split at runs of blanks would number the field after
-// before otherwise than as field number.
-bool NumberedOtherwiseAtRuns(std::string_view before, std::size_t number) {
-  FieldCursor cursor(before, RecordSyntax{' ', false, true});
-  std::size_t fields = 0;
-  for (Field field; cursor.Next(field);) ++fields;
-  return fields + 1 != number;
+// Whether a chosen field of a record split at each blank came out as it
+// would not at runs of blanks: empty, or a number that padding put there
+// (the day of syslog's "Jul  1") refused in place of the time after it.
+bool RanTogether(std::string_view record, const Field& field, const MemoResult& converted, std::size_t number) {
+  if (converted.status == ConvertStatus::kMissing) return field.raw.empty() && !record.empty();
+  if (converted.status != ConvertStatus::kUnreadable || converted.why != ambrelon::Unreadable::kBareNumber) {
+    return false;
+  }
+  FieldCursor cursor(record.substr(0, std::size_t(field.raw.data() - record.data())), RecordSyntax{' ', false, true});
+  std::size_t before = 0;
+  for (Field other; cursor.Next(other);) ++before;
+  return before + 1 != number;
 }
 
 }  // namespace
@@ -201,13 +206,7 @@ void FieldConverter::ConvertRecord(const Record& record) {
     }
     const MemoResult converted = ConvertField(out, field, content, raw, time_number, record.line);
     output_.Commit(converted.end);
-    // Fields split at each blank of a log padded with blanks: an empty
-    // field, or the padded number after it taken for a time.
-    if (settings_.syntax.delimiter == ' ' && !settings_.syntax.blanks && profile_ == nullptr &&
-        ((converted.status == ConvertStatus::kMissing && field.raw.empty() && !record.text.empty()) ||
-         (converted.status == ConvertStatus::kUnreadable && converted.why == ambrelon::Unreadable::kBareNumber &&
-          NumberedOtherwiseAtRuns(record.text.substr(0, std::size_t(field.raw.data() - record.text.data())),
-                                  time_number)))) {
+    if (splits_at_each_blank_ && RanTogether(record.text, field, converted, time_number)) {
       diagnostics_.BlanksRanTogether();
     }
   }
@@ -454,6 +453,10 @@ MemoResult FieldConverter::ConvertField(char* out, const Field& field, std::stri
 
 char* FieldConverter::RefuseField(char* out, const Field& field, std::string_view shown, std::string_view raw,
                                   std::size_t number, std::size_t line, ambrelon::Unreadable why) {
+  if (profile_ != nullptr) {
+    profile_->AddUnreadable(why, line);
+    return out;
+  }
   diagnostics_.Converted();
   Unreadable(shown, number, line, why);
   if (!settings_.keep) return Written(out, field, {});
@@ -484,7 +487,7 @@ void FieldConverter::Unreadable(std::string_view content, std::size_t number, st
                                 ambrelon::Unreadable why) {
   diagnostics_.Unreadable(name_, line,
                           "field " + std::to_string(number) + ": unreadable time " + Quoted(content) +
-                              Why(content, settings_.ReadOptions(), why));
+                              Why(content, read_options_, why));
 }
 
 }  // namespace ambrelon_convert

@@ -71,6 +71,8 @@ class FieldConverter final : public RecordHandler {
 
   const Settings& settings_;
   const ambrelon::ReadOptions read_options_ = settings_.ReadOptions();
+  // Fields split at each blank, not at runs of them (-d ' ').
+  const bool splits_at_each_blank_ = settings_.syntax.delimiter == ' ' && !settings_.syntax.blanks;
   ConversionMemo memo_{settings_.Converter()};
   // A rendered time can hold the delimiter only when it is one of these,
   // or in its pattern, and then CSV must quote it.

@@ -24,9 +24,13 @@ class Profile {
   explicit Profile(const ambrelon::ReadOptions& options) : options_(options) {}
 
   void Add(std::string_view text, std::size_t line);
+  // A time refused for what stands around it, not for its text.
+  void AddUnreadable(ambrelon::Unreadable why, std::size_t line);
   void Print(Output& output) const;
 
  private:
+  void Count(std::string form, std::size_t line);
+
   struct Seen {
     std::size_t count = 0;
     std::size_t first_line = 0;

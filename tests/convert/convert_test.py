@@ -440,6 +440,13 @@ class WordsAfterTime(unittest.TestCase):
                         self.assertIn(message, done.stderr.decode())
                         self.assertEqual(done.returncode, 1)
 
+    def test_profile_counts_a_time_refused_for_its_letter(self):
+        done = run(["--profile", "-d", "blanks", "-k", "2"], b"x 09:00:55 p\nx 9:05 pm\nx 9:05 P\n")
+        rows = [re.split(r"\s{2,}", line.strip()) for line in done.stdout.decode().splitlines()]
+        self.assertEqual(rows[1:], [["unreadable: a lone a or p after the time", "2", "66.7%", "1"],
+                                    ["H:MM pm", "1", "33.3%", "2"]])
+        self.assertEqual((done.stderr, done.returncode), (b"", 0))
+
     def test_required_results(self):
         done = run(["-d", " ", "-k", "2"], b"bob 9:05 pm. logout\n")
         self.assertEqual((done.stdout, done.returncode), (b"bob 21:05:00 logout\n", 0))
