@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace ambrelon_convert {
 
@@ -12,14 +13,18 @@ namespace {
 using ambrelon::ConvertStatus;
 using ambrelon::TimeText;
 
-// am or pm on its own, as a log split at blanks leaves it: a, p, am, pm,
-// a.m., p.m., in any case.
-bool IsDesignatorAlone(std::string_view text) {
-  if (text.empty() || text.size() > 4) return false;
-  const char first = char(text[0] | 0x20);
-  if (first != 'a' && first != 'p') return false;
-  const std::string_view rest = text.substr(1);
-  return rest.empty() || rest == "m" || rest == "M" || rest == ".m." || rest == ".M.";
+// Whether a chosen field of a record split at each blank came out as it
+// would not at runs of blanks: empty, or a number that padding put there
+// (the day of syslog's "Jul  1") refused in place of the time after it.
+bool RanTogether(std::string_view record, const Field& field, const MemoResult& converted, std::size_t number) {
+  if (converted.status == ConvertStatus::kMissing) return field.raw.empty() && !record.empty();
+  if (converted.status != ConvertStatus::kUnreadable || converted.why != ambrelon::Unreadable::kBareNumber) {
+    return false;
+  }
+  FieldCursor cursor(record.substr(0, std::size_t(field.raw.data() - record.data())), RecordSyntax{' ', false, true});
+  std::size_t before = 0;
+  for (Field other; cursor.Next(other);) ++before;
+  return before + 1 != number;
 }
 
 }  // namespace
@@ -140,6 +145,23 @@ char* Put(char* out, std::string_view text) {
 
 }  // namespace
 
+FieldConverter::After FieldConverter::WordAfter(std::string_view time, std::string_view word) const {
+  switch (ambrelon::ReadWordAfterTime(word, read_options_)) {
+    case ambrelon::WordAfterTime::kDayPeriod:
+      return After::kJoins;
+    case ambrelon::WordAfterTime::kLetter: {
+      // The program's own rule takes a and p for am and pm, and never
+      // refuses a time it can guess.
+      if (read_options_.reading == ambrelon::Reading::kProgram) return After::kJoins;
+      const std::optional<ambrelon::TimeOfDay> alone = ambrelon::ParseTime(time, read_options_);
+      return alone && alone->hour() >= 1 && alone->hour() <= 12 ? After::kRefuses : After::kStays;
+    }
+    case ambrelon::WordAfterTime::kOther:
+      break;
+  }
+  return After::kStays;
+}
+
 void FieldConverter::ConvertRecord(const Record& record) {
   FieldCursor cursor(record.text, settings_.syntax);
   const char* written = record.text.data();
@@ -149,20 +171,27 @@ void FieldConverter::ConvertRecord(const Record& record) {
     const std::size_t time_number = number;
     std::string_view content = FieldContent(field, scratch_);
     std::string_view raw = field.raw;
-    // Split at blanks, "9:05 pm" is two fields: read them as one time.
+    bool lone_letter = false;
+    // Split at blanks, "9:05 pm" is two fields, or more where blanks run
+    // together: read them as one time.
     if (settings_.syntax.delimiter == ' ') {
       FieldCursor ahead = cursor;
       Field next;
+      std::size_t skipped = 1;
+      while (ahead.Next(next) && next.raw.empty() && !next.quoted) ++skipped;
       std::string next_scratch;
-      if (ahead.Next(next) && IsDesignatorAlone(FieldContent(next, next_scratch))) {
-        std::string both(content);
-        both.append(" ").append(FieldContent(next, next_scratch));
-        joined_ = std::move(both);
+      const std::string_view word = FieldContent(next, next_scratch);  // empty when no field is left
+      const After after = word.empty() ? After::kStays : WordAfter(content, word);
+      if (after != After::kStays) {
+        joined_.assign(content).append(" ").append(word);
         content = joined_;
+      }
+      if (after == After::kJoins) {
         raw = std::string_view(field.raw.data(), std::size_t(next.raw.data() + next.raw.size() - field.raw.data()));
         cursor = ahead;
-        ++number;
+        number += skipped;
       }
+      lone_letter = after == After::kRefuses;
     }
     std::string_view before(written, std::size_t(raw.data() - written));
     if (before.size() > kInPlace) {
@@ -170,8 +199,16 @@ void FieldConverter::ConvertRecord(const Record& record) {
       before = {};
     }
     written = raw.data() + raw.size();
-    char* const out = output_.Reserve(before.size() + TimeText::kCapacity + 2);
-    output_.Commit(ConvertField(Put(out, before), field, content, raw, time_number, record.line));
+    char* const out = Put(output_.Reserve(before.size() + TimeText::kCapacity + 2), before);
+    if (lone_letter) {
+      output_.Commit(RefuseField(out, field, content, raw, time_number, record.line, ambrelon::Unreadable::kLoneLetter));
+      continue;
+    }
+    const MemoResult converted = ConvertField(out, field, content, raw, time_number, record.line);
+    output_.Commit(converted.end);
+    if (splits_at_each_blank_ && RanTogether(record.text, field, converted, time_number)) {
+      diagnostics_.BlanksRanTogether();
+    }
   }
   const std::string_view after(written, std::size_t(record.text.data() + record.text.size() - written));
   if (after.size() > kInPlace) {
@@ -398,32 +435,44 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
   return record;
 }
 
-char* FieldConverter::ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw,
-                                   std::size_t number, std::size_t line) {
+MemoResult FieldConverter::ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw,
+                                        std::size_t number, std::size_t line) {
   if (profile_ != nullptr) {
     profile_->Add(content, line);
-    return out;
+    return {out, ConvertStatus::kConverted, {}};
   }
   // A quoted field's time goes after its opening quote.
   char* const text = field.quoted ? out + 1 : out;
   const auto converted = memo_.ConvertTo(text, content);
-  const std::string_view result(text, std::size_t(converted.end - text));
-  if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
   if (converted.status == ConvertStatus::kUnreadable) {
-    Unreadable(content, number, line, converted.why);
-    if (settings_.keep) {
-      // The field as it came, which may be longer than the room for a time.
-      output_.Commit(out);
-      output_.Append(raw);
-      return output_.Reserve(0);
-    }
+    return {RefuseField(out, field, content, raw, number, line, converted.why), converted.status, converted.why};
   }
+  if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
+  return {Written(out, field, std::string_view(text, std::size_t(converted.end - text))), converted.status, {}};
+}
+
+char* FieldConverter::RefuseField(char* out, const Field& field, std::string_view shown, std::string_view raw,
+                                  std::size_t number, std::size_t line, ambrelon::Unreadable why) {
+  if (profile_ != nullptr) {
+    profile_->AddUnreadable(why, line);
+    return out;
+  }
+  diagnostics_.Converted();
+  Unreadable(shown, number, line, why);
+  if (!settings_.keep) return Written(out, field, {});
+  // The field as it came, which may be longer than the room for a time.
+  output_.Commit(out);
+  output_.Append(raw);
+  return output_.Reserve(0);
+}
+
+char* FieldConverter::Written(char* out, const Field& field, std::string_view result) {
   // Quoted when its field was, or when it holds the delimiter ("8:00 pm"
   // split at blanks) in CSV, as it then must be.
   if (field.quoted) {
     out[0] = '"';
-    text[result.size()] = '"';
-    return text + result.size() + 1;
+    out[result.size() + 1] = '"';
+    return out + result.size() + 2;
   }
   if (may_hold_delimiter_ && result.find(settings_.syntax.delimiter) != std::string_view::npos) {
     std::memmove(out + 1, out, result.size());
@@ -438,7 +487,7 @@ void FieldConverter::Unreadable(std::string_view content, std::size_t number, st
                                 ambrelon::Unreadable why) {
   diagnostics_.Unreadable(name_, line,
                           "field " + std::to_string(number) + ": unreadable time " + Quoted(content) +
-                              Why(content, settings_.ReadOptions(), why));
+                              Why(content, read_options_, why));
 }
 
 }  // namespace ambrelon_convert

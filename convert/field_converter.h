@@ -45,10 +45,23 @@ class FieldConverter final : public RecordHandler {
   void ConvertRecord(const Record& record);
   template <bool kOneChosen>
   const char* RecordsInPlace(const char* begin, const char* end, std::size_t& line);
+  // What a word after a time does with it, in fields split at blanks: a
+  // day period joins it; a lone a or p, which may be a word of its own,
+  // stays text, and makes a time it could turn (an hour of 1 to 12)
+  // unreadable.
+  enum class After : unsigned char { kStays, kJoins, kRefuses };
+  After WordAfter(std::string_view time, std::string_view word) const;
   // Writes the converted field at out, which has room for a quoted time;
-  // returns the end of what it wrote.
-  char* ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw, std::size_t number,
-                     std::size_t line);
+  // returns the end of what it wrote, and how the conversion went.
+  MemoResult ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw,
+                          std::size_t number, std::size_t line);
+  // Reports the field unreadable, shown as shown, and writes it emptied,
+  // or as it came with --keep.
+  char* RefuseField(char* out, const Field& field, std::string_view shown, std::string_view raw, std::size_t number,
+                    std::size_t line, ambrelon::Unreadable why);
+  // Writes result as the field's text, which a quoted field has after its
+  // opening quote, and others at out.
+  char* Written(char* out, const Field& field, std::string_view result);
   [[gnu::cold]] [[gnu::noinline]] void WithoutFields(std::size_t fields, std::size_t line);
   // A record of a run that the run's loop leaves to the general way; out
   // of that loop's way.
@@ -57,6 +70,9 @@ class FieldConverter final : public RecordHandler {
                                                   ambrelon::Unreadable why);
 
   const Settings& settings_;
+  const ambrelon::ReadOptions read_options_ = settings_.ReadOptions();
+  // Fields split at each blank, not at runs of them (-d ' ').
+  const bool splits_at_each_blank_ = settings_.syntax.delimiter == ' ' && !settings_.syntax.blanks;
   ConversionMemo memo_{settings_.Converter()};
   // A rendered time can hold the delimiter only when it is one of these,
   // or in its pattern, and then CSV must quote it.

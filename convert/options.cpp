@@ -2,6 +2,7 @@
 
 #include <ambrelon/version.h>
 #include <getopt.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -51,7 +52,9 @@ constexpr std::string_view kUsage =
     "                           as it is (it may hold commas or be all digits);\n"
     "                           may be given more than once\n"
     "  -d, --delimiter=C      the character between fields (default tab, or ,\n"
-    "                           with --csv)\n"
+    "                           with --csv), or blanks: fields split at runs of\n"
+    "                           blanks and tabs, as awk splits them (not with\n"
+    "                           --csv)\n"
     "      --csv              records are CSV (RFC 4180): quoted fields may hold\n"
     "                           delimiters, doubled quotes and line breaks\n"
     "      --header           the first record names the fields; it is copied\n"
@@ -76,9 +79,12 @@ constexpr std::string_view kUsage =
     "keeps its quotes. Records end at LF or CR LF, and each keeps its own end;\n"
     "a last record without one gets none. A UTF-8 byte-order mark that opens a\n"
     "file is copied and belongs to no field. Header names match with the\n"
-    "blanks around them ignored, and case counting. With -d ' ', a field that\n"
-    "is only am or pm (a, p, a.m., p.m.) after a chosen field is read with it,\n"
-    "and the converted time takes the place of both.\n"
+    "blanks around them ignored, and case counting. With -d ' ' or -d blanks,\n"
+    "a field that is only am or pm (am, pm, a.m., p.m., pm., in any case, and\n"
+    "with --locale its words) after a chosen field is read with it, and the\n"
+    "converted time takes the place of both. A lone a or p there may be a\n"
+    "word: a time before it with an hour of 1 to 12 is unreadable, any other\n"
+    "is read alone, and the letter stays.\n"
     "\n"
     "Times are read safely unless --reading=program is given. The Ambrelon\n"
     "program itself always reads by its own rule, which never refuses a time it\n"
@@ -107,7 +113,9 @@ constexpr std::string_view kUsage =
     "aligned with input, and named in a message on standard error, as is a\n"
     "record without a chosen field (it is copied). A line longer than 1048576\n"
     "bytes gives an empty line; a record that long with -k is copied as it\n"
-    "came. Either is reported.\n"
+    "came. Either is reported. With -d ' ', the closing line also counts the\n"
+    "chosen fields that were empty or refused as a bare number where blanks\n"
+    "ran together (a day padded with a blank, Jul  1): see -d blanks.\n"
     "\n"
     "Exit status: 0 if all went well; 1 if some time was unreadable or some\n"
     "record had no chosen field; 2 if a file could not be read, a header did\n"
@@ -246,8 +254,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         if (settings.fields.back().name.empty()) return UsageError("a field name cannot be empty");
         break;
       case 'd':
-        if (std::strlen(optarg) != 1) return UsageError("the delimiter must be one character, not " + Quoted(optarg));
-        settings.syntax.delimiter = optarg[0];
+        settings.syntax.blanks = strcasecmp(optarg, "blanks") == 0;
+        if (!settings.syntax.blanks && std::strlen(optarg) != 1) {
+          return UsageError("the delimiter must be one character or blanks, not " + Quoted(optarg));
+        }
+        settings.syntax.delimiter = settings.syntax.blanks ? ' ' : optarg[0];
         delimiter_given = field_options = true;
         break;
       case kCsvOption:
@@ -283,6 +294,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   if (field_options && settings.fields.empty()) {
     return UsageError("--delimiter, --csv, --header and --keep work on fields: name them with -k");
   }
+  if (settings.syntax.csv && settings.syntax.blanks) {
+    return UsageError("--csv splits fields at one delimiter, not at runs of blanks (-d blanks)");
+  }
   if (settings.syntax.csv && !delimiter_given) settings.syntax.delimiter = ',';
   if (settings.syntax.csv && (settings.syntax.delimiter == '"' || settings.syntax.delimiter == '\n')) {
     return UsageError("a CSV delimiter cannot be a quote or a line break");
@@ -306,7 +320,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     const bool fields = !settings.fields.empty();
     if (text.find_first_of("\r\n") != std::string_view::npos ||
         (fields && settings.syntax.csv && text.find('"') != std::string_view::npos) ||
-        (fields && !settings.syntax.csv && text.find(settings.syntax.delimiter) != std::string_view::npos)) {
+        (fields && !settings.syntax.csv && text.find(settings.syntax.delimiter) != std::string_view::npos) ||
+        (fields && settings.syntax.blanks && text.find('\t') != std::string_view::npos)) {
       return UsageError("format " + Quoted(text) + " writes a line end, a quote or the delimiter into the field");
     }
   }
