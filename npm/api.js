@@ -39,22 +39,33 @@ const kFilterValues = {
   delimiter: '--delimiter',
 };
 
+// An option's value as the module takes it: a text, which the module ends
+// at a NUL, so one inside would cut it (and, in a column's options, part
+// it into other options).
 function wordOf(name, value) {
-  if (typeof value === 'string') return value;
+  if (typeof value === 'string') {
+    if (value.includes('\0')) throw new RangeError('the options hold a NUL character');
+    return value;
+  }
   if (name === 'format') throw new TypeError(`format must be a string, not ${typeof value}`);
   if (typeof value === 'boolean') return value ? 'true' : 'false';
   if (Number.isInteger(value)) return String(value);
   throw new TypeError(`${name} must be a string, an integer or a boolean, not ${typeof value}`);
 }
 
+// What a value is, for a message: "a number", "an array", "a DataView".
 function describe(value) {
-  if (value === null) return 'null';
+  if (value === null || value === undefined) return String(value);
   if (Array.isArray(value)) return 'an array';
-  return `a ${typeof value}`;
+  const kind = typeof value === 'object' ? value.constructor?.name ?? 'object' : typeof value;
+  return `${/^[aeiou]/i.test(kind) ? 'an' : 'a'} ${kind === 'Object' ? 'object' : kind}`;
 }
 
 export function makeApi(core) {
   const exports = core.exports;
+  // A run that is never ended (a stream dropped half-read) gives its
+  // session back when the collector takes it.
+  const sessions = new FinalizationRegistry((session) => exports.ambrelon_filter_drop(session));
   // Columns by their options, reused: each keeps what its texts taught it.
   const columns = new Map();
 
@@ -67,10 +78,7 @@ export function makeApi(core) {
       if (word === undefined) {
         throw new TypeError(`unknown option "${name}"; options are ${Object.keys(kOptionNames).join(', ')}`);
       }
-      const text = wordOf(name, value);
-      // The module parts names and values at NULs: one inside a value would part it anew.
-      if (text.includes('\0')) throw new RangeError('the options hold a NUL character');
-      pairs.push(word, text);
+      pairs.push(word, wordOf(name, value));
     }
     const key = `${use}\0${pairs.join('\0')}`;
     let column = columns.get(key);
@@ -284,6 +292,7 @@ export function makeApi(core) {
         });
       }
       early = null;
+      sessions.register(this, this.session, this);
     }
 
     take(bytes) {
@@ -312,13 +321,24 @@ export function makeApi(core) {
     end() {
       const session = this.session;
       this.session = 0;  // ended, even when the sink throws
+      sessions.unregister(this);
       return core.withSink(this.sink, () => exports.ambrelon_filter_end(session));
     }
 
     drop() {
-      if (this.session !== 0) exports.ambrelon_filter_drop(this.session);
+      if (this.session === 0) return;
+      sessions.unregister(this);
+      exports.ambrelon_filter_drop(this.session);
       this.session = 0;
     }
+  }
+
+  // A stream's chunk as bytes: a string is written as UTF-8.
+  function bytesOf(chunk) {
+    if (typeof chunk === 'string') return encoder.encode(chunk);
+    if (chunk instanceof Uint8Array) return chunk;
+    if (chunk instanceof ArrayBuffer) return new Uint8Array(chunk);
+    throw new TypeError(`a chunk must be a Uint8Array, an ArrayBuffer or a string, not ${describe(chunk)}`);
   }
 
   // ambrelon-convert as a TransformStream of bytes: the same output for
@@ -344,13 +364,14 @@ export function makeApi(core) {
           }
         },
         transform(chunk) {
-          run.take(
-            typeof chunk === 'string'
-              ? encoder.encode(chunk)
-              : ArrayBuffer.isView(chunk)
-                ? new Uint8Array(chunk.buffer, chunk.byteOffset, chunk.byteLength)
-                : new Uint8Array(chunk),
-          );
+          try {
+            run.take(bytesOf(chunk));
+          } catch (error) {
+            // The stream errors, and neither flush nor cancel follows.
+            run.drop();
+            settle(null);
+            throw error;
+          }
         },
         flush() {
           settle(run.end());

@@ -8,6 +8,21 @@ import { wasiImports } from './wasi.js';
 export const encoder = new TextEncoder();
 export const decoder = new TextDecoder();
 
+// The exports, each function's result read as unsigned: every one gives
+// an address, a size or an exit status, and WebAssembly hands a 32-bit
+// result to JavaScript as signed, so an address past 2 GiB would come
+// negative.
+function unsignedResults(exports) {
+  const read = {};
+  for (const [name, value] of Object.entries(exports)) {
+    read[name] = typeof value !== 'function' ? value : (...args) => {
+      const result = value(...args);
+      return typeof result === 'number' ? result >>> 0 : result;
+    };
+  }
+  return read;
+}
+
 export class Core {
   // bytes: the module, ambrelon.wasm.
   static async load(bytes) {
@@ -16,7 +31,7 @@ export class Core {
     const imports = { wasi_snapshot_preview1: wasiImports(() => instance.exports.memory, () => sink) };
     ({ instance } = await WebAssembly.instantiate(bytes, imports));
     instance.exports._initialize();
-    const core = new Core(instance.exports);
+    const core = new Core(unsignedResults(instance.exports));
     core.setSink = (next) => {
       const before = sink;
       sink = next;

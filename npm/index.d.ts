@@ -24,7 +24,7 @@ export interface Options {
   errors?: 'coerce' | 'raise' | 'ignore';
 }
 
-/** One time text converted; null for a missing or (with errors "coerce") unreadable one. */
+/** One time text converted; null for a missing or (with errors "coerce") unreadable one: a text of more than 1 MiB in UTF-8 is unreadable as too long. */
 export function convert(text: unknown, options?: Options): string | null | unknown;
 /** Each text converted, as convert does; an error names the position. */
 export function convertMany(texts: readonly unknown[], options?: Options): (string | null | unknown)[];
@@ -72,11 +72,15 @@ export interface StreamOptions extends Omit<Options, 'errors'> {
   onMessage?: (message: string) => void;
 }
 
-/** ambrelon-convert as a stream of bytes: the filter's output for the same bytes and options. */
+/**
+ * ambrelon-convert as a stream of bytes: the filter's output for the same bytes and options.
+ * A chunk of another kind errors the stream with a TypeError. The stream's memory in the module
+ * is given back when it ends, errors or is cancelled, or when a stream left unfinished is collected.
+ */
 export class ConvertStream extends TransformStream<Uint8Array | ArrayBuffer | string, Uint8Array> {
   constructor(options?: StreamOptions);
   /** The filter's messages, unless onMessage takes them. */
   readonly messages: string[];
-  /** The filter's exit status once the input has ended (0, 1 or 2); null when cancelled. */
+  /** The filter's exit status once the input has ended (0, 1 or 2); null when cancelled or errored. */
   readonly status: Promise<number | null>;
 }

@@ -3,14 +3,15 @@
 # preset assembles, against the native filter; its declarations under
 # tsc --strict; then the package's stream on the benchmark's million
 # lines, byte for byte what the filter writes. The tests read the cases
-# every face shares from tests/faces.
+# every face shares from tests/faces; the collector is theirs to call
+# (--expose-gc), to see that streams left unfinished give their memory back.
 # Needs the native and the wasm presets built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export AMBRELON_CONVERT=$PWD/build/native/ambrelon-convert
 export AMBRELON_CASES=$PWD/tests/faces
 package=$PWD/build/wasm/npm
-(cd "$package" && node --test test/)
+(cd "$package" && node --expose-gc --test test/)
 # The declarations, as a TypeScript user meets them.
 (cd "$package" && tsc --noEmit --strict --target es2022 --module es2022 --moduleResolution node --lib es2022,dom \
   test/typed.ts)

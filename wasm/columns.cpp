@@ -47,8 +47,10 @@ class Column {
 
   // Each text: its status, its size in 4 bytes and the converted text, or
   // for an unreadable one the text quoted, a NUL and why, in the words
-  // every face gives.
+  // every face gives. As in every face, a text longer than kLongestText
+  // bytes is unreadable as too long, whatever it holds.
   void Convert(std::string_view text) {
+    if (text.size() > faces::kLongestText) return PutUnreadable(text, Unreadable::kTooLong);
     char converted[TimeText::kCapacity];
     const ConvertToResult result = converter_->ConvertTo(converted, sizeof converted, text, shapes_);
     if (result.status == ConvertStatus::kUnreadable) {
@@ -63,6 +65,7 @@ class Column {
   // midnight in 8 bytes and its zone's offset in minutes in 4 (-2^31 for
   // none); else as Convert.
   void Read(std::string_view text) {
+    if (text.size() > faces::kLongestText) return PutUnreadable(text, Unreadable::kTooLong);
     const TimeReading reading = ReadTime(text, settings_.Read());
     if (reading.time) {
       out_.push_back(char(kConverted));
@@ -76,8 +79,14 @@ class Column {
     }
   }
 
-  // Each text's form, as TimeForm gives it.
-  void Form(std::string_view text) { Put(kConverted, TimeForm(text, settings_.Read())); }
+  // Each text's form, as TimeForm gives it; a text longer than any face
+  // reads is unreadable as too long.
+  void Form(std::string_view text) {
+    if (text.size() > faces::kLongestText) {
+      return Put(kConverted, "unreadable: " + std::string(Describe(Unreadable::kTooLong)));
+    }
+    Put(kConverted, TimeForm(text, settings_.Read()));
+  }
 
   // Each text of a call, in one buffer with where each ends in it, given
   // to take; the results of the call before are gone.

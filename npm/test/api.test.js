@@ -62,6 +62,42 @@ test('options are checked by the shared layer', () => {
   assert.throws(() => convert(['8:00']), /use convertMany/);
 });
 
+test("a NUL in a stream's option is refused, not taken as the value's end", () => {
+  // Each is a command line the filter takes once cut at the NUL.
+  const cases = [
+    { zone: 'keep\0drop' },
+    { format: '6\0M' },
+    { fields: [2, '3\0'] },
+    { csv: true, header: true, fields: 'at\0x' },
+    { header: true, names: ['at\0', 'to'], fields: 'at' },
+    { fields: 1, delimiter: ';\0' },
+  ];
+  for (const options of cases) {
+    assert.throws(() => new ConvertStream(options), { name: 'RangeError', message: 'the options hold a NUL character' },
+      JSON.stringify(options));
+  }
+});
+
+test('a text of more than 1 MiB is too long, as in every other face', () => {
+  const limit = 2 ** 20;
+  const ending = (size, blank = ' ') => blank.repeat((size - 4) / new TextEncoder().encode(blank).length) + '8 pm';
+  const read = convert('8 pm');
+  assert.notEqual(read, null);
+  assert.equal(convert(ending(limit)), read, 'a text of 1 MiB reads');
+  assert.equal(parseTime(ending(limit)).hour, 20);
+  // Counted in UTF-8's bytes: a no-break space is two.
+  for (const text of [ending(limit + 1), ending(2 ** 21 + 4), ending(limit + 2, '\u00a0')]) {
+    const size = `${text.length} characters`;
+    assert.equal(convert(text), null, size);
+    assert.equal(convert(text, { errors: 'ignore' }), text, size);
+    assert.throws(() => convert(text, { errors: 'raise' }), { name: 'RangeError', message: /^unreadable time ".*\(too long\)$/ }, size);
+    assert.deepEqual(convertMany([text, '8 pm']), [null, read], size);
+    assert.equal(parseTime(text), null, size);
+    assert.throws(() => parseTime(text, { errors: 'raise' }), /\(too long\)$/, size);
+    assert.equal(profile([text])[0].form, 'unreadable: too long', size);
+  }
+});
+
 test('parseTime gives the fields, the fraction and the zone', () => {
   assert.deepEqual(parseTime('20:05:30.5'), { hour: 20, minute: 5, second: 30, nanosecond: 500000000, offset: null });
   assert.deepEqual(parseTime('8:00 pm +05:30', { zone: 'keep' }), {
@@ -111,6 +147,33 @@ test('the stream gives the same bytes however its input is cut', async () => {
   for (let cut = 0; cut <= input.length; ++cut) {
     const parts = [input.subarray(0, cut), input.subarray(cut)];
     assert.deepEqual(await streamed(parts, { csv: true, header: true, fields: 'at' }), whole, `cut at ${cut}`);
+  }
+});
+
+test('every kind of chunk a stream takes gives the same bytes', async () => {
+  const text = 'at,note\n"8:00 pm",caf\u00e9\n8 XYZ,x\n';
+  const bytes = new TextEncoder().encode(text);
+  const options = { csv: true, header: true, fields: 'at' };
+  const expected = await streamed([bytes], options);
+  const within = new Uint8Array(bytes.length + 8);
+  within.set(bytes, 3);
+  for (const chunk of [text, bytes.buffer.slice(0), Buffer.from(bytes), within.subarray(3, 3 + bytes.length)]) {
+    assert.deepEqual(await streamed([chunk], options), expected, chunk.constructor.name);
+  }
+});
+
+test('a chunk that is no bytes and no text errors the stream with a TypeError', async () => {
+  const chunks = [42, null, undefined, {}, [56, 58, 48, 48], true, new DataView(new ArrayBuffer(4)), new Uint16Array(2)];
+  for (const chunk of chunks) {
+    const stream = new ConvertStream();
+    const writer = stream.writable.getWriter();
+    const output = new Response(stream.readable).arrayBuffer();
+    await writer.write('8:00 pm\n');
+    const what = String(chunk?.constructor?.name ?? chunk);
+    await assert.rejects(writer.write(chunk), { name: 'TypeError', message: /^a chunk must be a Uint8Array, an ArrayBuffer or a string, not / }, what);
+    await assert.rejects(output, { name: 'TypeError' }, what);
+    await assert.rejects(writer.closed, { name: 'TypeError' }, what);
+    assert.equal(await stream.status, null, what);
   }
 });
 
