@@ -9,7 +9,9 @@ const kHeadSize = 256 << 10;
 const kSampleRecords = 500;
 
 const $ = (id) => document.getElementById(id);
-const state = { input: null, name: 'pasted.txt', head: new Uint8Array(0), worker: null, parts: [], problems: [] };
+// A run's results: the converted file's parts, the rows of the list of
+// unreadable cells, as Blobs, and their count.
+const state = { input: null, name: 'pasted.txt', head: new Uint8Array(0), worker: null, refused: false, parts: [], rows: [], count: 0 };
 let api = null;
 let wasm = null;
 
@@ -45,30 +47,104 @@ function detectSyntax(head) {
 
 const isTimeForm = (form) => form !== 'blank' && !form.startsWith('unreadable');
 
-// Whether the first record names the fields: none of its texts reads as a
-// time, where the records after it hold some.
+// Whether the first record names the fields, by how it differs from the
+// records after it: in a column whose values hold digits (times, dates,
+// amounts, ids), a name is words without a digit, where a value of the
+// column would hold some. A column of words tells names from values no
+// better than by chance, and has no say. Nothing here needs the values to
+// read as times: with options not chosen yet, few may.
 function detectHeader(records) {
   if (records.length < 2) return false;
-  const first = api.profile(records[0].fields);
-  const rest = api.profile(records.slice(1).flatMap((record) => record.fields));
-  return !first.some((row) => isTimeForm(row.form)) && rest.some((row) => isTimeForm(row.form));
+  const [first, ...rest] = records;
+  const digit = /\p{Nd}/u;
+  let votes = 0;
+  first.fields.forEach((name, column) => {
+    const values = rest.map((record) => record.fields[column] ?? '').filter((value) => value.trim() !== '');
+    if (values.length === 0 || 2 * values.filter((value) => digit.test(value)).length < values.length) return;
+    if (digit.test(name)) --votes;
+    else if (/\p{L}/u.test(name)) ++votes;
+  });
+  return votes > 0;
+}
+
+// The options of the form, each with the control that gives it, in the
+// order the form shows them.
+function formOptions() {
+  const syntax = $('syntax').value;
+  const chosen = [];
+  if (syntax !== 'lines' && $('delimiter').value) chosen.push(['delimiter', 'delimiter', $('delimiter').value]);
+  chosen.push(['format', 'format', $('format').value.trim() || '3M']);
+  for (const name of ['zone', 'date']) if ($(name).value) chosen.push([name, name, $(name).value]);
+  if ($('fraction').value !== '') chosen.push(['fraction', 'fraction', Number($('fraction').value)]);
+  if ($('reading').value) chosen.push(['reading', 'reading', $('reading').value]);
+  for (const name of ['separator', 'locale', 'outputLocale']) {
+    if ($(name).value.trim()) chosen.push([name, name, $(name).value.trim()]);
+  }
+  if ($('compact').checked) chosen.push(['compact', 'compact', true]);
+  if (syntax !== 'lines' && $('keep').checked) chosen.push(['unreadable', 'keep', true]);
+  return chosen;
+}
+
+// The options that say how records and fields are read.
+function recordOptions() {
+  const syntax = $('syntax').value;
+  if (syntax === 'lines') return {};
+  const given = { fields: [...document.querySelectorAll('#columns input:checked')].map((box) => Number(box.value)) };
+  if (syntax === 'csv') given.csv = true;
+  if ($('header').checked) given.header = true;
+  return given;
 }
 
 function options() {
-  const syntax = $('syntax').value;
-  const given = { format: $('format').value.trim() || '3M' };
-  for (const name of ['zone', 'date', 'reading']) if ($(name).value) given[name] = $(name).value;
-  for (const name of ['separator', 'locale', 'outputLocale']) if ($(name).value.trim()) given[name] = $(name).value.trim();
-  if ($('fraction').value !== '') given.fraction = Number($('fraction').value);
-  if ($('compact').checked) given.compact = true;
-  if (syntax !== 'lines') {
-    if ($('delimiter').value) given.delimiter = $('delimiter').value;
-    given.fields = [...document.querySelectorAll('#columns input:checked')].map((box) => Number(box.value));
-    if (syntax === 'csv') given.csv = true;
-    if ($('header').checked) given.header = true;
-    if ($('keep').checked) given.keep = true;
+  return { ...recordOptions(), ...Object.fromEntries(formOptions().map(([, name, value]) => [name, value])) };
+}
+
+// What keeps Convert from running, with the control it is about: no
+// column chosen, or an option the filter refuses, found by adding the
+// form's options in order to the records' own until the filter refuses
+// one (so that of two that cannot go together, the later is named).
+function refusal() {
+  const given = recordOptions();
+  if (given.fields?.length === 0) return { control: 'columns', why: 'Choose a column to convert.' };
+  for (const [control, name, value] of [['syntax'], ...formOptions()]) {
+    if (name !== undefined) given[name] = value;
+    try {
+      new api.FilterRun(given, () => {}, () => {}).drop();
+    } catch (error) {
+      const lines = error.messages ?? [error.message];
+      const why = lines.filter((line) => !line.startsWith('Try ')).map((line) => line.replace(/^ambrelon-convert: /, ''));
+      return { control, why: why.join(' ') };
+    }
   }
-  return given;
+  return null;
+}
+
+// The refusal, if any, said beside its control; Convert runs only without one.
+function showRefusal() {
+  const refused = state.input === null ? null : refusal();
+  for (const note of document.querySelectorAll('.refusal')) note.textContent = '';
+  for (const control of document.querySelectorAll('[aria-invalid]')) control.removeAttribute('aria-invalid');
+  state.refused = refused !== null;
+  if (refused) {
+    $(`${refused.control}-refusal`).textContent = refused.why;
+    $(refused.control).setAttribute('aria-invalid', 'true');
+    const details = $(refused.control).closest('details');
+    if (details) details.open = true;
+  }
+  $('convert').disabled = state.input === null || state.refused || state.worker !== null;
+}
+
+// A note beside each control that an option may be refused for.
+function addRefusalNotes() {
+  for (const id of ['syntax', 'columns', 'delimiter', 'format', 'unreadable', 'zone', 'date', 'fraction', 'reading',
+    'separator', 'locale', 'outputLocale', 'compact']) {
+    const control = $(id);
+    const note = Object.assign(document.createElement('span'), { id: `${id}-refusal`, className: 'refusal' });
+    note.setAttribute('role', 'alert');
+    if (control.tagName === 'FIELDSET') control.append(note);
+    else (control.closest('label') ?? control).after(note);
+    control.setAttribute('aria-describedby', note.id);
+  }
 }
 
 // Each column's forms as bars, and its box checked when times fill it.
@@ -96,7 +172,7 @@ function showColumns() {
     box.type = 'checkbox';
     box.value = String(column + 1);
     box.checked = times >= 0.5;
-    box.addEventListener('change', preview);
+    box.addEventListener('change', () => changed({ columns: false }));
     label.append(box, ` Column ${column + 1}${name ? `: ${name}` : ''}`);
     const chart = document.createElement('ul');
     chart.className = 'chart';
@@ -113,20 +189,6 @@ function showColumns() {
   }
 }
 
-// The problems the filter reported: line, field, text and reason.
-function problemsOf(messages) {
-  const problems = [];
-  for (const message of messages) {
-    const found = /^ambrelon-convert: \(standard input\):(\d+): (?:field (\d+): )?(.*)$/.exec(message);
-    if (!found) continue;
-    const [, line, field, rest] = found;
-    const time = /^unreadable time "((?:[^"\\]|\\.)*)"(?:\.\.\.)? \((.*)\)$/.exec(rest);
-    const text = time ? time[1].replace(/\\(.)/g, (_, c) => ({ t: '\t', n: '\n', r: '\r' })[c] ?? c) : '';
-    problems.push({ line: Number(line), field: field ? Number(field) : 1, text, reason: time ? time[2] : rest });
-  }
-  return problems;
-}
-
 function preview() {
   const syntax = $('syntax').value;
   const table = $('preview-table');
@@ -134,10 +196,7 @@ function preview() {
   $('preview-error').textContent = '';
   if (state.input === null) return;
   const given = options();
-  if (syntax !== 'lines' && given.fields.length === 0) {
-    $('preview-error').textContent = 'Choose a column to convert.';
-    return;
-  }
+  if (syntax !== 'lines' && given.fields.length === 0) return;
   const rows = kPreviewRows + ($('header').checked ? 1 : 0);
   const records = recordsOf(state.head, syntax, rows);
   const end = records.length === 0 ? 0 : records[records.length - 1].end;
@@ -180,6 +239,7 @@ function preview() {
 }
 
 async function open(input, name) {
+  clearResults();
   state.input = input;
   state.name = name;
   const head = new Uint8Array(await input.slice(0, kHeadSize).arrayBuffer());
@@ -190,60 +250,98 @@ async function open(input, name) {
   $('delimiter').value = delimiter;
   $('header').checked = syntax !== 'lines' && detectHeader(recordsOf(state.head, syntax, kSampleRecords));
   $('input-name').textContent = `${name}, ${input.size} bytes`;
-  $('convert').disabled = false;
-  showColumns();
-  preview();
+  changed({ columns: true });
+  $('status').textContent = `Ready to convert ${name}.`;
 }
 
-function csvCell(text) {
-  return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
+// An option or the input changed: the results of a run before are no
+// longer those of what is chosen.
+function changed({ columns }) {
+  clearResults();
+  const lines = $('syntax').value === 'lines';
+  $('keep').disabled = $('empty').disabled = lines;
+  $('unreadable-lines').hidden = !lines;
+  if (columns) showColumns();
+  showRefusal();
+  preview();
 }
 
 function link(id, parts, name, type) {
   const anchor = $(id);
-  if (anchor.href) URL.revokeObjectURL(anchor.href);
   anchor.href = URL.createObjectURL(new Blob(parts, { type }));
   anchor.download = name;
   anchor.hidden = false;
 }
 
-function finish(text) {
+// A run's results gone, and the run with them if it is going.
+function clearResults() {
+  if (state.worker) state.worker.terminate();
+  state.worker = null;
+  state.parts = [];
+  state.rows = [];
+  state.count = 0;
+  for (const id of ['download', 'problems']) {
+    const anchor = $(id);
+    if (anchor.href) URL.revokeObjectURL(anchor.href);
+    anchor.removeAttribute('href');
+    anchor.hidden = true;
+  }
+  $('problems-shown').hidden = true;
+  $('problems-shown').tBodies[0].replaceChildren();
+  $('progress').value = 0;
   $('cancel').disabled = true;
-  $('convert').disabled = false;
+  $('status').textContent = '';
+}
+
+function finish(text) {
+  state.worker = null;
+  $('cancel').disabled = true;
+  $('convert').disabled = state.refused;
   $('status').textContent = text;
 }
 
+function showProblems(problems) {
+  const body = $('problems-shown').tBodies[0];
+  for (const problem of problems) {
+    const row = body.insertRow();
+    for (const cell of [problem.line, problem.field, problem.text, problem.reason]) row.insertCell().textContent = String(cell);
+  }
+  $('problems-shown').hidden = body.rows.length === 0;
+  const shown = body.rows.length;
+  $('problems-shown').caption.textContent = shown < state.count
+    ? `The first ${shown} of ${state.count} unreadable cells; the list to download holds them all.`
+    : `The ${shown} unreadable ${shown === 1 ? 'cell' : 'cells'}.`;
+}
+
 function convert() {
-  if (state.worker) state.worker.terminate();
+  clearResults();
   const worker = new Worker(kWorkerUrl);
   state.worker = worker;
-  state.parts = [];
-  state.problems = [];
-  $('download').hidden = true;
-  $('problems').hidden = true;
-  $('progress').value = 0;
   $('convert').disabled = true;
   $('cancel').disabled = false;
   $('status').textContent = 'Converting...';
+  const notes = [];
   worker.onmessage = ({ data }) => {
-    if (data.output) state.parts.push(new Blob([data.output]));
+    state.parts.push(new Blob([data.output]));
+    // The list's rows kept as a Blob, out of the page's heap.
+    state.rows.push(new Blob([data.rows]));
+    state.count += data.count;
+    notes.push(...data.notes);
+    if (data.show.length > 0 || data.done) showProblems(data.show);
     if (data.progress !== undefined) $('progress').value = data.progress;
-    if (data.messages) state.problems.push(...problemsOf(data.messages));
     if (!data.done) return;
     worker.terminate();
-    state.worker = null;
     link('download', state.parts, `converted-${state.name}`, 'text/plain');
-    const rows = state.problems.map((p) => [p.line, p.field, csvCell(p.text), csvCell(p.reason)].join(','));
-    link('problems', [['line,field,text,reason', ...rows].join('\r\n') + '\r\n'], 'unreadable.csv', 'text/csv');
+    link('problems', [kProblemsHeader, ...state.rows], 'unreadable.csv', 'text/csv');
     $('progress').value = 1;
-    finish(`Done: ${state.problems.length} unreadable ${state.problems.length === 1 ? 'cell' : 'cells'}.`);
+    const done = `Done: ${state.count} unreadable ${state.count === 1 ? 'cell' : 'cells'}.`;
+    finish(data.status === 2 ? `${done} ${notes.join(' ')}` : done);
   };
-  worker.postMessage({ wasm, file: state.input, options: { ...options(), onMessage: undefined } });
+  worker.postMessage({ wasm, file: state.input, options: options() });
 }
 
 function cancel() {
   if (state.worker) state.worker.terminate();
-  state.worker = null;
   finish('Cancelled.');
 }
 
@@ -259,12 +357,11 @@ async function start() {
     const file = event.dataTransfer.files[0];
     if (file) open(file, file.name);
   });
-  $('syntax').addEventListener('change', () => (showColumns(), preview()));
-  $('delimiter').addEventListener('input', () => (showColumns(), preview()));
-  $('header').addEventListener('change', () => (showColumns(), preview()));
+  for (const id of ['syntax', 'delimiter', 'header']) $(id).addEventListener('input', () => changed({ columns: true }));
   for (const element of document.querySelectorAll('#options input, #options select')) {
-    element.addEventListener('input', preview);
+    element.addEventListener('input', () => changed({ columns: false }));
   }
+  addRefusalNotes();
   $('program').addEventListener('submit', (event) => {
     event.preventDefault();
     $('message').textContent = api.programMessage($('answer').value).replaceAll('\r\n', '\n');

@@ -1,7 +1,9 @@
 // The page's conversion, in a Web Worker: the file read a slice at a time
 // (FileReaderSync, so memory does not grow with it), each slice given to
-// the filter, and after each slice its output, messages and the progress
-// sent on. The page ends a run by ending the worker.
+// the filter, and after each slice its output, the rows of the list of
+// unreadable cells and the progress sent on, with the first few hundred
+// cells to show and the messages that are about no line. The page ends
+// a run by ending the worker.
 const kSlice = 1 << 20;
 
 let api = null;
@@ -11,9 +13,18 @@ self.onmessage = async (event) => {
   if (api === null) api = makeApi(await Core.load(wasm));
   let output = [];
   let messages = [];
+  let shown = 0;
   const send = (more) => {
     const joined = Core.join(output);
-    self.postMessage({ output: joined.buffer, messages, ...more }, [joined.buffer]);
+    const problems = problemsOf(messages);
+    const rows = encoder.encode(problemRows(problems));
+    const show = problems.slice(0, Math.max(0, kShownProblems - shown));
+    shown += show.length;
+    const notes = messages.filter((line) => !line.startsWith('ambrelon-convert: (standard input):'));
+    self.postMessage({ output: joined.buffer, rows: rows.buffer, count: problems.length, show, notes, ...more }, [
+      joined.buffer,
+      rows.buffer,
+    ]);
     output = [];
     messages = [];
   };
@@ -22,6 +33,7 @@ self.onmessage = async (event) => {
     run = new api.FilterRun(options, (bytes) => output.push(bytes.slice()), (line) => messages.push(line));
   } catch (error) {
     if (error.status === undefined) throw error;
+    messages = error.messages;
     send({ done: true, status: error.status });
     return;
   }

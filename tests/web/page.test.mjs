@@ -90,7 +90,8 @@ for (const [name, text] of Object.entries(kFixtures)) {
       assert.ok(chosen.bars > 0, 'the columns are charted');
       assert.deepEqual(chosen.fields, [name === 'quoted.csv' ? '1' : '2'], 'the time column is chosen');
       assert.equal(chosen.header, true, 'the header is found');
-      args.push('--csv', '--header', `--field=${chosen.fields.join(',')}`);
+      // Unreadable fields are left as they were unless asked.
+      args.push('--csv', '--header', `--field=${chosen.fields.join(',')}`, '--keep');
       assert.equal(chosen.delimiter, name === 'semicolons.csv' ? ';' : '', 'the delimiter is found');
       if (chosen.delimiter) args.push(`--delimiter=${chosen.delimiter}`);
     }
@@ -134,7 +135,7 @@ test('the page finds the time of a log split at runs of blanks, as the filter do
   await page.click('#convert');
   await page.waitForFunction(() => !document.getElementById('download').hidden);
   await page.click('#download');
-  const expected = spawnSync(filter, ['-j', '1', '--delimiter=blanks', '--field=3', file]);
+  const expected = spawnSync(filter, ['-j', '1', '--delimiter=blanks', '--field=3', '--keep', file]);
   assert.equal(expected.status, 1);
   assert.deepEqual(await downloaded(downloads, 'converted-syslog.log'), expected.stdout);
   await page.click('#problems');
