@@ -105,7 +105,9 @@ function options() {
 // one (so that of two that cannot go together, the later is named).
 function refusal() {
   const given = recordOptions();
-  if (given.fields?.length === 0) return { control: 'columns', why: 'Choose a column to convert.' };
+  const noField = given.fields?.length === 0;
+  // The options checked all the same, with a field of the first column.
+  if (noField) given.fields = [1];
   for (const [control, name, value] of [['syntax'], ...formOptions()]) {
     if (name !== undefined) given[name] = value;
     try {
@@ -116,7 +118,7 @@ function refusal() {
       return { control, why: why.join(' ') };
     }
   }
-  return null;
+  return noField ? { control: 'columns', why: 'Choose a column to convert.' } : null;
 }
 
 // The refusal, if any, said beside its control; Convert runs only without one.

@@ -2,9 +2,12 @@
 // CSV file opened, its columns' forms and the preview shown, converted in
 // the worker and downloaded, byte for byte what ambrelon-convert writes
 // with the options the page chose; no request after the page has loaded;
-// names for every control and a run by keyboard alone; a phone's width;
-// 240 MB with the heap flat, and a cancelled run; and the program's corner
-// against the program.
+// headers found by names against values; unreadable fields kept unless
+// emptying is chosen; a new file or option clearing the last results; a
+// refused option named beside it; names for every control and a run by
+// keyboard alone; a phone's width; 240 MB with the heap flat, and a
+// cancelled run; 256 MB of unreadable cells with the heap under 64 MB;
+// and the program's corner against the program.
 // Paths: AMBRELON_PAGE (the built page), AMBRELON_CONVERT (the filter),
 // AMBRELON_PROGRAM (the Linux program), AMBRELON_SCREENSHOTS (a folder).
 import { test, before, after } from 'node:test';
@@ -144,6 +147,152 @@ test('the page finds the time of a log split at runs of blanks, as the filter do
   await page.close();
 });
 
+// A page with the file opened and its choices made.
+async function opened(name, text) {
+  const file = join(work, name);
+  writeFileSync(file, text);
+  const opened = await openPage();
+  await (await opened.page.$('#file')).uploadFile(file);
+  await opened.page.waitForFunction((shown) => document.getElementById('input-name').textContent.startsWith(shown), {}, name);
+  return { ...opened, file };
+}
+
+// Exactly these columns ticked, by clicks.
+async function chooseColumns(page, columns) {
+  for (const box of await page.$$('#columns input')) {
+    const [value, checked] = await box.evaluate((input) => [input.value, input.checked]);
+    if (checked !== columns.includes(value)) await box.click();
+  }
+}
+
+async function convertAndDownload(page, downloads, name) {
+  await page.click('#convert');
+  await page.waitForFunction(() => !document.getElementById('download').hidden);
+  await page.click('#download');
+  return downloaded(downloads, `converted-${name}`);
+}
+
+test('a header is found where the values below do not read yet: a Danish export, a column of timestamps', async () => {
+  const danish = ['Navn;Dato;Start;Slut;Beløb', 'Hansen;03-01-2024;20.05;21.30;125,50', 'Jensen;04-01-2024;8.15;16.00;99,00',
+    'Nielsen;05-01-2024;12.30;x;10,00', 'Berg;06-01-2024;7.45;;0,50'].join('\r\n') + '\r\n';
+  const stamps = ['id,created,note', '1,2024-03-01 20:05:00,ok', '2,2024-03-02 08:15:30,"a, b"', '3,2024-03-03 7:05 pm,x',
+    '4,2024-03-04 noon,y'].join('\n') + '\n';
+  // Each file, the columns ticked and the options set on the page, and the filter's arguments for them.
+  const cases = [
+    ['danish.csv', danish, ['3', '4'], async (page) => (await page.click('#options summary'), await page.type('#locale', 'da')),
+      ['--delimiter=;', '--field=3,4', '--locale=da']],
+    ['stamps.csv', stamps, ['2'], async (page) => page.select('#date', 'drop'), ['--field=2', '--date=drop']],
+    // Without the options, every time unreadable, and kept.
+    ['stamps.csv', stamps, ['2'], async () => {}, ['--field=2']],
+  ];
+  for (const [name, text, columns, choose, args] of cases) {
+    const { page, downloads, file } = await opened(name, text);
+    assert.equal(await page.$eval('#header', (box) => box.checked), true, `${name}: the header is found`);
+    await chooseColumns(page, columns);
+    await choose(page);
+    const output = await convertAndDownload(page, downloads, name);
+    const expected = spawnSync(filter, ['-j', '1', '--csv', '--header', '--keep', ...args, file]);
+    assert.deepEqual(output, expected.stdout, `${name} ${args.join(' ')}`);
+    assert.equal(output.toString().split(/\r?\n/)[0], text.split(/\r?\n/)[0], `${name}: the names kept`);
+    await page.close();
+  }
+  // A file of records alike has no header.
+  const { page } = await opened('plain.csv', stamps.split('\n').slice(1).join('\n'));
+  assert.equal(await page.$eval('#header', (box) => box.checked), false);
+  await page.close();
+});
+
+test('an unreadable field is left as it was unless emptying is chosen, a visible choice', async () => {
+  const text = kFixtures['bom-crlf.csv'];
+  const { page, downloads, file } = await opened('choice.csv', text);
+  const choices = await page.evaluate(() => ['keep', 'empty'].map((id) => {
+    const radio = document.getElementById(id);
+    return { checked: radio.checked, visible: radio.checkVisibility(), label: radio.labels[0].textContent.trim() };
+  }));
+  assert.deepEqual(choices.map((choice) => [choice.checked, choice.visible]), [[true, true], [false, true]]);
+  assert.equal(choices[0].label, 'Leave an unreadable field as it was');
+  const args = ['-j', '1', '--csv', '--header', '--field=2', file];
+  assert.deepEqual(await convertAndDownload(page, downloads, 'choice.csv'), spawnSync(filter, [...args, '--keep']).stdout);
+  await page.click('#empty');
+  rmSync(join(downloads, 'converted-choice.csv'));
+  const emptied = await convertAndDownload(page, downloads, 'choice.csv');
+  assert.deepEqual(emptied, spawnSync(filter, args).stdout);
+  await page.close();
+});
+
+test("a new file or a changed option clears the last run's results", async () => {
+  const { page, downloads } = await opened('first.csv', kFixtures['bom-crlf.csv']);
+  const results = () => page.evaluate(() => ({
+    links: ['download', 'problems'].filter((id) => !document.getElementById(id).hidden || document.getElementById(id).href),
+    shown: document.querySelectorAll('#problems-shown tbody tr').length,
+    status: document.getElementById('status').textContent,
+    progress: document.getElementById('progress').value,
+  }));
+  const cleared = { links: [], shown: 0, progress: 0 };
+  await convertAndDownload(page, downloads, 'first.csv');
+  const done = await results();
+  assert.deepEqual(done.links, ['download', 'problems']);
+  assert.ok(done.shown > 0 && done.status.startsWith('Done'), JSON.stringify(done));
+
+  await page.click('#format', { count: 3 });
+  await page.keyboard.type('%H');
+  const { status, ...after } = await results();
+  assert.deepEqual(after, cleared, 'after a changed option');
+  assert.ok(!status.startsWith('Done'), status);
+
+  await page.click('#format', { count: 3 });
+  await page.keyboard.type('3M');
+  await convertAndDownload(page, downloads, 'first.csv');
+  const second = join(work, 'second.csv');
+  writeFileSync(second, kFixtures['quoted.csv']);
+  await (await page.$('#file')).uploadFile(second);
+  await page.waitForFunction(() => document.getElementById('input-name').textContent.startsWith('second.csv'));
+  const { status: reopened, ...fresh } = await results();
+  assert.deepEqual(fresh, cleared, 'after a new file');
+  assert.ok(!reopened.startsWith("Done"), reopened);
+  assert.deepEqual(await convertAndDownload(page, downloads, 'second.csv'),
+    spawnSync(filter, ['-j', '1', '--csv', '--header', '--field=1', '--keep', second]).stdout);
+  await page.close();
+});
+
+test('a refused option turns Convert off and says why beside the option', async () => {
+  const { page } = await opened('refused.csv', kFixtures['quoted.csv']);
+  // What the filter says of the same command line, without its name.
+  const says = (...args) => spawnSync(filter, ['--csv', '--header', '--field=1', '--keep', ...args], { input: '' })
+    .stderr.toString().split('\n')[0].replace(/^ambrelon-convert: /, '');
+  const state = () => page.evaluate(() => ({
+    convert: document.getElementById('convert').disabled,
+    notes: Object.fromEntries([...document.querySelectorAll('.refusal')].filter((note) => note.textContent)
+      .map((note) => [note.id, { text: note.textContent, visible: note.checkVisibility() }])),
+  }));
+  const set = async (id, value) => {
+    await page.$eval(`#${id}`, (input, text) => {
+      input.value = text;
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    }, value);
+  };
+  assert.deepEqual(await state(), { convert: false, notes: {} });
+  const cases = [
+    ['format', '%Q', ['--format=%Q']],
+    ['locale', 'xx', ['--locale=xx']],  // among the reading options, folded away until now
+    ['delimiter', 'ab', ['--delimiter=ab']],
+  ];
+  for (const [id, value, args] of cases) {
+    await set(id, value);
+    assert.deepEqual(await state(), { convert: true, notes: { [`${id}-refusal`]: { text: says(...args), visible: true } } }, id);
+    await set(id, '');
+    assert.deepEqual(await state(), { convert: false, notes: {} }, `${id} set right`);
+  }
+  // Of two options that cannot go together, the later one is named.
+  await set('format', '%H:%M');
+  await set('fraction', '3');
+  assert.deepEqual(await state(), {
+    convert: true,
+    notes: { 'fraction-refusal': { text: says('--format=%H:%M', '--fraction=3'), visible: true } },
+  });
+  await page.close();
+});
+
 test('every control has a name, and the page works by keyboard alone', async () => {
   const { page, downloads } = await openPage();
   const unnamed = [];
@@ -233,6 +382,56 @@ test('a file of a few hundred MB converts with the heap bounded, and a run cance
   assert.equal(await page.$eval('#status', (status) => status.textContent), 'Cancelled.');
   assert.ok((await page.$eval('#progress', (bar) => bar.value)) < 1);
   assert.equal(await page.$eval('#convert', (button) => button.disabled), false);
+  rmSync(file);
+  await page.close();
+});
+
+test('256 MB whose every cell is unreadable converts with the heap under 64 MB, the cells listed, the first few shown', async () => {
+  const file = join(work, 'notes.csv');
+  const fd = openSync(file, 'w');
+  let size = writeSync(fd, 'id,note\n');
+  for (let block = 0; size < 256e6; ++block) {
+    const rows = Array.from({ length: 1 << 14 }, (_, i) =>
+      `${(block << 14) + i},not a time: note ${i} of the day, written out at length as notes are, to fill a row of a file\n`);
+    size += writeSync(fd, rows.join(''));
+  }
+  closeSync(fd);
+  // The filter's count of unreadable times, from its closing line.
+  const closing = spawnSync('sh', ['-c', `"$0" -j 1 --csv --header --field=2 --keep "$1" 2>&1 >/dev/null | tail -n 1`, filter, file]);
+  const count = Number(/: (\d+) of \d+ times unreadable$/.exec(closing.stdout.toString().trim())[1]);
+  assert.ok(count > 2e6, `${count} unreadable`);
+
+  const { page } = await openPage();
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const heap = async () =>
+    (await session.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'JSHeapUsedSize').value;
+  await (await page.$('#file')).uploadFile(file);
+  await page.waitForFunction(() => document.getElementById('input-name').textContent.startsWith('notes.csv'));
+  await chooseColumns(page, ['2']);
+  // The worker's heap too: its messages are read a slice at a time.
+  let worker = null;
+  page.once('workercreated', (created) => (worker = created));
+  const workerHeap = async () => (worker ? (await worker.client.send('Runtime.getHeapUsage').catch(() => ({ usedSize: 0 }))).usedSize : 0);
+  const started = Date.now();
+  await page.click('#convert');
+  let most = 0;
+  let mostInWorker = 0;
+  while (await page.$eval('#download', (link) => link.hidden)) {
+    most = Math.max(most, await heap());
+    mostInWorker = Math.max(mostInWorker, await workerHeap());
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  await session.send('HeapProfiler.collectGarbage');
+  const after = await heap();
+  console.log(`${count} unreadable cells in ${Date.now() - started} ms; the page's heap ${(most / 2 ** 20).toFixed(1)} MiB at most while converting, ${(after / 2 ** 20).toFixed(1)} MiB after; the worker's ${(mostInWorker / 2 ** 20).toFixed(1)} MiB at most`);
+  assert.ok(most < 64 * 2 ** 20, `the heap reached ${most} bytes`);
+  assert.ok(mostInWorker > 0 && mostInWorker < 64 * 2 ** 20, `the worker's heap reached ${mostInWorker} bytes`);
+  assert.ok(after < 64 * 2 ** 20, `the heap holds ${after} bytes after`);
+  assert.equal(await page.$eval('#status', (status) => status.textContent), `Done: ${count} unreadable cells.`);
+  const shown = await page.$$eval('#problems-shown tbody tr', (rows) => rows.map((row) => row.cells[0].textContent));
+  assert.ok(shown.length >= 100 && shown.length <= 500, `${shown.length} shown`);
+  assert.deepEqual(shown, shown.map((_, i) => String(i + 2)), 'the first lines, in order');
   rmSync(file);
   await page.close();
 });
