@@ -41,7 +41,7 @@ class FieldConverter final : public RecordHandler {
 
  private:
   bool SelectByHeader(const Record& header);
-  void Select(std::size_t number);
+  void Select(std::size_t number, unsigned char how = kRequired);
   void ConvertRecord(const Record& record);
   template <bool kOneChosen>
   const char* RecordsInPlace(const char* begin, const char* end, std::size_t& line);
@@ -86,7 +86,16 @@ class FieldConverter final : public RecordHandler {
   Output& output_;
   Diagnostics& diagnostics_;
   std::string name_;
-  std::vector<unsigned char> selected_;  // by field number, from 1
+  // How each field is chosen, by number from 1: kRequired for a field
+  // named alone or the first of a range, which a record without it is
+  // reported for; kIfPresent for the rest of a range.
+  static constexpr unsigned char kRequired = 2, kIfPresent = 1;
+  static bool IsChosen(unsigned char how) { return how != 0; }
+  bool Selected(std::size_t number) const {
+    return number < selected_.size() ? selected_[number] != 0 : open_from_ != 0 && number >= open_from_;
+  }
+  std::vector<unsigned char> selected_;
+  std::size_t open_from_ = 0;  // of a range to the last field ("3-"), its first; else 0
   bool header_pending_ = false;
   bool skip_file_ = false;
   std::string_view held_mark_;  // written with the header, once its names are found

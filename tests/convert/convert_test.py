@@ -3,6 +3,7 @@
     python3 convert_test.py PATH/TO/ambrelon-convert PATH/TO/reference_lines
 """
 
+import csv
 import os
 import pty
 import random
@@ -494,6 +495,49 @@ class SplitAtBlanks(unittest.TestCase):
                 self.assertEqual(done.stdout.decode().split("\n")[:-1], expected)
                 closing = f"0 of {len(lines) - missing} times unreadable; {missing} records without a chosen field\n"
                 self.assertTrue(done.stderr.decode().endswith(closing), done.stderr[-200:])
+
+
+class FieldLists(unittest.TestCase):
+    """Field lists as cut takes them: the fields converted are those cut
+    chooses from the same list, in lines split at blanks, TSV and CSV."""
+
+    LISTS = ["2-4,7", "3-", "-2", "2,3-4", "4-4", "1-3,2-5", "6-,2"]
+
+    def test_ranges_convert_the_fields_cut_chooses(self):
+        rng = random.Random(46)
+        records = []
+        for _ in range(80):
+            times = [f"{rng.randrange(13, 24)}:{rng.randrange(60):02}" for _ in range(rng.randrange(1, 9))]
+            quoted = [rng.random() < 0.3 for _ in times]
+            records.append((times, quoted))
+        numbers = "\t".join(str(n) for n in range(1, 12)) + "\n"
+        for spec in self.LISTS:
+            picked = subprocess.run(["cut", "-f", spec], input=numbers.encode(), capture_output=True, check=True)
+            chosen = {int(n) for n in picked.stdout.split()}
+            # A record must hold the first field of each item.
+            required = [int(item.split("-")[0] or 1) for item in spec.split(",")]
+            missing = sum(1 for times, _ in records if max(required) > len(times))
+            for mode, args, delimiter in (("lines", ["-d", " "], " "), ("tsv", [], "\t"), ("csv", ["--csv"], ",")):
+                with self.subTest(spec=spec, mode=mode):
+                    text = "".join(delimiter.join(f'"{t}"' if q and mode == "csv" else t for t, q in zip(times, quoted))
+                                   + "\n" for times, quoted in records)
+                    done = run(["-f", "3M", "-k", spec, *args], text.encode())
+                    expected = [[t + ":00" if n in chosen else t for n, t in enumerate(times, 1)] for times, _ in records]
+                    lines = done.stdout.decode().splitlines()
+                    got = list(csv.reader(lines)) if mode == "csv" else [line.split(delimiter) for line in lines]
+                    self.assertEqual(got, expected)
+                    self.assertEqual(done.returncode, 1 if missing else 0, done.stderr[-300:])
+                    if missing:
+                        self.assertIn(f"; {missing} record", done.stderr.decode())
+
+    def test_zero_and_decreasing_ranges_are_refused_by_name(self):
+        for spec, message in (("0", 'invalid field "0"'), ("2,0-3", 'invalid range "0-3"'), ("4-2", 'decreasing range "4-2"'),
+                              ("-", 'invalid range "-"'), ("2-3-4", 'invalid range "2-3-4"')):
+            with self.subTest(spec=spec):
+                done = run(["-k", spec], b"8 pm\n")
+                self.assertEqual(done.returncode, 2)
+                self.assertIn(message.encode(), done.stderr)
+                self.assertIn(b"Try 'ambrelon-convert --help'", done.stderr)
 
 
 class Syslog(unittest.TestCase):
