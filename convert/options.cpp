@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -92,7 +93,7 @@ constexpr std::string_view kUsage =
     "can guess:\n"
     "\n"
     "  input          safe (default)      --reading=program\n"
-    "  \" 8:00 pm\"      20:00:00            00:00:00  (a leading blank starts the am/pm)\n"
+    "  \" 8:00 pm\"      20:00:00            00:00:00  (a leading blank starts am/pm)\n"
     "  8:00 P.M.      20:00:00            08:00:00  (an unknown am/pm is ignored)\n"
     "  8 XYZ          unreadable          08:00:00\n"
     "  12:30          12:30:00            00:30:00  (a 12 alone is midnight)\n"
@@ -106,12 +107,12 @@ constexpr std::string_view kUsage =
     "(08:15:30.5, 08:15:30,25), 24:00 as the end of the day and ISO 8601's T\n"
     "(T08:30, T0830), and a time as any locale writes it with a colon, its\n"
     "day period before or after it and digits of any one system (오후 8:05,\n"
-    "٨:٠٥ م, 8:05 in the evening). It refuses an empty field (PM, :30, 8::30, 8:30:), an\n"
-    "hour over 12 with am or pm, a zone unless --zone says otherwise, digits\n"
-    "alone unless --compact is given (8 may be a day, 2000 a year), and a\n"
-    "locale's day period that is also an English word, a unit or a code\n"
-    "(2nd, 8:05 to) unless --locale names the locale, and says why in each\n"
-    "message.\n"
+    "٨:٠٥ م, 8:05 in the evening). It refuses an empty field (PM, :30, 8::30,\n"
+    "8:30:), an hour over 12 with am or pm, a zone unless --zone says\n"
+    "otherwise, digits alone unless --compact is given (8 may be a day, 2000\n"
+    "a year), and a locale's day period that is also an English word, a unit\n"
+    "or a code (2nd, 8:05 to) unless --locale names the locale, and says why\n"
+    "in each message.\n"
     "\n"
     "A line or field without a readable time is emptied, so that output stays\n"
     "aligned with input, and named in a message on standard error, as is a\n"
@@ -168,13 +169,24 @@ constexpr option kOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// A failed write of --help or --version is a failed run, as of any output.
 CommandLine Exit(int status, std::string_view text) {
   CommandLine line;
   line.exit_now = true;
   line.status = status;
-  (void)WriteAll(status == 0 ? STDOUT_FILENO : STDERR_FILENO, text);
+  if (!WriteAll(status == 0 ? STDOUT_FILENO : STDERR_FILENO, text) && status == 0) {
+    (void)WriteAll(STDERR_FILENO, std::string("ambrelon-convert: write error: ") + std::strerror(errno) + "\n");
+    line.status = kTrouble;
+  }
   return line;
 }
+
+constexpr std::string_view kVersion =
+    "ambrelon-convert (Ambrelon) " AMBRELON_VERSION_STRING "\n"
+    "Copyright (C) 2026 The Ambrelon developers.\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 CommandLine UsageError(std::string_view message) {
   std::string text = "ambrelon-convert: ";
@@ -310,7 +322,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case kHelpOption:
         return Exit(0, kUsage);
       case kVersionOption:
-        return Exit(0, "ambrelon-convert " AMBRELON_VERSION_STRING "\n");
+        return Exit(0, kVersion);
       case ':':
         return UsageError("option " + Quoted(argv[optind - 1]) + " needs an argument");
       default:

@@ -199,7 +199,18 @@ class Errors(unittest.TestCase):
     def test_help_and_version(self):
         self.assertIn(b"Usage: ambrelon-convert", run(["--help"]).stdout)
         self.assertIn(b"--exact", run(["--help"]).stdout)
-        self.assertRegex(run(["--version"]).stdout, rb"^ambrelon-convert \d+\.\d+\.\d+\n$")
+        version = run(["--version"]).stdout.decode()
+        self.assertRegex(version, r"^ambrelon-convert \(Ambrelon\) \d+\.\d+\.\d+\nCopyright \(C\) \d{4} ")
+        self.assertIn("License MIT", version)
+        self.assertIn("NO WARRANTY", version)
+        for option in ("--help", "--version"):
+            with self.subTest(option=option):
+                help_text = run([option]).stdout.decode()
+                self.assertEqual([line for line in help_text.splitlines() if len(line) > 79], [])
+                with open("/dev/full", "wb") as full:
+                    done = subprocess.run([CONVERT, option], stdout=full, stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual(done.returncode, 2)
+                self.assertIn(b"write error: No space left on device", done.stderr)
 
     def test_help_and_manual_page_agree(self):
         page = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man", "ambrelon-convert.1")
@@ -529,6 +540,12 @@ class FieldLists(unittest.TestCase):
                     self.assertEqual(done.returncode, 1 if missing else 0, done.stderr[-300:])
                     if missing:
                         self.assertIn(f"; {missing} record", done.stderr.decode())
+
+    def test_records_without_the_field_and_no_time_say_so(self):
+        done = run(["--csv", "-k", "2"], b"a\t8 pm\nb\t9 pm\n")
+        self.assertEqual(done.stdout, b"a\t8 pm\nb\t9 pm\n")
+        self.assertTrue(done.stderr.endswith(b"ambrelon-convert: no time to convert; 2 records without a chosen field\n"))
+        self.assertEqual(done.returncode, 1)
 
     def test_zero_and_decreasing_ranges_are_refused_by_name(self):
         for spec, message in (("0", 'invalid field "0"'), ("2,0-3", 'invalid range "0-3"'), ("4-2", 'decreasing range "4-2"'),
