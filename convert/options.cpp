@@ -1,10 +1,12 @@
 #include "options.h"
 
+#include <ambrelon/locale.h>
 #include <ambrelon/version.h>
 #include <getopt.h>
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -65,6 +67,8 @@ constexpr std::string_view kUsage =
     "                           order as one thread writes it (default: every\n"
     "                           processor for a file of 8 MiB or more, else 1;\n"
     "                           pipes, terminals and --profile take one)\n"
+    "      --list-locales     list the locales --locale and --output-locale take,\n"
+    "                           a tag and its English name a line, and exit\n"
     "      --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"
@@ -142,7 +146,8 @@ enum LongOnly {
   kHeaderOption,
   kKeepOption,
   kHelpOption,
-  kVersionOption
+  kVersionOption,
+  kListLocalesOption
 };
 
 constexpr option kOptions[] = {
@@ -166,6 +171,7 @@ constexpr option kOptions[] = {
     {"threads", required_argument, nullptr, 'j'},
     {"help", no_argument, nullptr, kHelpOption},
     {"version", no_argument, nullptr, kVersionOption},
+    {"list-locales", no_argument, nullptr, kListLocalesOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -179,6 +185,18 @@ CommandLine Exit(int status, std::string_view text) {
     line.status = kTrouble;
   }
   return line;
+}
+
+// Each locale's BCP 47 tag and English name, a line each: "zh-Hant-TW\tChinese (Traditional, Taiwan)".
+std::string LocaleList() {
+  std::string list;
+  for (std::size_t i = 0; i < ambrelon::Locale::Count(); ++i) {
+    const ambrelon::Locale locale = ambrelon::Locale::At(i);
+    std::string tag(locale.tag());
+    std::replace(tag.begin(), tag.end(), '_', '-');
+    list.append(tag).append("\t").append(locale.english_name()).append("\n");
+  }
+  return list;
 }
 
 constexpr std::string_view kVersion =
@@ -323,6 +341,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         return Exit(0, kUsage);
       case kVersionOption:
         return Exit(0, kVersion);
+      case kListLocalesOption:
+        return Exit(0, LocaleList());
       case ':':
         return UsageError("option " + Quoted(argv[optind - 1]) + " needs an argument");
       default:
