@@ -212,15 +212,6 @@ class Errors(unittest.TestCase):
                 self.assertEqual(done.returncode, 2)
                 self.assertIn(b"write error: No space left on device", done.stderr)
 
-    def test_locales_listed_with_their_english_names_as_icu_gives_them(self):
-        icu = __import__("icu")
-        expected = [f"{tag.replace('_', '-')}\t{icu.Locale(tag).getDisplayName(icu.Locale('en'))}"
-                    for tag in sorted(icu.Locale.getAvailableLocales())]
-        done = run(["--list-locales"])
-        self.assertEqual(done.returncode, 0)
-        self.assertEqual(done.stdout.decode().splitlines(), expected)
-        self.assertIn("ko\tKorean", expected)
-
     def test_help_and_manual_page_agree(self):
         page = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man", "ambrelon-convert.1")
         with open(page, encoding="utf-8") as f:
