@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "option_table.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
@@ -62,11 +64,13 @@ std::string CloseTags(std::string_view tag) {
   return close;
 }
 
+// An option's name as the face writes it.
+std::string Named(std::string_view name, Face face) { return SpelledName(*FindOption(name), face); }
+
 }  // namespace
 
 std::string UnknownOption(std::string_view name) {
-  return "unknown option " + Quoted(name) +
-         "; options are reading, separator, zone, date, compact, fraction, locale and output_locale";
+  return "unknown option " + Quoted(name) + "; options are " + OptionTextNames();
 }
 
 bool IsOutputOption(std::string_view name) {
@@ -119,10 +123,14 @@ std::string SetOption(Settings& settings, std::string_view name, std::string_vie
 std::string Finish(Settings& settings, Use use, Face face) {
   if (settings.output_locale) {
     // A locale writes the clock and fields of the format, its own way.
-    if (settings.fraction > 0) return "fraction cannot go with output_locale: a locale writes no fraction";
+    if (settings.fraction > 0) {
+      return Named("fraction", face) + " cannot go with " + Named("output_locale", face) +
+             ": a locale writes no fraction";
+    }
     const TimePattern* pattern = settings.format.pattern();
     if (pattern && pattern->Format().fraction.count() > 0) {
-      return "format " + Quoted(pattern->text()) + " writes a fraction: output_locale writes none";
+      return "format " + Quoted(pattern->text()) + " writes a fraction: " + Named("output_locale", face) +
+             " writes none";
     }
     TimeFormat code = pattern ? pattern->Format() : *settings.format.code();
     code.fraction = 0;
@@ -131,9 +139,11 @@ std::string Finish(Settings& settings, Use use, Face face) {
     settings.fraction = -1;
   }
   if (const TimePattern* pattern = settings.format.pattern()) {
-    if (settings.fraction >= 0) return "fraction cannot go with a pattern: write its digits as %3N in the pattern";
+    if (settings.fraction >= 0) {
+      return Named("fraction", face) + " cannot go with a pattern: write its digits as %3N in the pattern";
+    }
     if (pattern->WritesZone() && settings.zones != ZonePolicy::kKeep) {
-      return "format " + Quoted(pattern->text()) + " writes a zone: it needs zone=keep";
+      return "format " + Quoted(pattern->text()) + " writes a zone: it needs " + Spelled("zone", "keep", face);
     }
   } else if (settings.fraction >= 0) {
     TimeFormat code = *settings.format.code();
@@ -141,11 +151,11 @@ std::string Finish(Settings& settings, Use use, Face face) {
     settings.format = OutputFormat(code);
   }
   if ((settings.locale || settings.dates != DatePolicy::kRefuse) && settings.reading == Reading::kProgram) {
-    return std::string(settings.locale ? "locale" : "date") +
-           " cannot go with reading=program: the program reads only its own way";
+    return Named(settings.locale ? "locale" : "date", face) + " cannot go with " +
+           Spelled("reading", "program", face) + ": the program reads only its own way";
   }
   if (use == Use::kValue && settings.zones == ZonePolicy::kKeep) {
-    return std::string("zone=keep needs a function that keeps the zone: ") + (face == Face::kPython ? "parse_time"
+    return Spelled("zone", "keep", face) + " needs a function that keeps the zone: " + (face == Face::kPython ? "parse_time"
                                                                               : face == Face::kJavaScript
                                                                                   ? "parseTime"
                                                                                   : "ambrelon_timetz");

@@ -67,7 +67,7 @@ def test_locale_tags_and_refusals():
     assert ambrelon.convert("8:05 PM", "%R", locale="KO") == "20:05"  # what the default reads stays read
     with pytest.raises(ValueError, match=r'unknown locale "de-XX"; close: de, de_AT, de_BE'):
         ambrelon.convert("8 pm", locale="de-XX")
-    with pytest.raises(ValueError, match="locale cannot go with reading=program"):
+    with pytest.raises(ValueError, match="locale cannot go with reading=\"program\""):
         ambrelon.convert("8 pm", locale="en", reading="program")
 
 
