@@ -209,6 +209,10 @@ void FieldConverter::ConvertRecord(const Record& record) {
     }
     written = raw.data() + raw.size();
     char* const out = Put(output_.Reserve(before.size() + TimeText::kCapacity + 2), before);
+    if (field.unclosed && profile_ == nullptr) {
+      output_.Commit(UnclosedField(out, field, time_number, record));
+      continue;
+    }
     if (lone_letter) {
       output_.Commit(RefuseField(out, field, content, raw, time_number, record.line, ambrelon::Unreadable::kLoneLetter));
       continue;
@@ -458,6 +462,18 @@ MemoResult FieldConverter::ConvertField(char* out, const Field& field, std::stri
   }
   if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
   return {Written(out, field, std::string_view(text, std::size_t(converted.end - text))), converted.status, {}};
+}
+
+char* FieldConverter::UnclosedField(char* out, const Field& field, std::size_t number, const Record& record) {
+  // Named at the line its quote opened on: what follows it is the rest of
+  // the input, which is kept.
+  const std::size_t opened = record.line + std::size_t(std::count(record.text.data(), field.raw.data(), '\n'));
+  diagnostics_.Converted();
+  diagnostics_.Unreadable(name_, opened,
+                          "field " + std::to_string(number) + ": an unclosed quote; the rest is copied as it came");
+  output_.Commit(out);
+  output_.Append(field.raw);
+  return output_.Reserve(0);
 }
 
 char* FieldConverter::RefuseField(char* out, const Field& field, std::string_view shown, std::string_view raw,

@@ -59,6 +59,8 @@ class FieldConverter final : public RecordHandler {
   // or as it came with --keep.
   char* RefuseField(char* out, const Field& field, std::string_view shown, std::string_view raw, std::size_t number,
                     std::size_t line, ambrelon::Unreadable why);
+  // Reports a field whose quote never closed, and writes it as it came.
+  char* UnclosedField(char* out, const Field& field, std::size_t number, const Record& record);
   // Writes result as the field's text, which a quoted field has after its
   // opening quote, and others at out.
   char* Written(char* out, const Field& field, std::string_view result);

@@ -635,6 +635,13 @@ class Syslog(unittest.TestCase):
 
 
 class RealExports(unittest.TestCase):
+    def test_an_unclosed_quote_is_named_where_it_opened_and_nothing_after_it_is_lost(self):
+        text = b'id,start\n1,"8:00 pm"\n2,"9:00 pm\n3,10:00 pm\n4,11 pm\n'
+        done = run(["--csv", "--header", "-k", "start"], text)
+        self.assertEqual(done.stdout, b'id,start\n1,"20:00:00"\n2,"9:00 pm\n3,10:00 pm\n4,11 pm\n')
+        self.assertIn(b"(standard input):3: field 2: an unclosed quote; the rest is copied as it came\n", done.stderr)
+        self.assertEqual(done.returncode, 1)
+
     def test_export_table(self):
         for what, args, given, expected, status in EXPORT_CASES:
             with self.subTest(what):
