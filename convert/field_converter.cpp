@@ -214,7 +214,8 @@ void FieldConverter::ConvertRecord(const Record& record) {
       continue;
     }
     if (lone_letter) {
-      output_.Commit(RefuseField(out, field, content, raw, time_number, record.line, ambrelon::Unreadable::kLoneLetter));
+      output_.Commit(
+          RefuseField(out, field, content, raw, time_number, record.line, ambrelon::Unreadable::kLoneLetter));
       continue;
     }
     const MemoResult converted = ConvertField(out, field, content, raw, time_number, record.line);

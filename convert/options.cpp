@@ -216,7 +216,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   optind = 0;  // getopt_long starts anew, as it must for each session of the WebAssembly build
   // The options every face takes, by their shared names and words.
   const auto set = [&](std::string_view name, std::string_view value) {
-    return ambrelon::faces::SetOption(conversion, name, value);
+    return ambrelon::faces::SetOption(conversion, name, value, ambrelon::faces::Face::kFilter);
   };
   static const GetoptTable getopt_table;
   for (int option; (option = getopt_long(argc, argv, getopt_table.short_options.c_str(), getopt_table.options.data(),
@@ -229,7 +229,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
     const std::string_view name = spec->name;
     std::string error;
-    if (name == "help") return Exit(0, std::string(kUsageHead) + ambrelon::faces::FilterOptionHelp() + std::string(kUsageTail));
+    if (name == "help") {
+      return Exit(0, std::string(kUsageHead) + ambrelon::faces::FilterOptionHelp() + std::string(kUsageTail));
+    }
     if (name == "version") return Exit(0, kVersion);
     if (name == "list_locales") return Exit(0, LocaleList());
     if (name == "exact") {

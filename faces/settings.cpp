@@ -20,7 +20,7 @@ bool SameWord(std::string_view a, std::string_view b) {
 
 // The value among the words, or the message that lists them.
 template <typename Value>
-std::string Choose(std::string_view name, std::string_view word,
+std::string Choose(const std::string& name, std::string_view word,
                    std::initializer_list<std::pair<std::string_view, Value>> choices, std::string_view listed,
                    Value& value) {
   for (const auto& [choice, meaning] : choices) {
@@ -29,7 +29,7 @@ std::string Choose(std::string_view name, std::string_view word,
       return {};
     }
   }
-  return std::string(name) + " must be " + std::string(listed) + ", not " + Quoted(word);
+  return name + " must be " + std::string(listed) + ", not " + Quoted(word);
 }
 
 // A separator stands between digits: it cannot be one, nor a blank, nor
@@ -77,33 +77,36 @@ bool IsOutputOption(std::string_view name) {
   return name == "format" || name == "fraction" || name == "output_locale";
 }
 
-std::string SetOption(Settings& settings, std::string_view name, std::string_view value) {
+std::string SetOption(Settings& settings, std::string_view name, std::string_view value, Face face) {
+  const OptionSpec* const spec = FindOption(name);
+  if (spec == nullptr || (spec->faces & (kInPython | kInSql | kInJavaScript)) == 0) return UnknownOption(name);
+  const std::string named = SpelledName(*spec, face);
   if (name == "reading") {
-    return Choose<Reading>(name, value, {{"safe", Reading::kSafe}, {"program", Reading::kProgram}},
+    return Choose<Reading>(named, value, {{"safe", Reading::kSafe}, {"program", Reading::kProgram}},
                            "safe or program", settings.reading);
   }
   if (name == "zone") {
     return Choose<ZonePolicy>(
-        name, value, {{"refuse", ZonePolicy::kRefuse}, {"keep", ZonePolicy::kKeep}, {"drop", ZonePolicy::kDrop}},
+        named, value, {{"refuse", ZonePolicy::kRefuse}, {"keep", ZonePolicy::kKeep}, {"drop", ZonePolicy::kDrop}},
         "refuse, keep or drop", settings.zones);
   }
   if (name == "date") {
     return Choose<DatePolicy>(
-        name, value, {{"refuse", DatePolicy::kRefuse}, {"keep", DatePolicy::kKeep}, {"drop", DatePolicy::kDrop}},
+        named, value, {{"refuse", DatePolicy::kRefuse}, {"keep", DatePolicy::kKeep}, {"drop", DatePolicy::kDrop}},
         "refuse, keep or drop", settings.dates);
   }
   if (name == "compact") {
-    return Choose<bool>(name, value, {{"0", false}, {"1", true}, {"false", false}, {"true", true}},
+    return Choose<bool>(named, value, {{"0", false}, {"1", true}, {"false", false}, {"true", true}},
                         "0 or 1 (false or true)", settings.compact);
   }
   if (name == "errors") {
-    return Choose<Errors>(name, value,
+    return Choose<Errors>(named, value,
                           {{"coerce", Errors::kCoerce}, {"raise", Errors::kRaise}, {"ignore", Errors::kIgnore}},
                           "coerce, raise or ignore", settings.errors);
   }
   if (name == "fraction") {
     if (value.size() != 1 || value[0] < '0' || value[0] > '9') {
-      return "fraction must be 0 to 9, not " + Quoted(value);
+      return named + " must be 0 to 9, not " + Quoted(value);
     }
     settings.fraction = value[0] - '0';
     return {};
@@ -155,10 +158,10 @@ std::string Finish(Settings& settings, Use use, Face face) {
            Spelled("reading", "program", face) + ": the program reads only its own way";
   }
   if (use == Use::kValue && settings.zones == ZonePolicy::kKeep) {
-    return Spelled("zone", "keep", face) + " needs a function that keeps the zone: " + (face == Face::kPython ? "parse_time"
-                                                                              : face == Face::kJavaScript
-                                                                                  ? "parseTime"
-                                                                                  : "ambrelon_timetz");
+    const std::string_view keeps = face == Face::kPython       ? "parse_time"
+                                   : face == Face::kJavaScript ? "parseTime"
+                                                               : "ambrelon_timetz";
+    return Spelled("zone", "keep", face) + " needs a function that keeps the zone: " + std::string(keeps);
   }
   return {};
 }
