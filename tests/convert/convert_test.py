@@ -212,6 +212,13 @@ class Errors(unittest.TestCase):
                 self.assertEqual(done.returncode, 2)
                 self.assertIn(b"write error: No space left on device", done.stderr)
 
+    def test_a_missing_file_is_said_before_the_profile(self):
+        done = subprocess.run([CONVERT, "--profile", "/nonexistent/times.txt", "-"], input=b"8 pm\n",
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+        both = done.stdout.decode()
+        self.assertLess(both.index('cannot open "/nonexistent/times.txt"'), both.index("form "))
+        self.assertEqual(done.returncode, 2)
+
     def test_help_and_manual_page_agree(self):
         page = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man", "ambrelon-convert.1")
         with open(page, encoding="utf-8") as f:
