@@ -88,7 +88,9 @@ void Diagnostics::WithoutField(std::string_view file, std::size_t line, std::str
 int Diagnostics::Finish() {
   std::string summary;
   if (unreadable_ > 0 || without_field_ > 0) {
-    summary = std::to_string(unreadable_) + " of " + std::to_string(times_) + " times unreadable";
+    // Where no record had a chosen field, there were no times to count.
+    summary = times_ == 0 ? "no time to convert"
+                          : std::to_string(unreadable_) + " of " + std::to_string(times_) + " times unreadable";
     if (without_field_ > 0) {
       summary += "; " + std::to_string(without_field_) + (without_field_ == 1 ? " record" : " records") +
                  " without a chosen field";

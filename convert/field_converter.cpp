@@ -32,17 +32,25 @@ bool RanTogether(std::string_view record, const Field& field, const MemoResult& 
 FieldConverter::FieldConverter(const Settings& settings, Output& output, Diagnostics& diagnostics, Profile* profile)
     : settings_(settings), profile_(profile), output_(output), diagnostics_(diagnostics) {}
 
-void FieldConverter::Select(std::size_t number) {
+void FieldConverter::Select(std::size_t number, unsigned char how) {
   if (selected_.size() <= number) selected_.resize(number + 1, 0);
-  selected_[number] = 1;
+  selected_[number] = std::max(selected_[number], how);
 }
 
 void FieldConverter::StartFile(std::string name) {
   name_ = std::move(name);
   // Names mean what each file's own header says.
   selected_.clear();
+  open_from_ = 0;
   for (const FieldChoice& field : settings_.fields) {
-    if (field.number != 0) Select(field.number);
+    if (field.number == 0) continue;
+    // A range needs its first field; a record may end before the rest.
+    Select(field.number, kRequired);
+    if (field.last == FieldChoice::kToTheEnd) {
+      open_from_ = open_from_ == 0 ? field.number : std::min(open_from_, field.number);
+    } else {
+      for (std::size_t number = field.number + 1; number <= field.last; ++number) Select(number, kIfPresent);
+    }
   }
   header_pending_ = settings_.header;
   skip_file_ = false;
@@ -52,6 +60,7 @@ void FieldConverter::StartFile(std::string name) {
 void FieldConverter::StartPiece(std::string name, const FieldConverter& first) {
   name_ = std::move(name);
   selected_ = first.selected_;
+  open_from_ = first.open_from_;
   header_pending_ = false;
   skip_file_ = first.skip_file_;
   held_mark_ = {};
@@ -166,8 +175,8 @@ void FieldConverter::ConvertRecord(const Record& record) {
   FieldCursor cursor(record.text, settings_.syntax);
   const char* written = record.text.data();
   std::size_t number = 0;
-  for (Field field; number + 1 < selected_.size() && cursor.Next(field);) {
-    if (!selected_[++number]) continue;
+  for (Field field; (open_from_ != 0 || number + 1 < selected_.size()) && cursor.Next(field);) {
+    if (!Selected(++number)) continue;
     const std::size_t time_number = number;
     std::string_view content = FieldContent(field, scratch_);
     std::string_view raw = field.raw;
@@ -200,8 +209,13 @@ void FieldConverter::ConvertRecord(const Record& record) {
     }
     written = raw.data() + raw.size();
     char* const out = Put(output_.Reserve(before.size() + TimeText::kCapacity + 2), before);
+    if (field.unclosed && profile_ == nullptr) {
+      output_.Commit(UnclosedField(out, field, time_number, record));
+      continue;
+    }
     if (lone_letter) {
-      output_.Commit(RefuseField(out, field, content, raw, time_number, record.line, ambrelon::Unreadable::kLoneLetter));
+      output_.Commit(
+          RefuseField(out, field, content, raw, time_number, record.line, ambrelon::Unreadable::kLoneLetter));
       continue;
     }
     const MemoResult converted = ConvertField(out, field, content, raw, time_number, record.line);
@@ -224,7 +238,7 @@ void FieldConverter::ConvertRecord(const Record& record) {
 void FieldConverter::WithoutFields(std::size_t fields, std::size_t line) {
   std::string missing;
   for (std::size_t n = fields + 1; n < selected_.size(); ++n) {
-    if (selected_[n]) missing.append(missing.empty() ? "" : ", ").append(std::to_string(n));
+    if (selected_[n] == kRequired) missing.append(missing.empty() ? "" : ", ").append(std::to_string(n));
   }
   if (!missing.empty()) diagnostics_.WithoutField(name_, line, "no field " + missing);
 }
@@ -275,12 +289,12 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
   }
   // A profile, fields split at blanks that may join, and times that may
   // hold the delimiter go the general way.
-  if (profile_ != nullptr || settings_.syntax.delimiter == ' ' || may_hold_delimiter_) {
+  if (profile_ != nullptr || settings_.syntax.delimiter == ' ' || may_hold_delimiter_ || open_from_ != 0) {
     end = before_quote();
     detail::EachLine(PaddedRun{begin, end}, each_record);
     return end;
   }
-  const std::size_t chosen = std::size_t(std::count(selected_.begin(), selected_.end(), 1));
+  const std::size_t chosen = std::size_t(std::count_if(selected_.begin(), selected_.end(), IsChosen));
   return chosen == 1 ? RecordsInPlace<true>(begin, end, line) : RecordsInPlace<false>(begin, end, line);
 }
 
@@ -303,7 +317,7 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
   std::size_t records = 0;  // written here
   // Every record written here held its chosen fields, converted or
   // missing: its conversions are counted from these at the end.
-  const std::size_t chosen = kOneChosen ? 1 : std::size_t(std::count(selected, selected + numbers, 1));
+  const std::size_t chosen = kOneChosen ? 1 : std::size_t(std::count_if(selected, selected + numbers, IsChosen));
   std::size_t missing = 0;
   // The record of the last missing time, and the count before it: the
   // record left to the general way has its own counted back.
@@ -449,6 +463,18 @@ MemoResult FieldConverter::ConvertField(char* out, const Field& field, std::stri
   }
   if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
   return {Written(out, field, std::string_view(text, std::size_t(converted.end - text))), converted.status, {}};
+}
+
+char* FieldConverter::UnclosedField(char* out, const Field& field, std::size_t number, const Record& record) {
+  // Named at the line its quote opened on: what follows it is the rest of
+  // the input, which is kept.
+  const std::size_t opened = record.line + std::size_t(std::count(record.text.data(), field.raw.data(), '\n'));
+  diagnostics_.Converted();
+  diagnostics_.Unreadable(name_, opened,
+                          "field " + std::to_string(number) + ": an unclosed quote; the rest is copied as it came");
+  output_.Commit(out);
+  output_.Append(field.raw);
+  return output_.Reserve(0);
 }
 
 char* FieldConverter::RefuseField(char* out, const Field& field, std::string_view shown, std::string_view raw,

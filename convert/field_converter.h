@@ -41,7 +41,7 @@ class FieldConverter final : public RecordHandler {
 
  private:
   bool SelectByHeader(const Record& header);
-  void Select(std::size_t number);
+  void Select(std::size_t number, unsigned char how = kRequired);
   void ConvertRecord(const Record& record);
   template <bool kOneChosen>
   const char* RecordsInPlace(const char* begin, const char* end, std::size_t& line);
@@ -59,6 +59,8 @@ class FieldConverter final : public RecordHandler {
   // or as it came with --keep.
   char* RefuseField(char* out, const Field& field, std::string_view shown, std::string_view raw, std::size_t number,
                     std::size_t line, ambrelon::Unreadable why);
+  // Reports a field whose quote never closed, and writes it as it came.
+  char* UnclosedField(char* out, const Field& field, std::size_t number, const Record& record);
   // Writes result as the field's text, which a quoted field has after its
   // opening quote, and others at out.
   char* Written(char* out, const Field& field, std::string_view result);
@@ -86,7 +88,16 @@ class FieldConverter final : public RecordHandler {
   Output& output_;
   Diagnostics& diagnostics_;
   std::string name_;
-  std::vector<unsigned char> selected_;  // by field number, from 1
+  // How each field is chosen, by number from 1: kRequired for a field
+  // named alone or the first of a range, which a record without it is
+  // reported for; kIfPresent for the rest of a range.
+  static constexpr unsigned char kRequired = 2, kIfPresent = 1;
+  static bool IsChosen(unsigned char how) { return how != 0; }
+  bool Selected(std::size_t number) const {
+    return number < selected_.size() ? selected_[number] != 0 : open_from_ != 0 && number >= open_from_;
+  }
+  std::vector<unsigned char> selected_;
+  std::size_t open_from_ = 0;  // of a range to the last field ("3-"), its first; else 0
   bool header_pending_ = false;
   bool skip_file_ = false;
   std::string_view held_mark_;  // written with the header, once its names are found

@@ -1,70 +1,32 @@
 #include "options.h"
 
+#include <ambrelon/locale.h>
 #include <ambrelon/version.h>
 #include <getopt.h>
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "diagnostics.h"
+#include "option_table.h"
 #include "output.h"
 
 namespace ambrelon_convert {
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageHead =
     "Usage: ambrelon-convert [OPTION]... [FILE]...\n"
     "Converts times of day, one per line or in chosen fields of each record,\n"
     "from the FILEs or standard input.\n"
-    "\n"
-    "  -f, --format=ANSWER    the format as typed at Ambrelon's prompt (default 3M):\n"
-    "                           1 HH, 2 HH:MM, 3 HH:MM:SS, 5 H, 6 H:MM, 7 H:MM:SS;\n"
-    "                           with M for 24-hour output, else 12-hour with am/pm;\n"
-    "                           or a pattern: '%H:%M', '%I:%M %p' (see below)\n"
-    "  -s, --separator=C      the character between the fields of a time (default :,\n"
-    "                           or comma); a letter matches in either case; not a\n"
-    "                           digit, a blank, a, p or t\n"
-    "      --reading=WHICH    safe (the default) or program: read times by the\n"
-    "                           Ambrelon program's own rule (see below)\n"
-    "      --exact            the same as --reading=program\n"
-    "      --fraction=N       write N digits (0 to 9) of a second's fraction after\n"
-    "                           the seconds, cut, never rounded (default 0)\n"
-    "      --zone=WHAT        a time with a zone (Z, +02, -05:30, UTC, EST...) is\n"
-    "                           unreadable (refuse, the default), or converted\n"
-    "                           with its zone after it (keep) or without (drop)\n"
-    "      --date=WHAT        a time after a date (2024-03-01 20:00, 3/1/2024\n"
-    "                           8:00 PM, 1-Mar-2024 8:00 pm) is unreadable (refuse,\n"
-    "                           the default), or converted with the date before it\n"
-    "                           as it came (keep) or without it (drop)\n"
-    "      --compact          read digits alone as a time: 8, 0830, 830p, 083000\n"
-    "      --locale=TAG       read times as this locale writes them too: its\n"
-    "                           patterns, digits and day periods (ko, zh-Hant-TW)\n"
-    "      --output-locale=TAG  write times as this locale writes the format's\n"
-    "                           clock and fields: 오후 8:05, 20.05, ٨:٠٥ م\n"
-    "      --profile          convert nothing: print the forms the times are\n"
-    "                           written in, with counts, shares and first lines\n"
-    "  -k, --field=LIST       convert only these fields of each record, numbered\n"
-    "                           from 1 (2 or 2,5) or, with --header, named (Start)\n"
-    "      --name=NAME        with --header, convert the field named NAME, taken\n"
-    "                           as it is (it may hold commas or be all digits);\n"
-    "                           may be given more than once\n"
-    "  -d, --delimiter=C      the character between fields (default tab, or ,\n"
-    "                           with --csv), or blanks: fields split at runs of\n"
-    "                           blanks and tabs, as awk splits them (not with\n"
-    "                           --csv)\n"
-    "      --csv              records are CSV (RFC 4180): quoted fields may hold\n"
-    "                           delimiters, doubled quotes and line breaks\n"
-    "      --header           the first record names the fields; it is copied\n"
-    "      --keep             leave an unreadable field as it was\n"
-    "  -j, --threads=N        convert a regular file on N threads, written in\n"
-    "                           order as one thread writes it (default: every\n"
-    "                           processor for a file of 8 MiB or more, else 1;\n"
-    "                           pipes, terminals and --profile take one)\n"
-    "      --help             show this help and exit\n"
-    "      --version          show the version and exit\n"
+    "\n";
+
+// What follows the list of options, which the option table gives.
+constexpr std::string_view kUsageTail =
     "\n"
     "An answer the program accepts keeps its meaning (2% is 2); any other with\n"
     "a % is a pattern of strftime's directives: %H %I (hours on the 24- and\n"
@@ -91,7 +53,7 @@ constexpr std::string_view kUsage =
     "can guess:\n"
     "\n"
     "  input          safe (default)      --reading=program\n"
-    "  \" 8:00 pm\"      20:00:00            00:00:00  (a leading blank starts the am/pm)\n"
+    "  \" 8:00 pm\"      20:00:00            00:00:00  (a leading blank starts am/pm)\n"
     "  8:00 P.M.      20:00:00            08:00:00  (an unknown am/pm is ignored)\n"
     "  8 XYZ          unreadable          08:00:00\n"
     "  12:30          12:30:00            00:30:00  (a 12 alone is midnight)\n"
@@ -105,12 +67,12 @@ constexpr std::string_view kUsage =
     "(08:15:30.5, 08:15:30,25), 24:00 as the end of the day and ISO 8601's T\n"
     "(T08:30, T0830), and a time as any locale writes it with a colon, its\n"
     "day period before or after it and digits of any one system (오후 8:05,\n"
-    "٨:٠٥ م, 8:05 in the evening). It refuses an empty field (PM, :30, 8::30, 8:30:), an\n"
-    "hour over 12 with am or pm, a zone unless --zone says otherwise, digits\n"
-    "alone unless --compact is given (8 may be a day, 2000 a year), and a\n"
-    "locale's day period that is also an English word, a unit or a code\n"
-    "(2nd, 8:05 to) unless --locale names the locale, and says why in each\n"
-    "message.\n"
+    "٨:٠٥ م, 8:05 in the evening). It refuses an empty field (PM, :30, 8::30,\n"
+    "8:30:), an hour over 12 with am or pm, a zone unless --zone says\n"
+    "otherwise, digits alone unless --compact is given (8 may be a day, 2000\n"
+    "a year), and a locale's day period that is also an English word, a unit\n"
+    "or a code (2nd, 8:05 to) unless --locale names the locale, and says why\n"
+    "in each message.\n"
     "\n"
     "A line or field without a readable time is emptied, so that output stays\n"
     "aligned with input, and named in a message on standard error, as is a\n"
@@ -125,55 +87,74 @@ constexpr std::string_view kUsage =
     "not name a chosen field, output could not be written or the command line\n"
     "was wrong.\n";
 
-enum LongOnly {
-  kExactOption = 256,
-  kReadingOption,
-  kFractionOption,
-  kZoneOption,
-  kDateOption,
-  kCompactOption,
-  kLocaleOption,
-  kOutputLocaleOption,
-  kProfileOption,
-  kNameOption,
-  kCsvOption,
-  kHeaderOption,
-  kKeepOption,
-  kHelpOption,
-  kVersionOption
+using ambrelon::faces::kOptionTable;
+using ambrelon::faces::OptionSpec;
+
+// An option without a short flag is told by its place in the table, past
+// every character a short flag may be.
+constexpr int kLongOnly = 256;
+
+// getopt_long's table and short options, made from the option table once.
+struct GetoptTable {
+  std::vector<std::string> names;
+  std::vector<option> options;
+  std::string short_options = ":";
+
+  GetoptTable() {
+    names.reserve(std::size(kOptionTable));
+    for (std::size_t i = 0; i < std::size(kOptionTable); ++i) {
+      const OptionSpec& spec = kOptionTable[i];
+      if ((spec.faces & ambrelon::faces::kInFilter) == 0) continue;
+      names.push_back(ambrelon::faces::SpelledName(spec, ambrelon::faces::Face::kFilter).substr(2));
+      const int has_argument = spec.argument.empty() ? no_argument : required_argument;
+      options.push_back({names.back().c_str(), has_argument, nullptr, spec.flag != 0 ? spec.flag : kLongOnly + int(i)});
+      if (spec.flag != 0) short_options.append(1, spec.flag).append(spec.argument.empty() ? "" : ":");
+    }
+    options.push_back({nullptr, 0, nullptr, 0});
+  }
 };
 
-constexpr option kOptions[] = {
-    {"format", required_argument, nullptr, 'f'},
-    {"separator", required_argument, nullptr, 's'},
-    {"reading", required_argument, nullptr, kReadingOption},
-    {"exact", no_argument, nullptr, kExactOption},
-    {"fraction", required_argument, nullptr, kFractionOption},
-    {"zone", required_argument, nullptr, kZoneOption},
-    {"date", required_argument, nullptr, kDateOption},
-    {"compact", no_argument, nullptr, kCompactOption},
-    {"locale", required_argument, nullptr, kLocaleOption},
-    {"output-locale", required_argument, nullptr, kOutputLocaleOption},
-    {"profile", no_argument, nullptr, kProfileOption},
-    {"field", required_argument, nullptr, 'k'},
-    {"name", required_argument, nullptr, kNameOption},
-    {"delimiter", required_argument, nullptr, 'd'},
-    {"csv", no_argument, nullptr, kCsvOption},
-    {"header", no_argument, nullptr, kHeaderOption},
-    {"keep", no_argument, nullptr, kKeepOption},
-    {"threads", required_argument, nullptr, 'j'},
-    {"help", no_argument, nullptr, kHelpOption},
-    {"version", no_argument, nullptr, kVersionOption},
-    {nullptr, 0, nullptr, 0},
-};
+// The option table's entry getopt_long returned, or null.
+const OptionSpec* SpecOf(int option) {
+  if (option >= kLongOnly && std::size_t(option - kLongOnly) < std::size(kOptionTable)) {
+    return &kOptionTable[option - kLongOnly];
+  }
+  for (const OptionSpec& spec : kOptionTable) {
+    if (spec.flag != 0 && spec.flag == option) return &spec;
+  }
+  return nullptr;
+}
 
+// A failed write of --help or --version is a failed run, as of any output.
 CommandLine Exit(int status, std::string_view text) {
   CommandLine line;
   line.exit_now = true;
   line.status = status;
-  (void)WriteAll(status == 0 ? STDOUT_FILENO : STDERR_FILENO, text);
+  if (!WriteAll(status == 0 ? STDOUT_FILENO : STDERR_FILENO, text) && status == 0) {
+    (void)WriteAll(STDERR_FILENO, std::string("ambrelon-convert: write error: ") + std::strerror(errno) + "\n");
+    line.status = kTrouble;
+  }
   return line;
 }
+
+// Each locale's BCP 47 tag and English name, a line each: "zh-Hant-TW\tChinese (Traditional, Taiwan)".
+std::string LocaleList() {
+  std::string list;
+  for (std::size_t i = 0; i < ambrelon::Locale::Count(); ++i) {
+    const ambrelon::Locale locale = ambrelon::Locale::At(i);
+    std::string tag(locale.tag());
+    std::replace(tag.begin(), tag.end(), '_', '-');
+    list.append(tag).append("\t").append(locale.english_name()).append("\n");
+  }
+  return list;
+}
+
+constexpr std::string_view kVersion =
+    "ambrelon-convert (Ambrelon) " AMBRELON_VERSION_STRING "\n"
+    "Copyright (C) 2026 The Ambrelon developers.\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 CommandLine UsageError(std::string_view message) {
   std::string text = "ambrelon-convert: ";
@@ -181,19 +162,43 @@ CommandLine UsageError(std::string_view message) {
   return Exit(kTrouble, text);
 }
 
-// "2,5" or "Start,End": fields by number from 1 or by name; an error
-// message, or empty.
+// A field number of up to six digits, from 1; 0 when it is none.
+std::size_t FieldNumber(std::string_view digits) {
+  if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return 0;
+  }
+  return std::size_t(std::stoul(std::string(digits)));
+}
+
+// "2,5", "2-4,7", "3-", "-2" or "Start,End", as cut takes field lists:
+// fields by number from 1, ranges of them, or names; an error message,
+// or empty.
 std::string ParseFieldList(std::string_view list, std::vector<FieldChoice>& fields) {
   for (std::size_t start = 0; start <= list.size();) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string_view item = TrimBlanks(list.substr(start, comma - start));
-    const bool number = !item.empty() && item.find_first_not_of("0123456789") == std::string_view::npos;
-    if (item.empty() || (number && (item.size() > 6 || item.find_first_not_of('0') == std::string_view::npos))) {
-      return "invalid field " + Quoted(item) + " in " + Quoted(list) + "; fields are numbered from 1";
-    }
-    fields.push_back(number ? FieldChoice{{}, std::size_t(std::stoul(std::string(item)))}
-                            : FieldChoice{std::string(item), 0});
     start = comma + 1;
+    const std::size_t dash = item.find('-');
+    const bool numeric = !item.empty() && item.find_first_not_of("0123456789-") == std::string_view::npos;
+    if (item.empty()) return "invalid field \"\" in " + Quoted(list) + "; fields are numbered from 1";
+    if (!numeric) {
+      fields.push_back(FieldChoice{std::string(item), 0});
+      continue;
+    }
+    if (dash == std::string_view::npos) {
+      const std::size_t number = FieldNumber(item);
+      if (number == 0) return "invalid field " + Quoted(item) + " in " + Quoted(list) + "; fields are numbered from 1";
+      fields.push_back(FieldChoice{{}, number});
+      continue;
+    }
+    const std::string_view from = item.substr(0, dash), to = item.substr(dash + 1);
+    const std::size_t first = from.empty() ? 1 : FieldNumber(from);
+    const std::size_t last = to.empty() ? FieldChoice::kToTheEnd : FieldNumber(to);
+    if (first == 0 || last == 0 || (from.empty() && to.empty())) {
+      return "invalid range " + Quoted(item) + " in " + Quoted(list) + "; fields are numbered from 1";
+    }
+    if (last < first) return "decreasing range " + Quoted(item) + " in " + Quoted(list);
+    fields.push_back(FieldChoice{{}, first, last});
   }
   return {};
 }
@@ -211,86 +216,56 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   optind = 0;  // getopt_long starts anew, as it must for each session of the WebAssembly build
   // The options every face takes, by their shared names and words.
   const auto set = [&](std::string_view name, std::string_view value) {
-    return ambrelon::faces::SetOption(conversion, name, value);
+    return ambrelon::faces::SetOption(conversion, name, value, ambrelon::faces::Face::kFilter);
   };
-  for (int option; (option = getopt_long(argc, argv, ":f:s:k:d:j:", kOptions, nullptr)) != -1;) {
+  static const GetoptTable getopt_table;
+  for (int option; (option = getopt_long(argc, argv, getopt_table.short_options.c_str(), getopt_table.options.data(),
+                                         nullptr)) != -1;) {
+    if (option == ':') return UsageError("option " + Quoted(argv[optind - 1]) + " needs an argument");
+    const OptionSpec* const spec = SpecOf(option);
+    if (spec == nullptr) {
+      return optopt != 0 ? UsageError(std::string("invalid option -- '") + char(optopt) + "'")
+                         : UsageError("unrecognized option " + Quoted(argv[optind - 1]));
+    }
+    const std::string_view name = spec->name;
     std::string error;
-    switch (option) {
-      case 'f':
-        error = set("format", optarg);
-        break;
-      case 's':
-        error = set("separator", optarg);
-        break;
-      case kExactOption:
-        error = set("reading", "program");
-        break;
-      case kReadingOption:
-        error = set("reading", optarg);
-        break;
-      case 'k':
-        error = ParseFieldList(optarg, settings.fields);
-        break;
-      case kFractionOption:
-        error = set("fraction", optarg);
-        break;
-      case kZoneOption:
-        error = set("zone", optarg);
-        break;
-      case kDateOption:
-        error = set("date", optarg);
-        break;
-      case kCompactOption:
-        error = set("compact", "1");
-        break;
-      case kLocaleOption:
-        error = set("locale", optarg);
-        break;
-      case kOutputLocaleOption:
-        error = set("output_locale", optarg);
-        break;
-      case kProfileOption:
-        settings.profile = true;
-        break;
-      case kNameOption:
-        settings.fields.push_back(FieldChoice{optarg, 0});
-        if (settings.fields.back().name.empty()) return UsageError("a field name cannot be empty");
-        break;
-      case 'd':
-        settings.syntax.blanks = strcasecmp(optarg, "blanks") == 0;
-        if (!settings.syntax.blanks && std::strlen(optarg) != 1) {
-          return UsageError("the delimiter must be one character or blanks, not " + Quoted(optarg));
-        }
-        settings.syntax.delimiter = settings.syntax.blanks ? ' ' : optarg[0];
-        delimiter_given = field_options = true;
-        break;
-      case kCsvOption:
-        settings.syntax.csv = field_options = true;
-        break;
-      case kHeaderOption:
-        settings.header = field_options = true;
-        break;
-      case kKeepOption:
-        settings.keep = field_options = true;
-        break;
-      case 'j': {
-        const std::string_view count = optarg;
-        if (count.empty() || count.size() > 4 || count.find_first_not_of("0123456789") != std::string_view::npos ||
-            std::stoi(std::string(count)) < 1) {
-          return UsageError("invalid thread count " + Quoted(count) + "; threads are 1 to 9999");
-        }
-        settings.threads = unsigned(std::stoi(std::string(count)));
-        break;
+    if (name == "help") {
+      return Exit(0, std::string(kUsageHead) + ambrelon::faces::FilterOptionHelp() + std::string(kUsageTail));
+    }
+    if (name == "version") return Exit(0, kVersion);
+    if (name == "list_locales") return Exit(0, LocaleList());
+    if (name == "exact") {
+      error = set("reading", "program");
+    } else if ((spec->faces & ambrelon::faces::kInSql) != 0 || name == "format") {
+      // The options every face takes, by their shared names and words.
+      error = set(name, spec->argument.empty() ? "1" : optarg);
+    } else if (name == "field") {
+      error = ParseFieldList(optarg, settings.fields);
+    } else if (name == "profile") {
+      settings.profile = true;
+    } else if (name == "name") {
+      settings.fields.push_back(FieldChoice{optarg, 0});
+      if (settings.fields.back().name.empty()) return UsageError("a field name cannot be empty");
+    } else if (name == "delimiter") {
+      settings.syntax.blanks = strcasecmp(optarg, "blanks") == 0;
+      if (!settings.syntax.blanks && std::strlen(optarg) != 1) {
+        return UsageError("the delimiter must be one character or blanks, not " + Quoted(optarg));
       }
-      case kHelpOption:
-        return Exit(0, kUsage);
-      case kVersionOption:
-        return Exit(0, "ambrelon-convert " AMBRELON_VERSION_STRING "\n");
-      case ':':
-        return UsageError("option " + Quoted(argv[optind - 1]) + " needs an argument");
-      default:
-        return optopt != 0 ? UsageError(std::string("invalid option -- '") + char(optopt) + "'")
-                           : UsageError("unrecognized option " + Quoted(argv[optind - 1]));
+      settings.syntax.delimiter = settings.syntax.blanks ? ' ' : optarg[0];
+      delimiter_given = field_options = true;
+    } else if (name == "csv") {
+      settings.syntax.csv = field_options = true;
+    } else if (name == "header") {
+      settings.header = field_options = true;
+    } else if (name == "keep") {
+      settings.keep = field_options = true;
+    } else if (name == "threads") {
+      const std::string_view count = optarg;
+      if (count.empty() || count.size() > 4 || count.find_first_not_of("0123456789") != std::string_view::npos ||
+          std::stoi(std::string(count)) < 1) {
+        return UsageError("invalid thread count " + Quoted(count) + "; threads are 1 to 9999");
+      }
+      settings.threads = unsigned(std::stoi(std::string(count)));
     }
     if (!error.empty()) return UsageError(error);
   }

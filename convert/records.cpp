@@ -93,6 +93,7 @@ bool FieldCursor::Next(Field& field) {
   const std::size_t begin = position_;
   std::size_t end = begin;
   field.quoted = syntax_.csv && begin < record_.size() && record_[begin] == '"';
+  field.unclosed = field.quoted;
   if (field.quoted) {
     for (end = begin + 1; end < record_.size(); ++end) {
       if (record_[end] != '"') continue;
@@ -100,6 +101,7 @@ bool FieldCursor::Next(Field& field) {
         ++end;
       } else {
         ++end;
+        field.unclosed = false;
         break;
       }
     }

@@ -49,6 +49,7 @@ class RecordScanner {
 struct Field {
   std::string_view raw;  // as it stands in the record, quotes included
   bool quoted = false;
+  bool unclosed = false;  // quoted, and its quote never closed: it runs to the record's end
 };
 
 // The text without the spaces and tabs around it, as a header name or an

@@ -148,7 +148,8 @@ TimeReading ReadTimeSafeWithoutDate(std::string_view text, const ReadOptions& op
   }
   if (shapes == Shapes::kTry && options.separator == ":" && (ReadCommonShape(text, common) ||
                                    (!options.locale && ReadAnyLocaleShape(text, common)))) {
-    return Found(TimeAccess::Make(int(common.hour), int(common.Minute()), int(common.Second()), int(common.Nanoseconds())));
+    return Found(
+        TimeAccess::Make(int(common.hour), int(common.Minute()), int(common.Second()), int(common.Nanoseconds())));
   }
   return ReadTimeSafeInGeneral(text, options);
 }

@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "option_table.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
@@ -18,7 +20,7 @@ bool SameWord(std::string_view a, std::string_view b) {
 
 // The value among the words, or the message that lists them.
 template <typename Value>
-std::string Choose(std::string_view name, std::string_view word,
+std::string Choose(const std::string& name, std::string_view word,
                    std::initializer_list<std::pair<std::string_view, Value>> choices, std::string_view listed,
                    Value& value) {
   for (const auto& [choice, meaning] : choices) {
@@ -27,7 +29,7 @@ std::string Choose(std::string_view name, std::string_view word,
       return {};
     }
   }
-  return std::string(name) + " must be " + std::string(listed) + ", not " + Quoted(word);
+  return name + " must be " + std::string(listed) + ", not " + Quoted(word);
 }
 
 // A separator stands between digits: it cannot be one, nor a blank, nor
@@ -62,44 +64,49 @@ std::string CloseTags(std::string_view tag) {
   return close;
 }
 
+// An option's name as the face writes it.
+std::string Named(std::string_view name, Face face) { return SpelledName(*FindOption(name), face); }
+
 }  // namespace
 
 std::string UnknownOption(std::string_view name) {
-  return "unknown option " + Quoted(name) +
-         "; options are reading, separator, zone, date, compact, fraction, locale and output_locale";
+  return "unknown option " + Quoted(name) + "; options are " + OptionTextNames();
 }
 
 bool IsOutputOption(std::string_view name) {
   return name == "format" || name == "fraction" || name == "output_locale";
 }
 
-std::string SetOption(Settings& settings, std::string_view name, std::string_view value) {
+std::string SetOption(Settings& settings, std::string_view name, std::string_view value, Face face) {
+  const OptionSpec* const spec = FindOption(name);
+  if (spec == nullptr || (spec->faces & (kInPython | kInSql | kInJavaScript)) == 0) return UnknownOption(name);
+  const std::string named = SpelledName(*spec, face);
   if (name == "reading") {
-    return Choose<Reading>(name, value, {{"safe", Reading::kSafe}, {"program", Reading::kProgram}},
+    return Choose<Reading>(named, value, {{"safe", Reading::kSafe}, {"program", Reading::kProgram}},
                            "safe or program", settings.reading);
   }
   if (name == "zone") {
     return Choose<ZonePolicy>(
-        name, value, {{"refuse", ZonePolicy::kRefuse}, {"keep", ZonePolicy::kKeep}, {"drop", ZonePolicy::kDrop}},
+        named, value, {{"refuse", ZonePolicy::kRefuse}, {"keep", ZonePolicy::kKeep}, {"drop", ZonePolicy::kDrop}},
         "refuse, keep or drop", settings.zones);
   }
   if (name == "date") {
     return Choose<DatePolicy>(
-        name, value, {{"refuse", DatePolicy::kRefuse}, {"keep", DatePolicy::kKeep}, {"drop", DatePolicy::kDrop}},
+        named, value, {{"refuse", DatePolicy::kRefuse}, {"keep", DatePolicy::kKeep}, {"drop", DatePolicy::kDrop}},
         "refuse, keep or drop", settings.dates);
   }
   if (name == "compact") {
-    return Choose<bool>(name, value, {{"0", false}, {"1", true}, {"false", false}, {"true", true}},
+    return Choose<bool>(named, value, {{"0", false}, {"1", true}, {"false", false}, {"true", true}},
                         "0 or 1 (false or true)", settings.compact);
   }
   if (name == "errors") {
-    return Choose<Errors>(name, value,
+    return Choose<Errors>(named, value,
                           {{"coerce", Errors::kCoerce}, {"raise", Errors::kRaise}, {"ignore", Errors::kIgnore}},
                           "coerce, raise or ignore", settings.errors);
   }
   if (name == "fraction") {
     if (value.size() != 1 || value[0] < '0' || value[0] > '9') {
-      return "fraction must be 0 to 9, not " + Quoted(value);
+      return named + " must be 0 to 9, not " + Quoted(value);
     }
     settings.fraction = value[0] - '0';
     return {};
@@ -119,10 +126,14 @@ std::string SetOption(Settings& settings, std::string_view name, std::string_vie
 std::string Finish(Settings& settings, Use use, Face face) {
   if (settings.output_locale) {
     // A locale writes the clock and fields of the format, its own way.
-    if (settings.fraction > 0) return "fraction cannot go with output_locale: a locale writes no fraction";
+    if (settings.fraction > 0) {
+      return Named("fraction", face) + " cannot go with " + Named("output_locale", face) +
+             ": a locale writes no fraction";
+    }
     const TimePattern* pattern = settings.format.pattern();
     if (pattern && pattern->Format().fraction.count() > 0) {
-      return "format " + Quoted(pattern->text()) + " writes a fraction: output_locale writes none";
+      return "format " + Quoted(pattern->text()) + " writes a fraction: " + Named("output_locale", face) +
+             " writes none";
     }
     TimeFormat code = pattern ? pattern->Format() : *settings.format.code();
     code.fraction = 0;
@@ -131,9 +142,11 @@ std::string Finish(Settings& settings, Use use, Face face) {
     settings.fraction = -1;
   }
   if (const TimePattern* pattern = settings.format.pattern()) {
-    if (settings.fraction >= 0) return "fraction cannot go with a pattern: write its digits as %3N in the pattern";
+    if (settings.fraction >= 0) {
+      return Named("fraction", face) + " cannot go with a pattern: write its digits as %3N in the pattern";
+    }
     if (pattern->WritesZone() && settings.zones != ZonePolicy::kKeep) {
-      return "format " + Quoted(pattern->text()) + " writes a zone: it needs zone=keep";
+      return "format " + Quoted(pattern->text()) + " writes a zone: it needs " + Spelled("zone", "keep", face);
     }
   } else if (settings.fraction >= 0) {
     TimeFormat code = *settings.format.code();
@@ -141,14 +154,14 @@ std::string Finish(Settings& settings, Use use, Face face) {
     settings.format = OutputFormat(code);
   }
   if ((settings.locale || settings.dates != DatePolicy::kRefuse) && settings.reading == Reading::kProgram) {
-    return std::string(settings.locale ? "locale" : "date") +
-           " cannot go with reading=program: the program reads only its own way";
+    return Named(settings.locale ? "locale" : "date", face) + " cannot go with " +
+           Spelled("reading", "program", face) + ": the program reads only its own way";
   }
   if (use == Use::kValue && settings.zones == ZonePolicy::kKeep) {
-    return std::string("zone=keep needs a function that keeps the zone: ") + (face == Face::kPython ? "parse_time"
-                                                                              : face == Face::kJavaScript
-                                                                                  ? "parseTime"
-                                                                                  : "ambrelon_timetz");
+    const std::string_view keeps = face == Face::kPython       ? "parse_time"
+                                   : face == Face::kJavaScript ? "parseTime"
+                                                               : "ambrelon_timetz";
+    return Spelled("zone", "keep", face) + " needs a function that keeps the zone: " + std::string(keeps);
   }
   return {};
 }

@@ -57,8 +57,8 @@ bool IsOutputOption(std::string_view name);
 std::string UnknownOption(std::string_view name);
 
 // Sets one option from its words, in any case: "zone" "KEEP". An error
-// message, or empty.
-std::string SetOption(Settings& settings, std::string_view name, std::string_view value);
+// message, naming the option as the face writes it, or empty.
+std::string SetOption(Settings& settings, std::string_view name, std::string_view value, Face face = Face::kSql);
 
 // The checks across options, once all are set, for a function of this
 // use on this face: the fraction goes into the format, a pattern's zone

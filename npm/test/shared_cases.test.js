@@ -31,6 +31,15 @@ function optionOf(item) {
   return [key, value];
 }
 
+// A case's message with each option in braces as the package's users
+// write it: {zone=keep} is {zone: 'keep'}, {output_locale} outputLocale.
+function inPackage(message) {
+  return message.replace(/\{(\w+)(?:=([^}]*))?\}/g, (_, name, value) => {
+    const key = name.replace(/_([a-z])/g, (__, letter) => letter.toUpperCase());
+    return value === undefined ? key : `{${key}: '${value}'}`;
+  });
+}
+
 // "*" is every face; "tp" the faces that take an option's value as text.
 const optionCases = rows('option_cases.tsv').filter(([faces]) => faces === '*' || faces === 'tp');
 
@@ -40,7 +49,7 @@ test('the shared option cases, through convert', () => {
     const given = { format, ...Object.fromEntries(options === '' ? [] : options.split(',').map(optionOf)) };
     const what = `${JSON.stringify(time)} with ${JSON.stringify(given)}`;
     if (expected.startsWith('error: ')) {
-      const message = expected.slice('error: '.length);
+      const message = inPackage(expected.slice('error: '.length));
       assert.throws(() => convert(time, given), { name: 'RangeError', message }, what);
     } else {
       assert.equal(convert(time, given), expected === 'NULL' ? null : expected, what);

@@ -27,6 +27,8 @@ def convert(
     date: DateWord = None,
     compact: Compact = False,
     fraction: Fraction = None,
+    locale: Optional[str] = None,
+    output_locale: Optional[str] = None,
     errors: Errors = "coerce",
 ) -> None: ...
 @overload
@@ -40,6 +42,8 @@ def convert(
     date: DateWord = None,
     compact: Compact = False,
     fraction: Fraction = None,
+    locale: Optional[str] = None,
+    output_locale: Optional[str] = None,
     errors: Literal["coerce", "raise"] = "coerce",
 ) -> Optional[str]: ...
 @overload
@@ -53,6 +57,8 @@ def convert(
     date: DateWord = None,
     compact: Compact = False,
     fraction: Fraction = None,
+    locale: Optional[str] = None,
+    output_locale: Optional[str] = None,
     errors: Errors = "coerce",
 ) -> Any: ...
 @overload
@@ -66,6 +72,8 @@ def convert_many(
     date: DateWord = None,
     compact: Compact = False,
     fraction: Fraction = None,
+    locale: Optional[str] = None,
+    output_locale: Optional[str] = None,
     errors: Errors = "coerce",
 ) -> list[Optional[str]]: ...
 @overload
@@ -79,6 +87,8 @@ def convert_many(
     date: DateWord = None,
     compact: Compact = False,
     fraction: Fraction = None,
+    locale: Optional[str] = None,
+    output_locale: Optional[str] = None,
     errors: Errors = "coerce",
 ) -> tuple[Optional[str], ...]: ...
 @overload
@@ -92,6 +102,8 @@ def convert_many(
     date: DateWord = None,
     compact: Compact = False,
     fraction: Fraction = None,
+    locale: Optional[str] = None,
+    output_locale: Optional[str] = None,
     errors: Errors = "coerce",
 ) -> npt.NDArray[np.object_]: ...
 @overload
@@ -105,22 +117,30 @@ def convert_many(
     date: DateWord = None,
     compact: Compact = False,
     fraction: Fraction = None,
+    locale: Optional[str] = None,
+    output_locale: Optional[str] = None,
     errors: Errors = "coerce",
 ) -> Many: ...
 @overload
 def format_many(
-    values: list, format: str = "3M", *, fraction: Fraction = None, errors: Errors = "coerce"
+    values: list, format: str = "3M", *, fraction: Fraction = None, output_locale: Optional[str] = None,
+    errors: Errors = "coerce"
 ) -> list[Optional[str]]: ...
 @overload
 def format_many(
-    values: tuple, format: str = "3M", *, fraction: Fraction = None, errors: Errors = "coerce"
+    values: tuple, format: str = "3M", *, fraction: Fraction = None, output_locale: Optional[str] = None,
+    errors: Errors = "coerce"
 ) -> tuple[Optional[str], ...]: ...
 @overload
 def format_many(
-    values: np.ndarray, format: str = "3M", *, fraction: Fraction = None, errors: Errors = "coerce"
+    values: np.ndarray, format: str = "3M", *, fraction: Fraction = None, output_locale: Optional[str] = None,
+    errors: Errors = "coerce"
 ) -> npt.NDArray[np.object_]: ...
 @overload
-def format_many(values: Many, format: str = "3M", *, fraction: Fraction = None, errors: Errors = "coerce") -> Many: ...
+def format_many(
+    values: Many, format: str = "3M", *, fraction: Fraction = None, output_locale: Optional[str] = None,
+    errors: Errors = "coerce"
+) -> Many: ...
 @overload
 def parse_time(
     value: object,
@@ -130,6 +150,7 @@ def parse_time(
     zone: ZoneWord = None,
     date: DateWord = None,
     compact: Compact = False,
+    locale: Optional[str] = None,
     errors: Literal["coerce", "raise"] = "coerce",
 ) -> Optional[datetime.time]: ...
 @overload
@@ -141,6 +162,7 @@ def parse_time(
     zone: ZoneWord = None,
     date: DateWord = None,
     compact: Compact = False,
+    locale: Optional[str] = None,
     errors: Literal["ignore"],
 ) -> Any: ...
 @overload
@@ -152,6 +174,7 @@ def to_time(
     zone: ZoneWord = None,
     date: DateWord = None,
     compact: Compact = False,
+    locale: Optional[str] = None,
     errors: Errors = "coerce",
 ) -> list[Optional[datetime.time]]: ...
 @overload
@@ -163,6 +186,7 @@ def to_time(
     zone: ZoneWord = None,
     date: DateWord = None,
     compact: Compact = False,
+    locale: Optional[str] = None,
     errors: Errors = "coerce",
 ) -> tuple[Optional[datetime.time], ...]: ...
 @overload
@@ -174,6 +198,7 @@ def to_time(
     zone: ZoneWord = None,
     date: DateWord = None,
     compact: Compact = False,
+    locale: Optional[str] = None,
     errors: Errors = "coerce",
 ) -> Many: ...
 @overload
@@ -185,6 +210,7 @@ def to_timedelta(
     zone: Optional[Literal["refuse", "drop", "REFUSE", "DROP"]] = None,
     date: DateWord = None,
     compact: Compact = False,
+    locale: Optional[str] = None,
     errors: Literal["coerce", "raise"] = "coerce",
 ) -> pd.Series: ...
 @overload
@@ -196,6 +222,7 @@ def to_timedelta(
     zone: Optional[Literal["refuse", "drop", "REFUSE", "DROP"]] = None,
     date: DateWord = None,
     compact: Compact = False,
+    locale: Optional[str] = None,
     errors: Literal["coerce", "raise"] = "coerce",
 ) -> npt.NDArray[np.timedelta64]: ...
 def profile(
@@ -206,4 +233,5 @@ def profile(
     zone: ZoneWord = None,
     date: DateWord = None,
     compact: Compact = False,
+    locale: Optional[str] = None,
 ) -> pd.DataFrame: ...

@@ -3,6 +3,7 @@
     python3 convert_test.py PATH/TO/ambrelon-convert PATH/TO/reference_lines
 """
 
+import csv
 import os
 import pty
 import random
@@ -198,7 +199,25 @@ class Errors(unittest.TestCase):
     def test_help_and_version(self):
         self.assertIn(b"Usage: ambrelon-convert", run(["--help"]).stdout)
         self.assertIn(b"--exact", run(["--help"]).stdout)
-        self.assertRegex(run(["--version"]).stdout, rb"^ambrelon-convert \d+\.\d+\.\d+\n$")
+        version = run(["--version"]).stdout.decode()
+        self.assertRegex(version, r"^ambrelon-convert \(Ambrelon\) \d+\.\d+\.\d+\nCopyright \(C\) \d{4} ")
+        self.assertIn("License MIT", version)
+        self.assertIn("NO WARRANTY", version)
+        for option in ("--help", "--version"):
+            with self.subTest(option=option):
+                help_text = run([option]).stdout.decode()
+                self.assertEqual([line for line in help_text.splitlines() if len(line) > 79], [])
+                with open("/dev/full", "wb") as full:
+                    done = subprocess.run([CONVERT, option], stdout=full, stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual(done.returncode, 2)
+                self.assertIn(b"write error: No space left on device", done.stderr)
+
+    def test_a_missing_file_is_said_before_the_profile(self):
+        done = subprocess.run([CONVERT, "--profile", "/nonexistent/times.txt", "-"], input=b"8 pm\n",
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+        both = done.stdout.decode()
+        self.assertLess(both.index('cannot open "/nonexistent/times.txt"'), both.index("form "))
+        self.assertEqual(done.returncode, 2)
 
     def test_help_and_manual_page_agree(self):
         page = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man", "ambrelon-convert.1")
@@ -496,6 +515,55 @@ class SplitAtBlanks(unittest.TestCase):
                 self.assertTrue(done.stderr.decode().endswith(closing), done.stderr[-200:])
 
 
+class FieldLists(unittest.TestCase):
+    """Field lists as cut takes them: the fields converted are those cut
+    chooses from the same list, in lines split at blanks, TSV and CSV."""
+
+    LISTS = ["2-4,7", "3-", "-2", "2,3-4", "4-4", "1-3,2-5", "6-,2"]
+
+    def test_ranges_convert_the_fields_cut_chooses(self):
+        rng = random.Random(46)
+        records = []
+        for _ in range(80):
+            times = [f"{rng.randrange(13, 24)}:{rng.randrange(60):02}" for _ in range(rng.randrange(1, 9))]
+            quoted = [rng.random() < 0.3 for _ in times]
+            records.append((times, quoted))
+        numbers = "\t".join(str(n) for n in range(1, 12)) + "\n"
+        for spec in self.LISTS:
+            picked = subprocess.run(["cut", "-f", spec], input=numbers.encode(), capture_output=True, check=True)
+            chosen = {int(n) for n in picked.stdout.split()}
+            # A record must hold the first field of each item.
+            required = [int(item.split("-")[0] or 1) for item in spec.split(",")]
+            missing = sum(1 for times, _ in records if max(required) > len(times))
+            for mode, args, delimiter in (("lines", ["-d", " "], " "), ("tsv", [], "\t"), ("csv", ["--csv"], ",")):
+                with self.subTest(spec=spec, mode=mode):
+                    text = "".join(delimiter.join(f'"{t}"' if q and mode == "csv" else t for t, q in zip(times, quoted))
+                                   + "\n" for times, quoted in records)
+                    done = run(["-f", "3M", "-k", spec, *args], text.encode())
+                    expected = [[t + ":00" if n in chosen else t for n, t in enumerate(times, 1)] for times, _ in records]
+                    lines = done.stdout.decode().splitlines()
+                    got = list(csv.reader(lines)) if mode == "csv" else [line.split(delimiter) for line in lines]
+                    self.assertEqual(got, expected)
+                    self.assertEqual(done.returncode, 1 if missing else 0, done.stderr[-300:])
+                    if missing:
+                        self.assertIn(f"; {missing} record", done.stderr.decode())
+
+    def test_records_without_the_field_and_no_time_say_so(self):
+        done = run(["--csv", "-k", "2"], b"a\t8 pm\nb\t9 pm\n")
+        self.assertEqual(done.stdout, b"a\t8 pm\nb\t9 pm\n")
+        self.assertTrue(done.stderr.endswith(b"ambrelon-convert: no time to convert; 2 records without a chosen field\n"))
+        self.assertEqual(done.returncode, 1)
+
+    def test_zero_and_decreasing_ranges_are_refused_by_name(self):
+        for spec, message in (("0", 'invalid field "0"'), ("2,0-3", 'invalid range "0-3"'), ("4-2", 'decreasing range "4-2"'),
+                              ("-", 'invalid range "-"'), ("2-3-4", 'invalid range "2-3-4"')):
+            with self.subTest(spec=spec):
+                done = run(["-k", spec], b"8 pm\n")
+                self.assertEqual(done.returncode, 2)
+                self.assertIn(message.encode(), done.stderr)
+                self.assertIn(b"Try 'ambrelon-convert --help'", done.stderr)
+
+
 class Syslog(unittest.TestCase):
     """A log as syslog writes it, the day of the month padded with a blank
     (Jul  1): -d blanks finds the time on every day, and -d ' ' refuses the
@@ -574,6 +642,13 @@ class Syslog(unittest.TestCase):
 
 
 class RealExports(unittest.TestCase):
+    def test_an_unclosed_quote_is_named_where_it_opened_and_nothing_after_it_is_lost(self):
+        text = b'id,start\n1,"8:00 pm"\n2,"9:00 pm\n3,10:00 pm\n4,11 pm\n'
+        done = run(["--csv", "--header", "-k", "start"], text)
+        self.assertEqual(done.stdout, b'id,start\n1,"20:00:00"\n2,"9:00 pm\n3,10:00 pm\n4,11 pm\n')
+        self.assertIn(b"(standard input):3: field 2: an unclosed quote; the rest is copied as it came\n", done.stderr)
+        self.assertEqual(done.returncode, 1)
+
     def test_export_table(self):
         for what, args, given, expected, status in EXPORT_CASES:
             with self.subTest(what):

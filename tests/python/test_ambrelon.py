@@ -229,7 +229,7 @@ def test_reasons_of_values_no_reading_sees():
     with pytest.raises(TypeError, match="the element at position 0 is not text: 830"):
         ambrelon.convert_many([830], errors="raise")
     assert ambrelon.profile([830])["form"][0] == "unreadable: not text"
-    with pytest.raises(ValueError, match="zone=keep needs a function that keeps the zone: parse_time"):
+    with pytest.raises(ValueError, match="zone=\"keep\" needs a function that keeps the zone: parse_time"):
         ambrelon.to_timedelta(["20:00Z"], zone="keep")
     with pytest.raises(TypeError, match="fraction must be a str, an int or a bool, not float"):
         ambrelon.convert("8 pm", fraction=3.5)
@@ -396,7 +396,7 @@ def test_to_time_is_parse_time_for_a_column():
         ambrelon.to_time(["24:00"], errors="raise")
     durations = ambrelon.to_timedelta(pd.Series(["8 pm", "x"], index=[5, 6], name="d"))
     assert list(durations.index) == [5, 6] and durations.name == "d" and str(durations.dtype) == "timedelta64[ns]"
-    with pytest.raises(ValueError, match="zone=keep needs a function that keeps the zone: parse_time"):
+    with pytest.raises(ValueError, match="zone=\"keep\" needs a function that keeps the zone: parse_time"):
         ambrelon.to_timedelta(["20:00Z"], zone="keep")
 
 
