@@ -78,8 +78,9 @@ test('5,000 streams left half-read are given back when collected', async () => {
   assert.equal(typeof globalThis.gc, 'function', 'run under node --expose-gc');
   const { api, size } = await ownInstance();
   const before = size();
-  for (let batch = 0; batch < 250; ++batch) {
-    for (let i = 0; i < 20; ++i) {
+  // Batches of 10, some 18 MiB of sessions, each collected before the next.
+  for (let batch = 0; batch < 500; ++batch) {
+    for (let i = 0; i < 10; ++i) {
       const stream = new api.ConvertStream(options);
       stream.writable.getWriter().write(input());
       await stream.readable.getReader().read();
