@@ -11,7 +11,9 @@ const kSampleRecords = 500;
 const $ = (id) => document.getElementById(id);
 // A run's results: the converted file's parts, the rows of the list of
 // unreadable cells, as Blobs, and their count.
-const state = { input: null, name: 'pasted.txt', head: new Uint8Array(0), worker: null, refused: false, parts: [], rows: [], count: 0 };
+const state = {
+  input: null, name: 'pasted.txt', head: new Uint8Array(0), worker: null, refused: false, parts: [], rows: [], count: 0,
+};
 let api = null;
 let wasm = null;
 
@@ -306,7 +308,9 @@ function showProblems(problems) {
   const body = $('problems-shown').tBodies[0];
   for (const problem of problems) {
     const row = body.insertRow();
-    for (const cell of [problem.line, problem.field, problem.text, problem.reason]) row.insertCell().textContent = String(cell);
+    for (const cell of [problem.line, problem.field, problem.text, problem.reason]) {
+      row.insertCell().textContent = String(cell);
+    }
   }
   $('problems-shown').hidden = body.rows.length === 0;
   const shown = body.rows.length;

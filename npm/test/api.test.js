@@ -170,7 +170,8 @@ test('a chunk that is no bytes and no text errors the stream with a TypeError', 
     const output = new Response(stream.readable).arrayBuffer();
     await writer.write('8:00 pm\n');
     const what = String(chunk?.constructor?.name ?? chunk);
-    await assert.rejects(writer.write(chunk), { name: 'TypeError', message: /^a chunk must be a Uint8Array, an ArrayBuffer or a string, not / }, what);
+    const message = /^a chunk must be a Uint8Array, an ArrayBuffer or a string, not /;
+    await assert.rejects(writer.write(chunk), { name: 'TypeError', message }, what);
     await assert.rejects(output, { name: 'TypeError' }, what);
     await assert.rejects(writer.closed, { name: 'TypeError' }, what);
     assert.equal(await stream.status, null, what);

@@ -113,7 +113,8 @@ test('every call works once the memory has passed 2 GiB', async () => {
   }
   assert.throws(() => api.convert('8 XYZ', { errors: 'raise' }), { message: /^unreadable time "8 XYZ"/ });
   assert.throws(() => api.convert('8:00', { zone: 'maybe' }), RangeError);
-  assert.deepEqual(api.parseTime('20:05:30.5 +01:00', { zone: 'keep' }), shared.parseTime('20:05:30.5 +01:00', { zone: 'keep' }));
+  const zoned = '20:05:30.5 +01:00';
+  assert.deepEqual(api.parseTime(zoned, { zone: 'keep' }), shared.parseTime(zoned, { zone: 'keep' }));
   assert.deepEqual(api.profile(texts), shared.profile(texts));
   const bytes = input();
   assert.deepEqual(api.runFilter(bytes, options), sharedApi.runFilter(bytes, options));

@@ -386,7 +386,7 @@ test('a file of a few hundred MB converts with the heap bounded, and a run cance
   await page.close();
 });
 
-test('256 MB whose every cell is unreadable converts with the heap under 64 MB, the cells listed, the first few shown', async () => {
+test('256 MB whose every cell is unreadable converts with the heaps under 64 MB, the first cells shown', async () => {
   const file = join(work, 'notes.csv');
   const fd = openSync(file, 'w');
   let size = writeSync(fd, 'id,note\n');
@@ -397,7 +397,8 @@ test('256 MB whose every cell is unreadable converts with the heap under 64 MB, 
   }
   closeSync(fd);
   // The filter's count of unreadable times, from its closing line.
-  const closing = spawnSync('sh', ['-c', `"$0" -j 1 --csv --header --field=2 --keep "$1" 2>&1 >/dev/null | tail -n 1`, filter, file]);
+  const closing = spawnSync('sh', ['-c', '"$0" -j 1 --csv --header --field=2 --keep "$1" 2>&1 >/dev/null | tail -n 1',
+    filter, file]);
   const count = Number(/: (\d+) of \d+ times unreadable$/.exec(closing.stdout.toString().trim())[1]);
   assert.ok(count > 2e6, `${count} unreadable`);
 
@@ -412,7 +413,8 @@ test('256 MB whose every cell is unreadable converts with the heap under 64 MB, 
   // The worker's heap too: its messages are read a slice at a time.
   let worker = null;
   page.once('workercreated', (created) => (worker = created));
-  const workerHeap = async () => (worker ? (await worker.client.send('Runtime.getHeapUsage').catch(() => ({ usedSize: 0 }))).usedSize : 0);
+  const workerHeap = async () =>
+    worker ? (await worker.client.send('Runtime.getHeapUsage').catch(() => ({ usedSize: 0 }))).usedSize : 0;
   const started = Date.now();
   await page.click('#convert');
   let most = 0;
@@ -424,7 +426,9 @@ test('256 MB whose every cell is unreadable converts with the heap under 64 MB, 
   }
   await session.send('HeapProfiler.collectGarbage');
   const after = await heap();
-  console.log(`${count} unreadable cells in ${Date.now() - started} ms; the page's heap ${(most / 2 ** 20).toFixed(1)} MiB at most while converting, ${(after / 2 ** 20).toFixed(1)} MiB after; the worker's ${(mostInWorker / 2 ** 20).toFixed(1)} MiB at most`);
+  const mib = (bytes) => `${(bytes / 2 ** 20).toFixed(1)} MiB`;
+  console.log(`${count} unreadable cells in ${Date.now() - started} ms; the page's heap ${mib(most)} at most while`,
+    `converting, ${mib(after)} after; the worker's ${mib(mostInWorker)} at most`);
   assert.ok(most < 64 * 2 ** 20, `the heap reached ${most} bytes`);
   assert.ok(mostInWorker > 0 && mostInWorker < 64 * 2 ** 20, `the worker's heap reached ${mostInWorker} bytes`);
   assert.ok(after < 64 * 2 ** 20, `the heap holds ${after} bytes after`);
