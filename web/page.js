@@ -199,8 +199,11 @@ function preview() {
   table.replaceChildren();
   $('preview-error').textContent = '';
   if (state.input === null) return;
+  if (state.refused) {
+    $('preview-error').textContent = 'No preview until the choice marked above is changed.';
+    return;
+  }
   const given = options();
-  if (syntax !== 'lines' && given.fields.length === 0) return;
   const rows = kPreviewRows + ($('header').checked ? 1 : 0);
   const records = recordsOf(state.head, syntax, rows);
   const end = records.length === 0 ? 0 : records[records.length - 1].end;
