@@ -217,6 +217,10 @@ test('an unreadable field is left as it was unless emptying is chosen, a visible
   rmSync(join(downloads, 'converted-choice.csv'));
   const emptied = await convertAndDownload(page, downloads, 'choice.csv');
   assert.deepEqual(emptied, spawnSync(filter, args).stdout);
+  // The filter keeps fields, not lines: for lines the choice is off, and says so.
+  await page.select('#syntax', 'lines');
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('keep').disabled,
+    document.getElementById('unreadable-lines').checkVisibility()]), [true, true]);
   await page.close();
 });
 
