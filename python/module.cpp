@@ -38,15 +38,43 @@ using namespace ambrelon;
 using faces::Errors;
 enum class Kind : std::uint8_t { kText, kMissing, kOther };
 
+// A str as UTF-8 for a message: lone surrogates, which UTF-8 cannot hold,
+// shown escaped.
+std::string MessageText(py::handle text) {
+  const auto utf8 = py::reinterpret_steal<py::bytes>(PyUnicode_AsEncodedString(text.ptr(), "utf-8", "backslashreplace"));
+  if (!utf8) throw py::error_already_set();
+  return utf8;
+}
+
+// An object's repr, cut after 80 characters (not bytes, so that no
+// character is cut in two) for a message.
+std::string ReprOf(py::handle object) {
+  py::str shown = py::repr(object);
+  if (py::len(shown) <= 80) return MessageText(shown);
+  shown = shown[py::slice(0, 80, 1)];
+  return MessageText(shown) + "...";
+}
+
+// An option's text as UTF-8. A str with a lone surrogate is no text: the
+// option cannot take it, as any other value it does not know.
+std::string OptionText(const std::string& name, py::handle text) {
+  Py_ssize_t length = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &length);
+  if (utf8 != nullptr) return std::string(utf8, std::size_t(length));
+  if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) throw py::error_already_set();
+  PyErr_Clear();
+  throw py::value_error(name + " must be valid text, not " + ReprOf(text) + " (a lone surrogate)");
+}
+
 // An option's value as the shared layer reads it: a str as it is, a bool
 // as true or false, an int in decimal; None leaves the default.
 std::string WordOf(const std::string& name, py::handle value) {
-  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
-  const std::string type = py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>();
+  if (py::isinstance<py::str>(value)) return OptionText(name, value);
+  const std::string type = MessageText(py::type::handle_of(value).attr("__name__"));
   // A format is an answer or a pattern, both texts: 3 may mean "3" or not.
   if (name == "format") throw py::type_error("format must be a str, not " + type);
   if (py::isinstance<py::bool_>(value)) return value.cast<bool>() ? "true" : "false";
-  if (py::isinstance<py::int_>(value)) return py::str(value).cast<std::string>();
+  if (py::isinstance<py::int_>(value)) return OptionText(name, py::str(value));
   throw py::type_error(name + " must be a str, an int or a bool, not " + type);
 }
 
@@ -57,7 +85,7 @@ struct Options {
   Options(py::dict given, faces::Use use) {
     for (auto [key, value] : given) {
       if (value.is_none()) continue;
-      const std::string name = py::str(key);
+      const std::string name = OptionText("an option's name", py::str(key));
       const std::string error = faces::SetOption(settings, name, WordOf(name, value));
       if (!error.empty()) throw py::value_error(error);
     }
@@ -164,12 +192,6 @@ TimeReading ReadWithin(std::string_view text, const ReadOptions& read) {
   TimeReading too_long;
   too_long.why = Unreadable::kTooLong;
   return too_long;
-}
-
-// An object's repr, cut after 80 characters for a message.
-std::string ReprOf(py::handle object) {
-  const std::string shown = py::str(py::repr(object)).cast<std::string>();
-  return shown.size() > 80 ? shown.substr(0, 80) + "..." : shown;
 }
 
 // Where an element stands, as pandas says it: " at position 3, index

@@ -5,6 +5,7 @@
 """
 
 import datetime
+import inspect
 import math
 import os
 import random
@@ -350,6 +351,37 @@ def test_messages_as_pandas_gives_them():
     parts = dd.from_pandas(pd.Series(["8 pm", "3p", "9 pm", "soon", "1p", "2p"]), npartitions=3)
     with pytest.raises(ValueError, match=r'in partition 1: unreadable time "soon" at position 1, index label 3'):
         on_dask.convert(parts, errors="raise").compute(scheduler="sync")
+
+
+# Each public function with a value it takes, and every option it has.
+OPTION_CALLS = [(ambrelon.convert, "8 pm"), (ambrelon.convert_many, ["8 pm"]), (ambrelon.parse_time, "8 pm"),
+                (ambrelon.to_time, ["8 pm"]), (ambrelon.to_timedelta, ["8 pm"]), (ambrelon.profile, ["8 pm"]),
+                (ambrelon.format_many, [datetime.time(20)])]
+
+
+@pytest.mark.parametrize("function,value,name,text", [
+    (function, value, name, text)
+    for function, value in OPTION_CALLS
+    for name in list(inspect.signature(function).parameters)[1:]
+    for text in ("\ud800", "ke\udc00ep", "%H:%M\udfff")])
+def test_an_option_with_a_lone_surrogate_is_refused_by_name(function, value, name, text):
+    with pytest.raises(ValueError, match=rf"^{name} must .*, not {re.escape(repr(text))}"):
+        function(value, **{name: text})
+
+
+def test_messages_cut_whole_characters_and_escape_surrogates():
+    column = pd.Series(["x"], index=["\u00e9" * 100])
+    with pytest.raises(ValueError, match="index label '" + "\u00e9" * 79 + r"\.\.\. "):
+        ambrelon.convert_many(column, errors="raise")
+
+    class Odd:
+        def __repr__(self):
+            return "odd\ud800"
+
+    with pytest.raises(TypeError, match=r"is not text: odd\\ud800$"):
+        ambrelon.convert_many([Odd()], errors="raise")
+    with pytest.raises(ValueError, match="an option's name must be valid text"):
+        ambrelon._ambrelon.convert(["8 pm"], {"zo\ud800ne": "keep"}, ())
 
 
 def test_profile_shows_blanks_reasons_and_nothing_for_nothing():
