@@ -286,6 +286,31 @@ def test_threads_that_change_the_column_change_no_result():
     assert runs > 10
 
 
+def test_columns_read_in_blocks_give_each_element_its_own_result():
+    # Texts of a mebibyte end a block early, and arrays of other dtypes are
+    # made objects a part at a time: every element keeps its position,
+    # result and message, in every kind of column.
+    longest = "8:00 pm" + " " * ((1 << 20) - 7)
+    draw = random.Random(20270104)
+    pool = ["8 pm", "13:05 am", None, "", 5, "08:15:30.5", "x" * 20, "\u00e9t\u00e9", "12:30 p.m."]
+    texts = [longest if draw.random() < 0.004 else draw.choice(pool) for _ in range(20000)]
+    want = [ambrelon.convert(text) for text in texts]
+    doubled = np.empty(2 * len(texts), dtype=object)
+    doubled[::2] = texts
+    for column in (texts, tuple(texts), np.array(texts, dtype=object), doubled[::2], pd.Series(texts)):
+        assert list(ambrelon.convert_many(column)) == want, type(column)
+        assert list(ambrelon.to_time(column)) == [ambrelon.parse_time(text) for text in texts], type(column)
+    strs = [text for text in texts if isinstance(text, str) and len(text) < 100] * 3
+    assert ambrelon.convert_many(np.array(strs)).tolist() == ambrelon.convert_many(strs)
+    assert ambrelon.profile(np.array(strs)).equals(ambrelon.profile(strs))
+    late = [longest] * 100 + ["8 pm"] * 3000 + ["x"]
+    with pytest.raises(ValueError, match=f'"x" at position {len(late) - 1} '):
+        ambrelon.convert_many(late, errors="raise")
+    with pytest.raises(TypeError, match=r"^values must be a sequence$"):
+        ambrelon._ambrelon.convert(5, {}, ())
+    assert ambrelon._ambrelon.convert(iter(strs), {}, ()).tolist() == ambrelon.convert_many(strs)
+
+
 def test_input_kinds_come_back_as_they_came():
     texts = ["8 pm", "x", None, "3p"]
     want = ["20:00:00", None, None, "15:00:00"]
