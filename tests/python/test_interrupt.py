@@ -1,11 +1,13 @@
 """Ctrl-C in a long call over a column: KeyboardInterrupt soon after the
-signal, wherever the call is, and no result.
+signal, wherever the call is, in place of a result.
 
     PYTHONPATH=build/native/python /usr/bin/python3 -m pytest tests/python/test_interrupt.py
 """
 
+import os
 import signal
-import threading
+import subprocess
+import sys
 import time
 
 import numpy as np
@@ -54,27 +56,36 @@ def uncut_column(function, kind, text, seconds):
         size *= 4
 
 
+def interrupt_at(deadline):
+    """A process that sends SIGINT to this one at deadline, on the clock of
+    time.monotonic(), which every process on the machine shares, and prints
+    when it sent it. A thread of this process would wait for the GIL, which
+    some calls hold throughout; a terminal's Ctrl-C waits for nothing."""
+    code = ("import os, signal, sys, time\n"
+            "time.sleep(max(0.0, float(sys.argv[1]) - time.monotonic()))\n"
+            "print(time.monotonic(), flush=True)\n"
+            "os.kill(int(sys.argv[2]), signal.SIGINT)\n")
+    return subprocess.Popen([sys.executable, "-c", code, repr(deadline), str(os.getpid())], stdout=subprocess.PIPE,
+                            text=True)
+
+
 @pytest.mark.parametrize("name,kind,text", CALLS, ids=[f"{n}-{k.__name__}-{len(t)}" for n, k, t in CALLS])
 def test_ctrl_c_raises_keyboard_interrupt_within_200_ms(name, kind, text):
     function = getattr(ambrelon, name)
     # Twice what the test needs, for a machine that runs faster once measured.
     column = uncut_column(function, kind, text, seconds=10)
-    main = threading.get_ident()
-    sent = []
-
-    def interrupt():
-        sent.append(time.monotonic())
-        signal.pthread_kill(main, signal.SIGINT)
-
     previous = signal.signal(signal.SIGINT, signal.default_int_handler)
-    timer = threading.Timer(0.5, interrupt)
+    raised = None
     try:
-        timer.start()
-        with pytest.raises(KeyboardInterrupt):
+        sender = interrupt_at(time.monotonic() + 0.5)
+        try:
             function(column)
-        raised = time.monotonic()
+        except KeyboardInterrupt:
+            raised = time.monotonic()
+        finally:
+            signal.signal(signal.SIGINT, signal.SIG_IGN)  # a signal after the call interrupts nothing else
+            sent = float(sender.communicate(timeout=60)[0])
     finally:
-        timer.cancel()
-        timer.join()
         signal.signal(signal.SIGINT, previous)
-    assert len(sent) == 1 and raised - sent[0] < 0.2, f"KeyboardInterrupt {raised - sent[0]:.3f} s after the signal"
+    assert raised is not None, "the call ended before the signal"
+    assert raised - sent < 0.2, f"KeyboardInterrupt {raised - sent:.3f} s after the signal"
