@@ -59,9 +59,9 @@ void Diagnostics::Write(std::string_view file, std::size_t line, std::string_vie
 }
 
 Diagnostics::Counts Diagnostics::TakeCounts() {
-  const Counts counts{status_, times_, unreadable_, without_field_};
+  const Counts counts{status_, times_, unreadable_, without_field_, blanks_ran_together_};
   status_ = kAllWell;
-  times_ = unreadable_ = without_field_ = 0;
+  times_ = unreadable_ = without_field_ = blanks_ran_together_ = 0;
   return counts;
 }
 
@@ -70,6 +70,7 @@ void Diagnostics::Count(const Counts& piece) {
   times_ += piece.times;
   unreadable_ += piece.unreadable;
   without_field_ += piece.without_field;
+  blanks_ran_together_ += piece.blanks_ran_together;
 }
 
 void Diagnostics::Unreadable(std::string_view file, std::size_t line, std::string_view message) {
@@ -85,14 +86,23 @@ void Diagnostics::WithoutField(std::string_view file, std::size_t line, std::str
 }
 
 int Diagnostics::Finish() {
+  std::string summary;
   if (unreadable_ > 0 || without_field_ > 0) {
-    std::string count = std::to_string(unreadable_) + " of " + std::to_string(times_) + " times unreadable";
+    // Where no record had a chosen field, there were no times to count.
+    summary = times_ == 0 ? "no time to convert"
+                          : std::to_string(unreadable_) + " of " + std::to_string(times_) + " times unreadable";
     if (without_field_ > 0) {
-      count += "; " + std::to_string(without_field_) + (without_field_ == 1 ? " record" : " records") +
-               " without a chosen field";
+      summary += "; " + std::to_string(without_field_) + (without_field_ == 1 ? " record" : " records") +
+                 " without a chosen field";
     }
-    Report(count, kSomeUnreadable);
   }
+  // Said even when nothing was unreadable: an empty field may have hidden
+  // the time after it.
+  if (blanks_ran_together_ > 0) {
+    summary += (summary.empty() ? "" : "; ") + std::to_string(blanks_ran_together_) +
+               (blanks_ran_together_ == 1 ? " field" : " fields") + " where blanks ran together: see -d blanks";
+  }
+  if (!summary.empty()) Report(summary, unreadable_ > 0 || without_field_ > 0 ? kSomeUnreadable : kAllWell);
   return status_;
 }
 

@@ -53,7 +53,7 @@ class Diagnostics {
   // What a piece's messages counted.
   struct Counts {
     Status status = kAllWell;
-    std::size_t times = 0, unreadable = 0, without_field = 0;
+    std::size_t times = 0, unreadable = 0, without_field = 0, blanks_ran_together = 0;
   };
   // The counts since the last taken, for one piece of many.
   Counts TakeCounts();
@@ -73,6 +73,9 @@ class Diagnostics {
   void Converted(std::size_t count = 1) { times_ += count; }
   void Unreadable(std::string_view file, std::size_t line, std::string_view message);
   void WithoutField(std::string_view file, std::size_t line, std::string_view message);
+  // A chosen field of fields split at each blank was empty, or taken for
+  // a time though it was a number padded with blanks: -d blanks may help.
+  void BlanksRanTogether() { ++blanks_ran_together_; }
 
   // The closing count, when something went wrong, and the exit status.
   int Finish();
@@ -89,6 +92,7 @@ class Diagnostics {
   std::size_t times_ = 0;
   std::size_t unreadable_ = 0;
   std::size_t without_field_ = 0;
+  std::size_t blanks_ran_together_ = 0;
 };
 
 }  // namespace ambrelon_convert

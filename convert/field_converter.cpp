@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace ambrelon_convert {
 
@@ -12,14 +13,18 @@ namespace {
 using ambrelon::ConvertStatus;
 using ambrelon::TimeText;
 
-// am or pm on its own, as a log split at blanks leaves it: a, p, am, pm,
-// a.m., p.m., in any case.
-bool IsDesignatorAlone(std::string_view text) {
-  if (text.empty() || text.size() > 4) return false;
-  const char first = char(text[0] | 0x20);
-  if (first != 'a' && first != 'p') return false;
-  const std::string_view rest = text.substr(1);
-  return rest.empty() || rest == "m" || rest == "M" || rest == ".m." || rest == ".M.";
+// Whether a chosen field of a record split at each blank came out as it
+// would not at runs of blanks: empty, or a number that padding put there
+// (the day of syslog's "Jul  1") refused in place of the time after it.
+bool RanTogether(std::string_view record, const Field& field, const MemoResult& converted, std::size_t number) {
+  if (converted.status == ConvertStatus::kMissing) return field.raw.empty() && !record.empty();
+  if (converted.status != ConvertStatus::kUnreadable || converted.why != ambrelon::Unreadable::kBareNumber) {
+    return false;
+  }
+  FieldCursor cursor(record.substr(0, std::size_t(field.raw.data() - record.data())), RecordSyntax{' ', false, true});
+  std::size_t before = 0;
+  for (Field other; cursor.Next(other);) ++before;
+  return before + 1 != number;
 }
 
 }  // namespace
@@ -27,17 +32,25 @@ bool IsDesignatorAlone(std::string_view text) {
 FieldConverter::FieldConverter(const Settings& settings, Output& output, Diagnostics& diagnostics, Profile* profile)
     : settings_(settings), profile_(profile), output_(output), diagnostics_(diagnostics) {}
 
-void FieldConverter::Select(std::size_t number) {
+void FieldConverter::Select(std::size_t number, unsigned char how) {
   if (selected_.size() <= number) selected_.resize(number + 1, 0);
-  selected_[number] = 1;
+  selected_[number] = std::max(selected_[number], how);
 }
 
 void FieldConverter::StartFile(std::string name) {
   name_ = std::move(name);
   // Names mean what each file's own header says.
   selected_.clear();
+  open_from_ = 0;
   for (const FieldChoice& field : settings_.fields) {
-    if (field.number != 0) Select(field.number);
+    if (field.number == 0) continue;
+    // A range needs its first field; a record may end before the rest.
+    Select(field.number, kRequired);
+    if (field.last == FieldChoice::kToTheEnd) {
+      open_from_ = open_from_ == 0 ? field.number : std::min(open_from_, field.number);
+    } else {
+      for (std::size_t number = field.number + 1; number <= field.last; ++number) Select(number, kIfPresent);
+    }
   }
   header_pending_ = settings_.header;
   skip_file_ = false;
@@ -47,6 +60,7 @@ void FieldConverter::StartFile(std::string name) {
 void FieldConverter::StartPiece(std::string name, const FieldConverter& first) {
   name_ = std::move(name);
   selected_ = first.selected_;
+  open_from_ = first.open_from_;
   header_pending_ = false;
   skip_file_ = first.skip_file_;
   held_mark_ = {};
@@ -140,29 +154,53 @@ char* Put(char* out, std::string_view text) {
 
 }  // namespace
 
+FieldConverter::After FieldConverter::WordAfter(std::string_view time, std::string_view word) const {
+  switch (ambrelon::ReadWordAfterTime(word, read_options_)) {
+    case ambrelon::WordAfterTime::kDayPeriod:
+      return After::kJoins;
+    case ambrelon::WordAfterTime::kLetter: {
+      // The program's own rule takes a and p for am and pm, and never
+      // refuses a time it can guess.
+      if (read_options_.reading == ambrelon::Reading::kProgram) return After::kJoins;
+      const std::optional<ambrelon::TimeOfDay> alone = ambrelon::ParseTime(time, read_options_);
+      return alone && alone->hour() >= 1 && alone->hour() <= 12 ? After::kRefuses : After::kStays;
+    }
+    case ambrelon::WordAfterTime::kOther:
+      break;
+  }
+  return After::kStays;
+}
+
 void FieldConverter::ConvertRecord(const Record& record) {
   FieldCursor cursor(record.text, settings_.syntax);
   const char* written = record.text.data();
   std::size_t number = 0;
-  for (Field field; number + 1 < selected_.size() && cursor.Next(field);) {
-    if (!selected_[++number]) continue;
+  for (Field field; (open_from_ != 0 || number + 1 < selected_.size()) && cursor.Next(field);) {
+    if (!Selected(++number)) continue;
     const std::size_t time_number = number;
     std::string_view content = FieldContent(field, scratch_);
     std::string_view raw = field.raw;
-    // Split at blanks, "9:05 pm" is two fields: read them as one time.
+    bool lone_letter = false;
+    // Split at blanks, "9:05 pm" is two fields, or more where blanks run
+    // together: read them as one time.
     if (settings_.syntax.delimiter == ' ') {
       FieldCursor ahead = cursor;
       Field next;
+      std::size_t skipped = 1;
+      while (ahead.Next(next) && next.raw.empty() && !next.quoted) ++skipped;
       std::string next_scratch;
-      if (ahead.Next(next) && IsDesignatorAlone(FieldContent(next, next_scratch))) {
-        std::string both(content);
-        both.append(" ").append(FieldContent(next, next_scratch));
-        joined_ = std::move(both);
+      const std::string_view word = FieldContent(next, next_scratch);  // empty when no field is left
+      const After after = word.empty() ? After::kStays : WordAfter(content, word);
+      if (after != After::kStays) {
+        joined_.assign(content).append(" ").append(word);
         content = joined_;
+      }
+      if (after == After::kJoins) {
         raw = std::string_view(field.raw.data(), std::size_t(next.raw.data() + next.raw.size() - field.raw.data()));
         cursor = ahead;
-        ++number;
+        number += skipped;
       }
+      lone_letter = after == After::kRefuses;
     }
     std::string_view before(written, std::size_t(raw.data() - written));
     if (before.size() > kInPlace) {
@@ -170,8 +208,16 @@ void FieldConverter::ConvertRecord(const Record& record) {
       before = {};
     }
     written = raw.data() + raw.size();
-    char* const out = output_.Reserve(before.size() + TimeText::kCapacity + 2);
-    output_.Commit(ConvertField(Put(out, before), field, content, raw, time_number, record.line));
+    char* const out = Put(output_.Reserve(before.size() + TimeText::kCapacity + 2), before);
+    if (lone_letter) {
+      output_.Commit(RefuseField(out, field, content, raw, time_number, record.line, ambrelon::Unreadable::kLoneLetter));
+      continue;
+    }
+    const MemoResult converted = ConvertField(out, field, content, raw, time_number, record.line);
+    output_.Commit(converted.end);
+    if (splits_at_each_blank_ && RanTogether(record.text, field, converted, time_number)) {
+      diagnostics_.BlanksRanTogether();
+    }
   }
   const std::string_view after(written, std::size_t(record.text.data() + record.text.size() - written));
   if (after.size() > kInPlace) {
@@ -187,7 +233,7 @@ void FieldConverter::ConvertRecord(const Record& record) {
 void FieldConverter::WithoutFields(std::size_t fields, std::size_t line) {
   std::string missing;
   for (std::size_t n = fields + 1; n < selected_.size(); ++n) {
-    if (selected_[n]) missing.append(missing.empty() ? "" : ", ").append(std::to_string(n));
+    if (selected_[n] == kRequired) missing.append(missing.empty() ? "" : ", ").append(std::to_string(n));
   }
   if (!missing.empty()) diagnostics_.WithoutField(name_, line, "no field " + missing);
 }
@@ -238,12 +284,12 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
   }
   // A profile, fields split at blanks that may join, and times that may
   // hold the delimiter go the general way.
-  if (profile_ != nullptr || settings_.syntax.delimiter == ' ' || may_hold_delimiter_) {
+  if (profile_ != nullptr || settings_.syntax.delimiter == ' ' || may_hold_delimiter_ || open_from_ != 0) {
     end = before_quote();
     detail::EachLine(PaddedRun{begin, end}, each_record);
     return end;
   }
-  const std::size_t chosen = std::size_t(std::count(selected_.begin(), selected_.end(), 1));
+  const std::size_t chosen = std::size_t(std::count_if(selected_.begin(), selected_.end(), IsChosen));
   return chosen == 1 ? RecordsInPlace<true>(begin, end, line) : RecordsInPlace<false>(begin, end, line);
 }
 
@@ -266,7 +312,7 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
   std::size_t records = 0;  // written here
   // Every record written here held its chosen fields, converted or
   // missing: its conversions are counted from these at the end.
-  const std::size_t chosen = kOneChosen ? 1 : std::size_t(std::count(selected, selected + numbers, 1));
+  const std::size_t chosen = kOneChosen ? 1 : std::size_t(std::count_if(selected, selected + numbers, IsChosen));
   std::size_t missing = 0;
   // The record of the last missing time, and the count before it: the
   // record left to the general way has its own counted back.
@@ -398,32 +444,44 @@ const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, s
   return record;
 }
 
-char* FieldConverter::ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw,
-                                   std::size_t number, std::size_t line) {
+MemoResult FieldConverter::ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw,
+                                        std::size_t number, std::size_t line) {
   if (profile_ != nullptr) {
     profile_->Add(content, line);
-    return out;
+    return {out, ConvertStatus::kConverted, {}};
   }
   // A quoted field's time goes after its opening quote.
   char* const text = field.quoted ? out + 1 : out;
   const auto converted = memo_.ConvertTo(text, content);
-  const std::string_view result(text, std::size_t(converted.end - text));
-  if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
   if (converted.status == ConvertStatus::kUnreadable) {
-    Unreadable(content, number, line, converted.why);
-    if (settings_.keep) {
-      // The field as it came, which may be longer than the room for a time.
-      output_.Commit(out);
-      output_.Append(raw);
-      return output_.Reserve(0);
-    }
+    return {RefuseField(out, field, content, raw, number, line, converted.why), converted.status, converted.why};
   }
+  if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
+  return {Written(out, field, std::string_view(text, std::size_t(converted.end - text))), converted.status, {}};
+}
+
+char* FieldConverter::RefuseField(char* out, const Field& field, std::string_view shown, std::string_view raw,
+                                  std::size_t number, std::size_t line, ambrelon::Unreadable why) {
+  if (profile_ != nullptr) {
+    profile_->AddUnreadable(why, line);
+    return out;
+  }
+  diagnostics_.Converted();
+  Unreadable(shown, number, line, why);
+  if (!settings_.keep) return Written(out, field, {});
+  // The field as it came, which may be longer than the room for a time.
+  output_.Commit(out);
+  output_.Append(raw);
+  return output_.Reserve(0);
+}
+
+char* FieldConverter::Written(char* out, const Field& field, std::string_view result) {
   // Quoted when its field was, or when it holds the delimiter ("8:00 pm"
   // split at blanks) in CSV, as it then must be.
   if (field.quoted) {
     out[0] = '"';
-    text[result.size()] = '"';
-    return text + result.size() + 1;
+    out[result.size() + 1] = '"';
+    return out + result.size() + 2;
   }
   if (may_hold_delimiter_ && result.find(settings_.syntax.delimiter) != std::string_view::npos) {
     std::memmove(out + 1, out, result.size());
@@ -438,7 +496,7 @@ void FieldConverter::Unreadable(std::string_view content, std::size_t number, st
                                 ambrelon::Unreadable why) {
   diagnostics_.Unreadable(name_, line,
                           "field " + std::to_string(number) + ": unreadable time " + Quoted(content) +
-                              Why(content, settings_.ReadOptions(), why));
+                              Why(content, read_options_, why));
 }
 
 }  // namespace ambrelon_convert

@@ -1,9 +1,13 @@
 #include "options.h"
 
+#include <ambrelon/locale.h>
 #include <ambrelon/version.h>
 #include <getopt.h>
+#include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -38,7 +42,7 @@ constexpr std::string_view kUsage =
     "                           8:00 PM, 1-Mar-2024 8:00 pm) is unreadable (refuse,\n"
     "                           the default), or converted with the date before it\n"
     "                           as it came (keep) or without it (drop)\n"
-    "      --compact          read digits alone as a time: 0830, 830p, 083000\n"
+    "      --compact          read digits alone as a time: 8, 0830, 830p, 083000\n"
     "      --locale=TAG       read times as this locale writes them too: its\n"
     "                           patterns, digits and day periods (ko, zh-Hant-TW)\n"
     "      --output-locale=TAG  write times as this locale writes the format's\n"
@@ -46,12 +50,15 @@ constexpr std::string_view kUsage =
     "      --profile          convert nothing: print the forms the times are\n"
     "                           written in, with counts, shares and first lines\n"
     "  -k, --field=LIST       convert only these fields of each record, numbered\n"
-    "                           from 1 (2 or 2,5) or, with --header, named (Start)\n"
+    "                           from 1 (2, 2,5, ranges as cut takes them: 2-4,\n"
+    "                           3-, -2) or, with --header, named (Start)\n"
     "      --name=NAME        with --header, convert the field named NAME, taken\n"
     "                           as it is (it may hold commas or be all digits);\n"
     "                           may be given more than once\n"
     "  -d, --delimiter=C      the character between fields (default tab, or ,\n"
-    "                           with --csv)\n"
+    "                           with --csv), or blanks: fields split at runs of\n"
+    "                           blanks and tabs, as awk splits them (not with\n"
+    "                           --csv)\n"
     "      --csv              records are CSV (RFC 4180): quoted fields may hold\n"
     "                           delimiters, doubled quotes and line breaks\n"
     "      --header           the first record names the fields; it is copied\n"
@@ -60,6 +67,8 @@ constexpr std::string_view kUsage =
     "                           order as one thread writes it (default: every\n"
     "                           processor for a file of 8 MiB or more, else 1;\n"
     "                           pipes, terminals and --profile take one)\n"
+    "      --list-locales     list the locales --locale and --output-locale take,\n"
+    "                           a tag and its English name a line, and exit\n"
     "      --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"
@@ -76,19 +85,23 @@ constexpr std::string_view kUsage =
     "keeps its quotes. Records end at LF or CR LF, and each keeps its own end;\n"
     "a last record without one gets none. A UTF-8 byte-order mark that opens a\n"
     "file is copied and belongs to no field. Header names match with the\n"
-    "blanks around them ignored, and case counting. With -d ' ', a field that\n"
-    "is only am or pm (a, p, a.m., p.m.) after a chosen field is read with it,\n"
-    "and the converted time takes the place of both.\n"
+    "blanks around them ignored, and case counting. With -d ' ' or -d blanks,\n"
+    "a field that is only am or pm (am, pm, a.m., p.m., pm., in any case, and\n"
+    "with --locale its words) after a chosen field is read with it, and the\n"
+    "converted time takes the place of both. A lone a or p there may be a\n"
+    "word: a time before it with an hour of 1 to 12 is unreadable, any other\n"
+    "is read alone, and the letter stays.\n"
     "\n"
     "Times are read safely unless --reading=program is given. The Ambrelon\n"
     "program itself always reads by its own rule, which never refuses a time it\n"
     "can guess:\n"
     "\n"
     "  input          safe (default)      --reading=program\n"
-    "  \" 8:00 pm\"      20:00:00            00:00:00  (a leading blank starts the am/pm)\n"
+    "  \" 8:00 pm\"      20:00:00            00:00:00  (a leading blank starts am/pm)\n"
     "  8:00 P.M.      20:00:00            08:00:00  (an unknown am/pm is ignored)\n"
     "  8 XYZ          unreadable          08:00:00\n"
-    "  12:30          12:30:00            00:30:00  (a bare 12 is midnight)\n"
+    "  12:30          12:30:00            00:30:00  (a 12 alone is midnight)\n"
+    "  8              unreadable          08:00:00\n"
     "  empty line     empty line          00:00:00\n"
     "  8:00 PM with a no-break space\n"
     "                 20:00:00            unreadable\n"
@@ -98,16 +111,20 @@ constexpr std::string_view kUsage =
     "(08:15:30.5, 08:15:30,25), 24:00 as the end of the day and ISO 8601's T\n"
     "(T08:30, T0830), and a time as any locale writes it with a colon, its\n"
     "day period before or after it and digits of any one system (오후 8:05,\n"
-    "٨:٠٥ م, 8:05 in the evening). It refuses an empty field (PM, :30, 8::30, 8:30:), an\n"
-    "hour over 12 with am or pm, a zone unless --zone says otherwise, and\n"
-    "digits alone unless --compact is given (2000 may be a year), and says\n"
-    "why in each message.\n"
+    "٨:٠٥ م, 8:05 in the evening). It refuses an empty field (PM, :30, 8::30,\n"
+    "8:30:), an hour over 12 with am or pm, a zone unless --zone says\n"
+    "otherwise, digits alone unless --compact is given (8 may be a day, 2000\n"
+    "a year), and a locale's day period that is also an English word, a unit\n"
+    "or a code (2nd, 8:05 to) unless --locale names the locale, and says why\n"
+    "in each message.\n"
     "\n"
     "A line or field without a readable time is emptied, so that output stays\n"
     "aligned with input, and named in a message on standard error, as is a\n"
     "record without a chosen field (it is copied). A line longer than 1048576\n"
     "bytes gives an empty line; a record that long with -k is copied as it\n"
-    "came. Either is reported.\n"
+    "came. Either is reported. With -d ' ', the closing line also counts the\n"
+    "chosen fields that were empty or refused as a bare number where blanks\n"
+    "ran together (a day padded with a blank, Jul  1): see -d blanks.\n"
     "\n"
     "Exit status: 0 if all went well; 1 if some time was unreadable or some\n"
     "record had no chosen field; 2 if a file could not be read, a header did\n"
@@ -129,7 +146,8 @@ enum LongOnly {
   kHeaderOption,
   kKeepOption,
   kHelpOption,
-  kVersionOption
+  kVersionOption,
+  kListLocalesOption
 };
 
 constexpr option kOptions[] = {
@@ -153,16 +171,40 @@ constexpr option kOptions[] = {
     {"threads", required_argument, nullptr, 'j'},
     {"help", no_argument, nullptr, kHelpOption},
     {"version", no_argument, nullptr, kVersionOption},
+    {"list-locales", no_argument, nullptr, kListLocalesOption},
     {nullptr, 0, nullptr, 0},
 };
 
+// A failed write of --help or --version is a failed run, as of any output.
 CommandLine Exit(int status, std::string_view text) {
   CommandLine line;
   line.exit_now = true;
   line.status = status;
-  (void)WriteAll(status == 0 ? STDOUT_FILENO : STDERR_FILENO, text);
+  if (!WriteAll(status == 0 ? STDOUT_FILENO : STDERR_FILENO, text) && status == 0) {
+    (void)WriteAll(STDERR_FILENO, std::string("ambrelon-convert: write error: ") + std::strerror(errno) + "\n");
+    line.status = kTrouble;
+  }
   return line;
 }
+
+// Each locale's BCP 47 tag and English name, a line each: "zh-Hant-TW\tChinese (Traditional, Taiwan)".
+std::string LocaleList() {
+  std::string list;
+  for (std::size_t i = 0; i < ambrelon::Locale::Count(); ++i) {
+    const ambrelon::Locale locale = ambrelon::Locale::At(i);
+    std::string tag(locale.tag());
+    std::replace(tag.begin(), tag.end(), '_', '-');
+    list.append(tag).append("\t").append(locale.english_name()).append("\n");
+  }
+  return list;
+}
+
+constexpr std::string_view kVersion =
+    "ambrelon-convert (Ambrelon) " AMBRELON_VERSION_STRING "\n"
+    "Copyright (C) 2026 The Ambrelon developers.\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 CommandLine UsageError(std::string_view message) {
   std::string text = "ambrelon-convert: ";
@@ -170,19 +212,43 @@ CommandLine UsageError(std::string_view message) {
   return Exit(kTrouble, text);
 }
 
-// "2,5" or "Start,End": fields by number from 1 or by name; an error
-// message, or empty.
+// A field number of up to six digits, from 1; 0 when it is none.
+std::size_t FieldNumber(std::string_view digits) {
+  if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return 0;
+  }
+  return std::size_t(std::stoul(std::string(digits)));
+}
+
+// "2,5", "2-4,7", "3-", "-2" or "Start,End", as cut takes field lists:
+// fields by number from 1, ranges of them, or names; an error message,
+// or empty.
 std::string ParseFieldList(std::string_view list, std::vector<FieldChoice>& fields) {
   for (std::size_t start = 0; start <= list.size();) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string_view item = TrimBlanks(list.substr(start, comma - start));
-    const bool number = !item.empty() && item.find_first_not_of("0123456789") == std::string_view::npos;
-    if (item.empty() || (number && (item.size() > 6 || item.find_first_not_of('0') == std::string_view::npos))) {
-      return "invalid field " + Quoted(item) + " in " + Quoted(list) + "; fields are numbered from 1";
-    }
-    fields.push_back(number ? FieldChoice{{}, std::size_t(std::stoul(std::string(item)))}
-                            : FieldChoice{std::string(item), 0});
     start = comma + 1;
+    const std::size_t dash = item.find('-');
+    const bool numeric = !item.empty() && item.find_first_not_of("0123456789-") == std::string_view::npos;
+    if (item.empty()) return "invalid field \"\" in " + Quoted(list) + "; fields are numbered from 1";
+    if (!numeric) {
+      fields.push_back(FieldChoice{std::string(item), 0});
+      continue;
+    }
+    if (dash == std::string_view::npos) {
+      const std::size_t number = FieldNumber(item);
+      if (number == 0) return "invalid field " + Quoted(item) + " in " + Quoted(list) + "; fields are numbered from 1";
+      fields.push_back(FieldChoice{{}, number});
+      continue;
+    }
+    const std::string_view from = item.substr(0, dash), to = item.substr(dash + 1);
+    const std::size_t first = from.empty() ? 1 : FieldNumber(from);
+    const std::size_t last = to.empty() ? FieldChoice::kToTheEnd : FieldNumber(to);
+    if (first == 0 || last == 0 || (from.empty() && to.empty())) {
+      return "invalid range " + Quoted(item) + " in " + Quoted(list) + "; fields are numbered from 1";
+    }
+    if (last < first) return "decreasing range " + Quoted(item) + " in " + Quoted(list);
+    fields.push_back(FieldChoice{{}, first, last});
   }
   return {};
 }
@@ -246,8 +312,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         if (settings.fields.back().name.empty()) return UsageError("a field name cannot be empty");
         break;
       case 'd':
-        if (std::strlen(optarg) != 1) return UsageError("the delimiter must be one character, not " + Quoted(optarg));
-        settings.syntax.delimiter = optarg[0];
+        settings.syntax.blanks = strcasecmp(optarg, "blanks") == 0;
+        if (!settings.syntax.blanks && std::strlen(optarg) != 1) {
+          return UsageError("the delimiter must be one character or blanks, not " + Quoted(optarg));
+        }
+        settings.syntax.delimiter = settings.syntax.blanks ? ' ' : optarg[0];
         delimiter_given = field_options = true;
         break;
       case kCsvOption:
@@ -271,7 +340,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case kHelpOption:
         return Exit(0, kUsage);
       case kVersionOption:
-        return Exit(0, "ambrelon-convert " AMBRELON_VERSION_STRING "\n");
+        return Exit(0, kVersion);
+      case kListLocalesOption:
+        return Exit(0, LocaleList());
       case ':':
         return UsageError("option " + Quoted(argv[optind - 1]) + " needs an argument");
       default:
@@ -282,6 +353,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   }
   if (field_options && settings.fields.empty()) {
     return UsageError("--delimiter, --csv, --header and --keep work on fields: name them with -k");
+  }
+  if (settings.syntax.csv && settings.syntax.blanks) {
+    return UsageError("--csv splits fields at one delimiter, not at runs of blanks (-d blanks)");
   }
   if (settings.syntax.csv && !delimiter_given) settings.syntax.delimiter = ',';
   if (settings.syntax.csv && (settings.syntax.delimiter == '"' || settings.syntax.delimiter == '\n')) {
@@ -306,7 +380,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     const bool fields = !settings.fields.empty();
     if (text.find_first_of("\r\n") != std::string_view::npos ||
         (fields && settings.syntax.csv && text.find('"') != std::string_view::npos) ||
-        (fields && !settings.syntax.csv && text.find(settings.syntax.delimiter) != std::string_view::npos)) {
+        (fields && !settings.syntax.csv && text.find(settings.syntax.delimiter) != std::string_view::npos) ||
+        (fields && settings.syntax.blanks && text.find('\t') != std::string_view::npos)) {
       return UsageError("format " + Quoted(text) + " writes a line end, a quote or the delimiter into the field");
     }
   }

@@ -15,8 +15,13 @@ constexpr std::string_view kOtherForms = "(other forms)";
 
 }  // namespace
 
-void Profile::Add(std::string_view text, std::size_t line) {
-  std::string form = ambrelon::TimeForm(text, options_);
+void Profile::Add(std::string_view text, std::size_t line) { Count(ambrelon::TimeForm(text, options_), line); }
+
+void Profile::AddUnreadable(ambrelon::Unreadable why, std::size_t line) {
+  Count("unreadable: " + std::string(ambrelon::Describe(why)), line);
+}
+
+void Profile::Count(std::string form, std::size_t line) {
   auto found = forms_.find(form);
   if (found == forms_.end()) {
     if (forms_.size() >= kMaxForms) form = kOtherForms;

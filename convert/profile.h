@@ -23,10 +23,16 @@ class Profile {
  public:
   explicit Profile(const ambrelon::ReadOptions& options) : options_(options) {}
 
-  void Add(std::string_view text, std::size_t line);
+  // Out of line, so that the loops of lines it is called from stay as
+  // they are when no profile is asked for.
+  [[gnu::noinline]] void Add(std::string_view text, std::size_t line);
+  // A time refused for what stands around it, not for its text.
+  void AddUnreadable(ambrelon::Unreadable why, std::size_t line);
   void Print(Output& output) const;
 
  private:
+  void Count(std::string form, std::size_t line);
+
   struct Seen {
     std::size_t count = 0;
     std::size_t first_line = 0;

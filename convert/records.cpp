@@ -89,6 +89,7 @@ std::string_view FieldContent(const Field& field, std::string& scratch) {
 
 bool FieldCursor::Next(Field& field) {
   if (done_) return false;
+  if (syntax_.blanks) return NextAfterBlanks(field);
   const std::size_t begin = position_;
   std::size_t end = begin;
   field.quoted = syntax_.csv && begin < record_.size() && record_[begin] == '"';
@@ -108,6 +109,23 @@ bool FieldCursor::Next(Field& field) {
   field.raw = record_.substr(begin, end - begin);
   done_ = end == record_.size();
   position_ = done_ ? end : end + 1;
+  return true;
+}
+
+// As awk splits by default: a record of blanks alone has no field.
+bool FieldCursor::NextAfterBlanks(Field& field) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t begin = position_;
+  while (begin < record_.size() && blank(record_[begin])) ++begin;
+  if (begin == record_.size()) {
+    done_ = true;
+    return false;
+  }
+  std::size_t end = begin + 1;
+  while (end < record_.size() && !blank(record_[end])) ++end;
+  field.raw = record_.substr(begin, end - begin);
+  field.quoted = false;
+  position_ = end;
   return true;
 }
 

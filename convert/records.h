@@ -1,6 +1,6 @@
 // Records of delimited text: lines split at a delimiter, as cut reads them,
-// or RFC 4180 CSV, where a quoted field may hold delimiters, doubled quotes
-// and line breaks.
+// at runs of blanks, as awk reads them, or RFC 4180 CSV, where a quoted
+// field may hold delimiters, doubled quotes and line breaks.
 //
 //   RecordSyntax csv{',', true};
 //   FieldCursor fields("a,\"8:00 pm\",c", csv);
@@ -16,6 +16,10 @@ namespace ambrelon_convert {
 struct RecordSyntax {
   char delimiter = '\t';
   bool csv = false;
+  // Fields split at runs of spaces and tabs, those before the first field
+  // and after the last belonging to none; never with csv. The delimiter
+  // is then ' ', so that what holds for fields split at blanks holds here.
+  bool blanks = false;
 };
 
 // Finds where records end, in bytes that may come a piece at a time: the
@@ -67,6 +71,8 @@ class FieldCursor {
   bool Next(Field& field);
 
  private:
+  bool NextAfterBlanks(Field& field);
+
   std::string_view record_;
   RecordSyntax syntax_;
   std::size_t position_ = 0;

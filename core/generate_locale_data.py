@@ -6,7 +6,7 @@ Reads ICU 72 through Debian's python3-icu (CLDR 42): for every locale, with
 CLDR's parent fallback as ICU resolves it, its default numbering system's
 digits, its time patterns (short, medium, and the best patterns for the
 skeletons hmm, hmmss, Hmm and Bhmm, and for those of each clock, field count
-and hour width), its am and pm words, its noon and
+and hour width), its name in English, its am and pm words, its noon and
 midnight words, and its flexible day periods with the half hours they
 cover, each word in the abbreviated, wide and narrow widths; and the
 names of its months and weekdays as its dates write them. Then every
@@ -114,6 +114,7 @@ def locale_record(pool, name):
             periods.append((half, sampled))
     return {
         "tag": pool.add(name),
+        "english_name": pool.add(locale.getDisplayName(icu.Locale("en"))),
         "digits": pool.add(digits),
         "patterns": [pool.add(pattern) for pattern in patterns],
         "am": words(pool, locale, "a", 9 * 60),
@@ -432,8 +433,8 @@ def main(out):
     out.write("};\n\n")
     out.write("constexpr LocaleData kLocales[] = {\n")
     for record in records:
-        out.write("    {%s, %s, %s, %s, %s, %s, %s, %s, %s, %d, %d, %d, %d, %d, %d},\n" % (
-            text(record["tag"]), text(record["digits"]), texts(record["patterns"]), texts(record["am"]),
+        out.write("    {%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %d, %d, %d, %d, %d, %d},\n" % (
+            text(record["tag"]), text(record["english_name"]), text(record["digits"]), texts(record["patterns"]), texts(record["am"]),
             texts(record["pm"]), texts(record["noon"]), texts(record["midnight"]), texts(record["flexible_noon"]),
             texts(record["flexible_midnight"]), *record["period_range"], *record["months_range"],
             *record["weekdays_range"]))

@@ -29,6 +29,10 @@ std::string_view Locale::tag() const noexcept {
   return detail::kLocaleTables.Text(detail::kLocaleTables.locales[index_].tag);
 }
 
+std::string_view Locale::english_name() const noexcept {
+  return detail::kLocaleTables.Text(detail::kLocaleTables.locales[index_].english_name);
+}
+
 std::size_t Locale::Count() noexcept { return detail::kLocaleTables.count; }
 
 }  // namespace ambrelon::inline v1

@@ -44,7 +44,8 @@ struct DayPeriod {
 };
 
 struct LocaleData {
-  LocaleText tag;     // CLDR's: "zh_Hant_TW"
+  LocaleText tag;           // CLDR's: "zh_Hant_TW"
+  LocaleText english_name;  // ICU's: "Chinese (Traditional, Taiwan)"
   LocaleText digits;  // the default numbering system's ten digits, in order
   LocaleText patterns[kPatternKinds];
   LocaleWords am, pm;

@@ -27,9 +27,10 @@ struct CodePoint {
   std::size_t size;
 };
 
-CodePoint DecodeAt(std::string_view text, std::size_t i) {
+AMBRELON_ALWAYS_INLINE CodePoint DecodeAt(std::string_view text, std::size_t i) {
+  if (static_cast<unsigned char>(text[i]) < 0x80) return {char32_t(text[i]), 1};
   const std::size_t size = Utf8LengthAt(text, i);
-  if (size <= 1) return {size == 1 ? char32_t(static_cast<unsigned char>(text[i])) : 0, size};
+  if (size == 0) return {0, 0};
   char32_t value = static_cast<unsigned char>(text[i]) & (0x7F >> size);
   for (std::size_t k = 1; k < size; ++k) value = value << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
   return {value, size};
@@ -461,6 +462,9 @@ TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept {
   const int hour = fields.values[0], minute = fields.values[1], second = fields.values[2];
   if (minute > 59 || second > 59) return Refused(Unreadable::kOutOfRange);
   if (word.empty()) {
+    // Digits alone are a bare number, which the English reading decides
+    // once they are ASCII.
+    if (normal.find(':') == std::string_view::npos) return Refused(Unreadable::kBareNumber);
     // Digits of another system on the 24-hour clock: "२०:०५".
     if (hour > 23) return Refused(Unreadable::kOutOfRange);
     return Found(TimeAccess::Make(hour, minute, second));

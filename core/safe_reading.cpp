@@ -86,13 +86,12 @@ TimeReading WithDesignator(int hour, int minute, int second, int nanosecond, boo
 // A separator of more than one character, or a letter: fields and
 // designator only; digits alone are refused as they are with one
 // character.
-TimeReading ReadWithLongSeparator(std::string_view text, std::string_view separator) {
+TimeReading ReadWithLongSeparator(std::string_view text, const ReadOptions& options) {
+  const std::string_view separator = options.separator;
   const std::size_t designator_at = SafeDesignatorStart(text, separator);
   const std::string_view numeric = text.substr(0, designator_at);
-  if (numeric.find(separator) == std::string_view::npos && numeric.size() > 2 &&
-      numeric.find_first_not_of("0123456789") == std::string_view::npos) {
-    return Refused(Unreadable::kCompact);
-  }
+  const bool digits_alone = !numeric.empty() && numeric.find_first_not_of("0123456789") == std::string_view::npos;
+  if (digits_alone && numeric.size() > 2) return Refused(Unreadable::kCompact);
   const Fields fields = ReadFields(numeric, separator);
   const std::string_view tail = designator_at == kNone ? std::string_view() : text.substr(designator_at);
   // The text ends in no blank: only those before the designator go.
@@ -100,6 +99,10 @@ TimeReading ReadWithLongSeparator(std::string_view text, std::string_view separa
   if (designator == SafeDesignator::kUnknown) return UnknownWord(text, SkipBlanks(tail));
   if (!fields.valid && designator_at != 0) return UnknownWord(text, numeric);
   if (fields.empty_field) return Refused(Unreadable::kEmptyField);
+  // One or two digits alone, as with one character.
+  if (designator == SafeDesignator::kNone && digits_alone && !options.compact) {
+    return Refused(Unreadable::kBareNumber);
+  }
   return WithDesignator(fields.values[0], fields.values[1], fields.values[2], 0, fields.hour_has_digit,
                         designator_at == 0, designator);
 }
@@ -123,22 +126,6 @@ std::size_t DigitsAt(std::string_view text, std::size_t from) {
   std::size_t end = from;
   while (end < text.size() && IsDigit(text[end])) ++end;
   return end - from;
-}
-
-// Whether the text, blanks aside, is one or two digits of one system and
-// nothing else ("8", " 14", "٨"): a day of the month or a count as often
-// as an hour.
-bool IsBareNumber(std::string_view text) {
-  text = WithoutBlanks(text);
-  // Two digits of any system fit in 8 bytes, and their text in a short
-  // string's own room.
-  if (text.empty() || text.size() > 8) return false;
-  std::string ascii;
-  if (HasNonAscii(text)) {
-    if (!WithAsciiDigits(text, ascii)) return false;
-    text = ascii;
-  }
-  return text.size() <= 2 && IsDigit(text[0]) && IsDigit(text.back());
 }
 
 // The letters and dots of a designator or zone name.
@@ -171,8 +158,12 @@ TimeReading ReadTimeSafeWithoutDate(std::string_view text, const ReadOptions& op
 TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, const ReadOptions& options) noexcept {
   if (date.time_at == text.size()) return Refused(Unreadable::kDateWithoutTime);
   const std::string_view time = text.substr(date.iso_t ? date.time_at - 1 : date.time_at);
-  TimeReading reading =
-      IsBareNumber(time) ? ReadTimeSafeInEnglish(time, options) : ReadTimeSafeWithoutDate(time, options);
+  TimeReading reading = ReadTimeSafeWithoutDate(time, options);
+  if (reading.why == Unreadable::kBareNumber) {
+    ReadOptions hour = options;
+    hour.compact = true;
+    reading = ReadTimeSafeWithoutDate(time, hour);
+  }
   if (reading.blank) return Refused(Unreadable::kDateWithoutTime);
   reading.date = text.substr(0, date.date_size);
   reading.before_time = text.substr(0, date.time_at);
@@ -233,7 +224,7 @@ TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& opti
     blank.blank = true;
     return blank;
   }
-  if (!IsPlainSeparator(options.separator)) return ReadWithLongSeparator(text, options.separator);
+  if (!IsPlainSeparator(options.separator)) return ReadWithLongSeparator(text, options);
 
   // ISO 8601's time designator, which also allows the basic form.
   const bool iso = (text[0] == 'T' || text[0] == 't') && text.size() > 1 && IsDigit(text[1]);
@@ -290,6 +281,10 @@ TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& opti
     if (!zone) return UnknownWord(text, tail);
   }
   if (at_start && designator == SafeDesignator::kNone) return Refused(Unreadable::kEmptyField);
+  // One or two digits alone may as well be a day of the month or a count.
+  if (scan.count == 1 && !compact && !iso && designator == SafeDesignator::kNone && !zone && !options.compact) {
+    return Refused(Unreadable::kBareNumber);
+  }
 
   TimeReading reading =
       WithDesignator(hour, minute, second, nanosecond, scan.fields.hour_has_digit || compact, at_start, designator);
@@ -310,7 +305,6 @@ TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& opti
 }
 
 TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept {
-  if (!options.compact && IsBareNumber(text)) return Refused(Unreadable::kBareNumber);
   const bool any_locale = options.separator == ":" && !options.locale;
   // A text with letters or digits past ASCII is most likely a locale's: its
   // reading goes first, and reads no word the English reading reads.
@@ -322,7 +316,8 @@ TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& opti
   if (english.time || english.why != Unreadable::kUnknownWord || !any_locale) return english;
   // Digits of another system, all of one, read as the English forms are.
   if (std::string ascii; WithAsciiDigits(text, ascii)) {
-    if (TimeReading read = ReadTimeSafeInEnglish(ascii, options); read.time) return read;
+    TimeReading read = ReadTimeSafeInEnglish(ascii, options);
+    if (read.time || read.why == Unreadable::kBareNumber) return read;
   }
   TimeReading any = ReadTimeInAnyLocale(text);
   return any.time || any.why == Unreadable::kAmbiguousWord || any.why == Unreadable::kLocaleWord ? any : english;

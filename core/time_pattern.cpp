@@ -157,6 +157,7 @@ PatternReading ReadPattern(std::string_view text) noexcept {
   TimePattern pattern;
   std::size_t widest = 0;
   bool writes_time = false;
+  bool hour_24 = false, hour_12 = false, day_period = false, minutes = false, seconds = false;
   for (std::size_t i = 0; i < text.size();) {
     if (text[i] != '%') {
       ++widest;
@@ -171,6 +172,16 @@ PatternReading ReadPattern(std::string_view text) noexcept {
     }
     writes_time |= d.letter != '%' && d.letter != 'z' && d.letter != 'Z';
     pattern.writes_zone_ |= d.letter == 'z' || d.letter == 'Z';
+    hour_24 |= d.letter == 'H' || d.letter == 'R' || d.letter == 'T';
+    hour_12 |= d.letter == 'I';
+    day_period |= d.letter == 'p' || d.letter == 'P';
+    minutes |= d.letter == 'M' || d.letter == 'R';
+    seconds |= d.letter == 'S' || d.letter == 'T';
+    if (d.short_field && (d.letter == 'H' || d.letter == 'I')) pattern.format_.short_hour = true;
+    if (d.letter == 'f' || d.letter == 'N') {
+      const int digits = d.letter == 'f' ? 6 : d.digits;
+      pattern.format_.fraction = std::max(pattern.format_.fraction.count(), digits);
+    }
     widest += detail::Widest(d);
     i += 1 + d.size;
   }
@@ -182,6 +193,9 @@ PatternReading ReadPattern(std::string_view text) noexcept {
     read.error = PatternError::kTooLong;
     return read;
   }
+  // The hour's own directive decides the clock; %p alone, without one, asks for 12 hours.
+  pattern.format_.clock = hour_12 || (day_period && !hour_24) ? Clock::k12Hour : Clock::k24Hour;
+  pattern.format_.fields = seconds ? Fields::kHourMinuteSecond : minutes ? Fields::kHourMinute : Fields::kHour;
   std::copy(text.begin(), text.end(), pattern.text_);
   pattern.size_ = static_cast<unsigned char>(text.size());
   read.pattern = pattern;

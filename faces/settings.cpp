@@ -62,19 +62,6 @@ std::string CloseTags(std::string_view tag) {
   return close;
 }
 
-// The clock and fields a pattern writes, for a locale to write them.
-TimeFormat FieldsOf(const TimePattern& pattern) {
-  const std::string_view text = pattern.text();
-  const auto has = [&](std::string_view directive) { return text.find(directive) != std::string_view::npos; };
-  TimeFormat format;
-  format.clock = has("%I") || has("%-I") || has("%p") || has("%P") ? Clock::k12Hour : Clock::k24Hour;
-  format.fields = has("%S") || has("%-S") || has("%T") ? Fields::kHourMinuteSecond
-                  : has("%M") || has("%-M") || has("%R") ? Fields::kHourMinute
-                                                         : Fields::kHour;
-  format.short_hour = has("%-H") || has("%-I");
-  return format;
-}
-
 }  // namespace
 
 std::string UnknownOption(std::string_view name) {
@@ -133,7 +120,11 @@ std::string Finish(Settings& settings, Use use, Face face) {
   if (settings.output_locale) {
     // A locale writes the clock and fields of the format, its own way.
     if (settings.fraction > 0) return "fraction cannot go with output_locale: a locale writes no fraction";
-    TimeFormat code = settings.format.code() ? *settings.format.code() : FieldsOf(*settings.format.pattern());
+    const TimePattern* pattern = settings.format.pattern();
+    if (pattern && pattern->Format().fraction.count() > 0) {
+      return "format " + Quoted(pattern->text()) + " writes a fraction: output_locale writes none";
+    }
+    TimeFormat code = pattern ? pattern->Format() : *settings.format.code();
     code.fraction = 0;
     code.locale = settings.output_locale;
     settings.format = OutputFormat(code);

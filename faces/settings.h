@@ -61,8 +61,9 @@ std::string UnknownOption(std::string_view name);
 std::string SetOption(Settings& settings, std::string_view name, std::string_view value);
 
 // The checks across options, once all are set, for a function of this
-// use on this face: the fraction goes into the format, and a pattern's
-// zone needs zone=keep. An error message, or empty.
+// use on this face: the fraction goes into the format, a pattern's zone
+// needs zone=keep, and output_locale writes a pattern's clock and fields
+// but no fraction. An error message, or empty.
 std::string Finish(Settings& settings, Use use, Face face);
 
 }  // namespace ambrelon::faces

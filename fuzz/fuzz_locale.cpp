@@ -65,7 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      read.before_time.size());
     const bool iso_t = read.before_time.back() == 'T' || read.before_time.back() == 't';
     const std::string_view time_text = iso_t ? std::string_view(after.data() - 1, after.size() + 1) : after;
-    FUZZ_CHECK(ReadTime(time_text, in_locale).time == read.time);
+    // An hour alone after a date is read as --compact reads it alone.
+    ReadOptions alone = in_locale;
+    alone.compact = ReadTime(time_text, in_locale).why == Unreadable::kBareNumber;
+    FUZZ_CHECK(ReadTime(time_text, alone).time == read.time);
   }
 
   if (detail::PlainTime fast; detail::ReadAnyLocaleShape(text, fast)) {

@@ -67,7 +67,10 @@ export function makeApi(core) {
       if (word === undefined) {
         throw new TypeError(`unknown option "${name}"; options are ${Object.keys(kOptionNames).join(', ')}`);
       }
-      pairs.push(word, wordOf(name, value));
+      const text = wordOf(name, value);
+      // The module parts names and values at NULs: one inside a value would part it anew.
+      if (text.includes('\0')) throw new RangeError('the options hold a NUL character');
+      pairs.push(word, text);
     }
     const key = `${use}\0${pairs.join('\0')}`;
     let column = columns.get(key);
@@ -380,10 +383,14 @@ export function makeApi(core) {
   // bytes read as the filter reads records: each of the first limit
   // records with the line it starts on, where it ends in bytes (its line
   // end included) and its fields' texts. csv: whether they are CSV;
-  // delimiter: between fields ("\n" for lines, which it never splits).
+  // delimiter: between fields ("\n" for lines, which it never splits), or
+  // "blanks" for fields split at runs of blanks and tabs, in any case as
+  // the filter takes it.
   function records(bytes, { csv, delimiter }, limit) {
+    const blanks = delimiter.toLowerCase() === 'blanks';
     const pointer = core.copyIn(bytes);
-    const list = exports.ambrelon_records_new(pointer, bytes.length, csv ? 1 : 0, encoder.encode(delimiter)[0], limit);
+    const byte = blanks ? 0x20 : encoder.encode(delimiter)[0];
+    const list = exports.ambrelon_records_new(pointer, bytes.length, csv ? 1 : 0, byte, blanks ? 1 : 0, limit);
     exports.ambrelon_free(pointer);
     const out = core.bytes(exports.ambrelon_records_out(list), exports.ambrelon_records_out_size(list)).slice();
     exports.ambrelon_records_free(list);

@@ -58,7 +58,7 @@ export interface StreamOptions extends Omit<Options, 'errors'> {
   fields?: number | string | readonly (number | string)[];
   /** With header, fields named so, taken as they are. */
   names?: string | readonly string[];
-  /** The character between fields (default tab, or "," with csv). */
+  /** The character between fields (default tab, or "," with csv), or "blanks": fields split at runs of blanks and tabs, as awk splits them. */
   delimiter?: string;
   /** Records are CSV (RFC 4180). */
   csv?: boolean;

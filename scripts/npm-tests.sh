@@ -2,11 +2,13 @@
 # The npm package's tests in Node (node --test), from the package the wasm
 # preset assembles, against the native filter; its declarations under
 # tsc --strict; then the package's stream on the benchmark's million
-# lines, byte for byte what the filter writes.
+# lines, byte for byte what the filter writes. The tests read the cases
+# every face shares from tests/faces.
 # Needs the native and the wasm presets built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export AMBRELON_CONVERT=$PWD/build/native/ambrelon-convert
+export AMBRELON_CASES=$PWD/tests/faces
 package=$PWD/build/wasm/npm
 (cd "$package" && node --test test/)
 # The declarations, as a TypeScript user meets them.

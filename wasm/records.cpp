@@ -3,7 +3,7 @@
 // in the text (its line end included), and its fields, CSV's quotes taken
 // off.
 //
-//   records = ambrelon_records_new(text, size, csv, ',', 20)
+//   records = ambrelon_records_new(text, size, csv, ',', blanks, 20)
 //   ambrelon_records_out(records), ambrelon_records_out_size(records)
 //   ambrelon_records_free(records)
 #include <cstddef>
@@ -76,12 +76,12 @@ class RecordList final : public RecordHandler {
 using ambrelon_convert::RecordList;
 
 // csv: whether the text is CSV; delimiter: between fields (an LF for
-// lines, which it never splits).
-extern "C" __attribute__((export_name("ambrelon_records_new"))) RecordList* AmbrelonRecordsNew(const char* text,
-                                                                                               std::size_t size,
-                                                                                               int csv, char delimiter,
-                                                                                               std::size_t limit) {
-  return new RecordList(std::string_view(text, size), ambrelon_convert::RecordSyntax{delimiter, csv != 0}, limit);
+// lines, which it never splits); blanks: whether fields split at runs of
+// blanks instead, as the filter's -d blanks splits them.
+extern "C" __attribute__((export_name("ambrelon_records_new"))) RecordList* AmbrelonRecordsNew(
+    const char* text, std::size_t size, int csv, char delimiter, int blanks, std::size_t limit) {
+  const ambrelon_convert::RecordSyntax syntax{blanks != 0 ? ' ' : delimiter, csv != 0, blanks != 0};
+  return new RecordList(std::string_view(text, size), syntax, limit);
 }
 extern "C" __attribute__((export_name("ambrelon_records_out"))) const char* AmbrelonRecordsOut(const RecordList* list) {
   return list->out().data();

@@ -28,10 +28,16 @@ function recordsOf(bytes, syntax, limit) {
 }
 
 // Lines, CSV or TSV, and the delimiter where it is not the syntax's own:
-// CSV with semicolons, as many spreadsheets write it.
+// CSV with semicolons, as many spreadsheets write it, and a log whose
+// time is a word among words split at blanks (Jul  1 09:00:55 host ...)
+// where neither the whole line nor a field at a comma or semicolon is one.
 function detectSyntax(head) {
   const first = head.slice(0, head.indexOf('\n') >>> 0);
   if (first.includes('\t')) return { syntax: 'tsv', delimiter: '' };
+  const readsAsTime = (text) => isTimeForm(api.profile([text])[0].form);
+  if (!readsAsTime(first) && first.split(/[ \t]+/).some(readsAsTime) && !first.split(/[,;]/).some(readsAsTime)) {
+    return { syntax: 'tsv', delimiter: 'blanks' };
+  }
   if (first.includes(',')) return { syntax: 'csv', delimiter: '' };
   if (first.includes(';')) return { syntax: 'csv', delimiter: ';' };
   return { syntax: 'lines', delimiter: '' };

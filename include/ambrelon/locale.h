@@ -24,6 +24,9 @@ class Locale {
   // CLDR's tag: "zh_Hant_TW".
   std::string_view tag() const noexcept;
 
+  // Its name in English, as ICU gives it: "Chinese (Traditional, Taiwan)".
+  std::string_view english_name() const noexcept;
+
   // The i-th locale of all, in the order of their tags, and how many there
   // are: for listing them, or naming those close to a tag not found.
   static std::size_t Count() noexcept;

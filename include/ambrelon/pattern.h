@@ -34,6 +34,11 @@ class TimePattern {
   constexpr std::string_view text() const noexcept { return std::string_view(text_, size_); }
   // Whether it has %z, %:z or %Z.
   constexpr bool WritesZone() const noexcept { return writes_zone_; }
+  // The clock of its hour, its fields, a short hour and the fraction's
+  // digits, for a locale to write them its own way; literal text is no
+  // part of it. %H with %p is still the 24-hour clock.
+  //   ReadPattern("%-I:%M %p").pattern->Format();  // {Clock::k12Hour, Fields::kHourMinute, true, 0}
+  constexpr TimeFormat Format() const noexcept { return format_; }
 
   friend constexpr bool operator==(const TimePattern& a, const TimePattern& b) noexcept {
     return a.text() == b.text();
@@ -45,6 +50,7 @@ class TimePattern {
   char text_[kCapacity] = {};
   unsigned char size_ = 0;
   bool writes_zone_ = false;
+  TimeFormat format_;
 };
 
 enum class PatternError : unsigned char {

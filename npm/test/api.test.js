@@ -53,6 +53,8 @@ test('options are checked by the shared layer', () => {
     [{ colour: 'red' }, TypeError, /^unknown option "colour"/],
     [{ errors: 'sometimes' }, RangeError, /^errors must be/],
     [{ format: '%H:%M', fraction: 3 }, RangeError, /^fraction cannot go with a pattern/],
+    // Not read as zone=keep, date=keep.
+    [{ zone: 'keep\0date\0keep' }, RangeError, 'the options hold a NUL character'],
   ];
   for (const [options, type, message] of cases) {
     assert.throws(() => convert('8:00', options), { name: type.name, message }, JSON.stringify(options));

@@ -12,6 +12,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { convertMany, ConvertStream } from '../index.js';
+import { api } from '../instance.js';
 import { convertFileSync } from '../node.js';
 
 const filter = process.env.AMBRELON_CONVERT ?? fileURLToPath(new URL('../../../native/ambrelon-convert', import.meta.url));
@@ -43,12 +44,25 @@ function csvField(text, generator) {
   return `"${text.replaceAll('"', '""')}"`;
 }
 
+// A log record split at runs of blanks: a day padded with a blank, a
+// time and the words after it, between runs of blanks and tabs.
+const kAfterTimes = ['pm', 'P.M.', 'pm.', 'p', 'a.', 'host', 'em', ''];
+function logRecord(generator) {
+  const blanks = () => Array.from({ length: 1 + generator.below(3) }, () => generator.pick([' ', ' ', '\t'])).join('');
+  const words = ['Jul', String(1 + generator.below(31)), generator.pick(kTimes).replace(/[\t\r\n]/g, ' '),
+    generator.pick(kAfterTimes), generator.pick(kOthers).replace(/[\t\r\n]/g, ' ')];
+  const edge = () => (generator.below(4) === 0 ? blanks() : '');
+  return edge() + words.map((word) => word + blanks()).join('').trimEnd() + edge();
+}
+
 function randomInput(generator, kind) {
   const records = [];
   const count = generator.below(12);
   for (let i = 0; i < count; ++i) {
     if (kind === 'lines') {
       records.push(generator.pick(kTimes).replaceAll('\n', ' '));
+    } else if (kind === 'log') {
+      records.push(logRecord(generator));
     } else {
       const fields = [generator.pick(kOthers), generator.pick(kTimes), generator.pick(kOthers)];
       const width = 1 + generator.below(3);
@@ -81,6 +95,8 @@ const kCases = [
   ['tsv', { fields: 2 }, ['-k', '2']],
   ['tsv', { fields: 2, compact: true, format: '2M' }, ['-k', '2', '--compact', '-f', '2M']],
   ['csv', { csv: true, fields: 2, profile: true }, ['--csv', '-k', '2', '--profile']],
+  ['log', { fields: 3, delimiter: 'blanks', format: '7' }, ['-k', '3', '--delimiter=blanks', '-f', '7']],
+  ['log', { fields: [2, 3], delimiter: ' ' }, ['-k', '2,3', '--delimiter= ']],
 ];
 
 async function throughStream(input, options, generator) {
@@ -157,5 +173,16 @@ test('convertMany gives the line the filter writes for each text', () => {
     const lines = expected.output.toString().split('\n');
     lines.pop();
     assert.deepEqual(convertMany(texts, { format }).map((text) => text ?? ''), lines, format);
+  }
+});
+
+test('records split at blanks as the filter splits them with -d blanks', () => {
+  const generator = random(44);
+  const lines = Array.from({ length: 300 }, () => logRecord(generator));
+  const bytes = new TextEncoder().encode(lines.map((line) => `${line}\n`).join(''));
+  for (const delimiter of ['blanks', 'BLANKS']) {
+    const found = api.records(bytes, { csv: false, delimiter }, lines.length);
+    // As awk splits a record by default: blanks at its ends belong to no field.
+    assert.deepEqual(found.map((record) => record.fields), lines.map((line) => line.split(/[ \t]+/).filter((field) => field !== '')));
   }
 });

@@ -3,6 +3,7 @@
     python3 convert_test.py PATH/TO/ambrelon-convert PATH/TO/reference_lines
 """
 
+import csv
 import os
 import pty
 import random
@@ -198,7 +199,18 @@ class Errors(unittest.TestCase):
     def test_help_and_version(self):
         self.assertIn(b"Usage: ambrelon-convert", run(["--help"]).stdout)
         self.assertIn(b"--exact", run(["--help"]).stdout)
-        self.assertRegex(run(["--version"]).stdout, rb"^ambrelon-convert \d+\.\d+\.\d+\n$")
+        version = run(["--version"]).stdout.decode()
+        self.assertRegex(version, r"^ambrelon-convert \(Ambrelon\) \d+\.\d+\.\d+\nCopyright \(C\) \d{4} ")
+        self.assertIn("License MIT", version)
+        self.assertIn("NO WARRANTY", version)
+        for option in ("--help", "--version"):
+            with self.subTest(option=option):
+                help_text = run([option]).stdout.decode()
+                self.assertEqual([line for line in help_text.splitlines() if len(line) > 79], [])
+                with open("/dev/full", "wb") as full:
+                    done = subprocess.run([CONVERT, option], stdout=full, stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual(done.returncode, 2)
+                self.assertIn(b"write error: No space left on device", done.stderr)
 
     def test_help_and_manual_page_agree(self):
         page = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man", "ambrelon-convert.1")
@@ -279,6 +291,18 @@ FIELD_CASES = [
     ("quoted fields around chosen ones", ["--csv", "-k", "2,4"],
      b'"a,b","3p","c",4p,"d"\n"",5p,,"6p"\r\n',
      b'"a,b","15:00:00","c",16:00:00,"d"\n"",17:00:00,,"18:00:00"\r\n', 0),
+    ("blanks and tabs around fields split at runs of them, copied", ["-d", "blanks", "-k", "2"],
+     b'  a \t 8 pm\t\tb  \n\ta 3p\r\n',
+     b'  a \t 20:00:00\t\tb  \n\ta 15:00:00\r\n', 0),
+    ("a designator after a run of blanks", ["-d", "blanks", "-k", "2"],
+     b'x  9:05 \t pm  y\nx 9:05\tAM.\n',
+     b'x  21:05:00  y\nx 09:05:00\n', 0),
+    ("a record of blanks has no field", ["-d", "blanks", "-k", "1"],
+     b'   \n\n3p\n',
+     b'   \n\n15:00:00\n', 1),
+    ("a designator past empty fields at each blank", ["-d", " ", "-k", "2"],
+     b'x 9:05   pm y\n',
+     b'x 21:05:00 y\n', 0),
     ("long fields around chosen ones", ["-k", "1,3"],
      b'3p\t' + b'x' * 20000 + b'\t8 pm\t' + b'y' * 20000 + b'\n4p\tz\t5p\n',
      b'15:00:00\t' + b'x' * 20000 + b'\t20:00:00\t' + b'y' * 20000 + b'\n16:00:00\tz\t17:00:00\n', 0),
@@ -330,7 +354,8 @@ class FieldMode(unittest.TestCase):
 
     def test_field_usage_errors(self):
         for args in (["--csv"], ["-k", "start"], ["-k", "0"], ["-k", "2,"], ["-k", "2", "-d", "ab"],
-                     ["--keep"], ["-k", "1", "--csv", "-d", '"']):
+                     ["--keep"], ["-k", "1", "--csv", "-d", '"'], ["-k", "1", "--csv", "-d", "blanks"],
+                     ["-k", "1", "-d", "blank"], ["-k", "1", "-d", "blanks", "-f", "%H\t%M"]):
             with self.subTest(args=args):
                 done = run(args)
                 self.assertEqual((done.stdout, done.returncode), (b"", 2))
@@ -384,11 +409,229 @@ EXPORT_CASES = [
      b"bob 2024-03-01 9:05 pm logout\nann 2024-03-01 9:05 a.m. login\neve 2024-03-02 21:10 logout\n",
      b"bob 2024-03-01 21:05:00 logout\nann 2024-03-01 09:05:00 login\neve 2024-03-02 21:10:00 logout\n", 0),
     ("12-hour output writes its own designator there", ["-d", " ", "-k", "3", "-f", "6"],
-     b"bob 2024-03-01 21:05 PM logout\nann 2024-03-01 9:05 P login\n",
+     b"bob 2024-03-01 21:05 PM logout\nann 2024-03-01 9:05 p.m. login\n",
      b"bob 2024-03-01  logout\nann 2024-03-01 9:05 pm login\n", 1),
+    ("a lone letter after a 12-hour time stays, the time refused", ["-d", " ", "-k", "3", "-f", "6"],
+     b"ann 2024-03-01 9:05 P login\n", b"ann 2024-03-01  P login\n", 1),
     ("record without the chosen field", ["--csv", "-k", "2"], b"a,3p\nlonely\r\n",
      b"a,15:00:00\nlonely\r\n", 1),
 ]
+
+
+# The field after a time, in fields split at blanks, with -f 7: (line,
+# options, output, message or None). Each is run with -d ' ' and with
+# -d blanks, which split these lines alike.
+WORDS_AFTER_TIME = [
+    ("bob 9:05 pm. logout", ["-k", "2"], "bob 9:05:00 pm logout", None),
+    ("bob 9:05 p.m logout", ["-k", "2"], "bob 9:05:00 pm logout", None),
+    ("bob 9:05 P.M. logout", ["-k", "2"], "bob 9:05:00 pm logout", None),
+    ("bob 9:05 AM. logout", ["-k", "2"], "bob 9:05:00 am logout", None),
+    ("bob 9:05 pmx logout", ["-k", "2"], "bob 9:05:00 am pmx logout", None),
+    ("09:00:55 p", ["-k", "1"], " p", 'field 1: unreadable time "09:00:55 p" (a lone a or p after the time)'),
+    ("12:30 A. x", ["-k", "1"], " A. x", 'field 1: unreadable time "12:30 A." (a lone a or p after the time)'),
+    ("1:30 a", ["-k", "1"], " a", 'field 1: unreadable time "1:30 a" (a lone a or p after the time)'),
+    ("09:00:55 p", ["-k", "1", "--keep"], "09:00:55 p", "(a lone a or p after the time)"),
+    ("21:00:55 a b", ["-k", "1"], "9:00:55 pm a b", None),
+    ("0:30 p. x", ["-k", "1"], "12:30:00 am p. x", None),
+    ("9:05 p x", ["-k", "1", "--reading=program"], "9:05:00 pm x", None),
+    ("9:05 em x", ["-k", "1"], "9:05:00 am em x", None),
+    ("9:05 em x", ["-k", "1", "--locale", "sv"], "9:05:00 pm x", None),
+]
+
+
+class WordsAfterTime(unittest.TestCase):
+    def test_word_table_split_at_a_blank_and_at_runs(self):
+        for line, options, expected, message in WORDS_AFTER_TIME:
+            for delimiter in (" ", "blanks"):
+                with self.subTest(line=line, options=options, delimiter=delimiter):
+                    done = run(["-f", "7", "-d", delimiter, *options], line.encode() + b"\n")
+                    self.assertEqual(done.stdout.decode(), expected + "\n")
+                    if message is None:
+                        self.assertEqual((done.stderr, done.returncode), (b"", 0))
+                    else:
+                        self.assertIn(message, done.stderr.decode())
+                        self.assertEqual(done.returncode, 1)
+
+    def test_profile_counts_a_time_refused_for_its_letter(self):
+        done = run(["--profile", "-d", "blanks", "-k", "2"], b"x 09:00:55 p\nx 9:05 pm\nx 9:05 P\n")
+        rows = [re.split(r"\s{2,}", line.strip()) for line in done.stdout.decode().splitlines()]
+        self.assertEqual(rows[1:], [["unreadable: a lone a or p after the time", "2", "66.7%", "1"],
+                                    ["H:MM pm", "1", "33.3%", "2"]])
+        self.assertEqual((done.stderr, done.returncode), (b"", 0))
+
+    def test_required_results(self):
+        done = run(["-d", " ", "-k", "2"], b"bob 9:05 pm. logout\n")
+        self.assertEqual((done.stdout, done.returncode), (b"bob 21:05:00 logout\n", 0))
+        done = run(["-d", " ", "-k", "1"], b"09:00:55 p\n")
+        self.assertEqual((done.stdout, done.returncode), (b" p\n", 1))
+        self.assertIn(b"a lone a or p after the time", done.stderr)
+        done = run(["-d", " ", "-k", "1"], b"21:00:55 a b\n")
+        self.assertEqual((done.stdout, done.stderr, done.returncode), (b"21:00:55 a b\n", b"", 0))
+
+
+def awk_fields(lines, number):
+    """NF and field number of each line, as awk splits it by default."""
+    done = subprocess.run(["awk", "-v", f"k={number}", '{ print NF "\t" $k }'], input="\n".join(lines) + "\n",
+                          capture_output=True, text=True, check=True, timeout=60)
+    return [(int(nf), field) for nf, field in (row.split("\t", 1) for row in done.stdout.split("\n")[:-1])]
+
+
+class SplitAtBlanks(unittest.TestCase):
+    def test_fields_are_the_ones_awk_finds(self):
+        rng = random.Random(44)
+
+        def blanks():
+            return "".join(rng.choice(" \t") for _ in range(rng.randrange(1, 4)))
+
+        lines = []
+        for _ in range(500):
+            times = [f"{rng.randrange(13, 24)}:{rng.randrange(60):02}" for _ in range(rng.randrange(6))]
+            edges = [blanks() if rng.random() < 0.4 else "" for _ in range(2)]
+            lines.append(edges[0] + "".join(t + blanks() for t in times[:-1]) + "".join(times[-1:]) + edges[1])
+        for number in range(1, 6):
+            with self.subTest(field=number):
+                done = run(["-f", "3M", "-d", "blanks", "-k", str(number)], ("\n".join(lines) + "\n").encode())
+                expected, missing = [], 0
+                for line, (nf, field) in zip(lines, awk_fields(lines, number)):
+                    runs = list(re.finditer(r"[^ \t]+", line))
+                    self.assertEqual(len(runs), nf)
+                    if nf < number:
+                        missing += 1
+                        expected.append(line)
+                        continue
+                    self.assertEqual(runs[number - 1].group(), field)
+                    start, end = runs[number - 1].span()
+                    expected.append(line[:start] + field + ":00" + line[end:])
+                self.assertGreater(missing, 0)
+                self.assertEqual(done.stdout.decode().split("\n")[:-1], expected)
+                closing = f"0 of {len(lines) - missing} times unreadable; {missing} records without a chosen field\n"
+                self.assertTrue(done.stderr.decode().endswith(closing), done.stderr[-200:])
+
+
+class FieldLists(unittest.TestCase):
+    """Field lists as cut takes them: the fields converted are those cut
+    chooses from the same list, in lines split at blanks, TSV and CSV."""
+
+    LISTS = ["2-4,7", "3-", "-2", "2,3-4", "4-4", "1-3,2-5", "6-,2"]
+
+    def test_ranges_convert_the_fields_cut_chooses(self):
+        rng = random.Random(46)
+        records = []
+        for _ in range(80):
+            times = [f"{rng.randrange(13, 24)}:{rng.randrange(60):02}" for _ in range(rng.randrange(1, 9))]
+            quoted = [rng.random() < 0.3 for _ in times]
+            records.append((times, quoted))
+        numbers = "\t".join(str(n) for n in range(1, 12)) + "\n"
+        for spec in self.LISTS:
+            picked = subprocess.run(["cut", "-f", spec], input=numbers.encode(), capture_output=True, check=True)
+            chosen = {int(n) for n in picked.stdout.split()}
+            # A record must hold the first field of each item.
+            required = [int(item.split("-")[0] or 1) for item in spec.split(",")]
+            missing = sum(1 for times, _ in records if max(required) > len(times))
+            for mode, args, delimiter in (("lines", ["-d", " "], " "), ("tsv", [], "\t"), ("csv", ["--csv"], ",")):
+                with self.subTest(spec=spec, mode=mode):
+                    text = "".join(delimiter.join(f'"{t}"' if q and mode == "csv" else t for t, q in zip(times, quoted))
+                                   + "\n" for times, quoted in records)
+                    done = run(["-f", "3M", "-k", spec, *args], text.encode())
+                    expected = [[t + ":00" if n in chosen else t for n, t in enumerate(times, 1)] for times, _ in records]
+                    lines = done.stdout.decode().splitlines()
+                    got = list(csv.reader(lines)) if mode == "csv" else [line.split(delimiter) for line in lines]
+                    self.assertEqual(got, expected)
+                    self.assertEqual(done.returncode, 1 if missing else 0, done.stderr[-300:])
+                    if missing:
+                        self.assertIn(f"; {missing} record", done.stderr.decode())
+
+    def test_records_without_the_field_and_no_time_say_so(self):
+        done = run(["--csv", "-k", "2"], b"a\t8 pm\nb\t9 pm\n")
+        self.assertEqual(done.stdout, b"a\t8 pm\nb\t9 pm\n")
+        self.assertTrue(done.stderr.endswith(b"ambrelon-convert: no time to convert; 2 records without a chosen field\n"))
+        self.assertEqual(done.returncode, 1)
+
+    def test_zero_and_decreasing_ranges_are_refused_by_name(self):
+        for spec, message in (("0", 'invalid field "0"'), ("2,0-3", 'invalid range "0-3"'), ("4-2", 'decreasing range "4-2"'),
+                              ("-", 'invalid range "-"'), ("2-3-4", 'invalid range "2-3-4"')):
+            with self.subTest(spec=spec):
+                done = run(["-k", spec], b"8 pm\n")
+                self.assertEqual(done.returncode, 2)
+                self.assertIn(message.encode(), done.stderr)
+                self.assertIn(b"Try 'ambrelon-convert --help'", done.stderr)
+
+
+class Syslog(unittest.TestCase):
+    """A log as syslog writes it, the day of the month padded with a blank
+    (Jul  1): -d blanks finds the time on every day, and -d ' ' refuses the
+    padded days' numbers rather than read them as hours."""
+
+    @classmethod
+    def setUpClass(cls):
+        rng = random.Random(1031)
+        messages = ["sshd[812]: Accepted publickey for bob", "CRON[77]: (root) CMD (run-parts  /etc/cron.hourly)",
+                    "kernel: [   12.5] eth0: link up\tfull duplex", "su: session opened at 8 pm", "a p am"]
+        cls.records = []  # month, day, hour, minute, second, the rest
+        for month in ("Jan", "Jul", "Dec"):
+            for day in range(1, 32):
+                for _ in range(2):
+                    rest = rng.choice(["web1", "db-2", "gateway"]) + " " + rng.choice(messages)
+                    cls.records.append((month, day, rng.randrange(24), rng.randrange(60), rng.randrange(60), rest))
+        cls.lines = [f"{mo} {d:>2} {h:02}:{m:02}:{s:02} {rest}" for mo, d, h, m, s, rest in cls.records]
+        cls.log = ("\n".join(cls.lines) + "\n").encode()
+
+    def twelve_hour(self, hour, minute, second):
+        return f"{hour % 12 or 12}:{minute:02}:{second:02} {'pm' if hour >= 12 else 'am'}"
+
+    def test_field_3_is_the_time_on_every_day_as_awk_splits(self):
+        times = [f"{h:02}:{m:02}:{s:02}" for _, _, h, m, s, _ in self.records]
+        self.assertEqual([field for _, field in awk_fields(self.lines, 3)], times)
+
+    def test_split_at_runs_of_blanks_every_time_is_right(self):
+        done = run(["-f", "7", "-d", "blanks", "-k", "3"], self.log)
+        expected = [f"{mo} {d:>2} {self.twelve_hour(h, m, s)} {rest}" for mo, d, h, m, s, rest in self.records]
+        self.assertEqual(done.stdout.decode().split("\n")[:-1], expected)
+        self.assertEqual((done.stderr, done.returncode), (b"", 0))
+
+    def test_split_at_each_blank_no_time_is_wrong(self):
+        done = run(["-f", "7", "-d", " ", "-k", "3"], self.log)
+        expected, padded = [], []
+        for number, (mo, d, h, m, s, rest) in enumerate(self.records, 1):
+            if d < 10:
+                # Field 3 is the day: refused, and the time after it left as it came.
+                padded.append(number)
+                expected.append(f"{mo}   {h:02}:{m:02}:{s:02} {rest}")
+            else:
+                expected.append(f"{mo} {d} {self.twelve_hour(h, m, s)} {rest}")
+        self.assertEqual(done.stdout.decode().split("\n")[:-1], expected)
+        messages = done.stderr.decode().splitlines()
+        named = [int(n) for n in re.findall(r"\(standard input\):(\d+): field 3: unreadable time \"\d\" \(a bare number",
+                                            done.stderr.decode())]
+        self.assertEqual(named, padded)
+        self.assertEqual(messages[-1], f"ambrelon-convert: {len(padded)} of {len(self.records)} times unreadable; "
+                                       f"{len(padded)} fields where blanks ran together: see -d blanks")
+        self.assertEqual(done.returncode, 1)
+
+    def test_kept_every_line_comes_back_unchanged(self):
+        # On the 24-hour clock with seconds a time converts to itself.
+        done = run(["-f", "3M", "-d", " ", "-k", "3", "--keep"], self.log)
+        self.assertEqual(done.stdout, self.log)
+        padded = sum(d < 10 for _, d, _, _, _, _ in self.records)
+        self.assertEqual(done.stderr.count(b"(a bare number"), padded)
+        self.assertEqual(done.returncode, 1)
+
+    def test_closing_line_points_to_runs_only_where_blanks_ran_together(self):
+        # (input, closing line, status), split with -d ' ' -k 2: a number
+        # that runs of blanks would number alike gets no pointer.
+        for given, closing, status in (
+            (b"x  9:05\n", "1 field where blanks ran together: see -d blanks", 0),
+            (b"Jul 1 x\n", "1 of 1 times unreadable", 1),
+            (b" 14 x\n3p 8 x\n", "2 of 2 times unreadable; 1 field where blanks ran together: see -d blanks", 1),
+            (b"a  b\nc  8\n", "2 fields where blanks ran together: see -d blanks", 0),
+        ):
+            with self.subTest(given=given):
+                done = run(["-d", " ", "-k", "2"], given)
+                self.assertEqual(done.stderr.decode().splitlines()[-1], f"ambrelon-convert: {closing}")
+                self.assertEqual(done.returncode, status)
+        # Fields split at runs never need it.
+        done = run(["-d", "blanks", "-k", "2"], b"x  9:05\n")
+        self.assertEqual((done.stdout, done.stderr, done.returncode), (b"x  09:05:00\n", b"", 0))
 
 
 class RealExports(unittest.TestCase):

@@ -64,6 +64,10 @@ class Threads(unittest.TestCase):
             runs = [
                 (["-f", "7", "--fraction", "3"], lines),
                 (["-k", "2,3", "--keep"], tsv),
+                # Split at runs of blanks, and at each blank with the
+                # closing line's count of fields where blanks ran together.
+                (["-d", "blanks", "-k", "2,3"], tsv),
+                (["-d", " ", "-k", "2"], tsv),
                 (["--csv", "--header", "-k", "when", "-f", "6"], csv_file),
                 (["--csv", "-k", "2,3", "--keep"], csv_file),
             ]

@@ -441,6 +441,41 @@ TEST(ConvertTime, OutcomeIsTyped) {
   EXPECT_EQ(ConvertTime("8.30 pm", hms24, {Reading::kSafe, "."}).text.view(), "20:30:00");
 }
 
+// What a locale writes in a pattern's place comes from its directives, not
+// from its text: "%%p" is text, and %H beside %p keeps the 24-hour clock.
+// Where a pattern is laid out as a format is, the two write the same.
+TEST(TimePattern, TheClockAndFieldsOfItsDirectives) {
+  const TimeOfDay time = *ParseTime("20:05:09.987654321");
+  struct Case {
+    std::string_view pattern;
+    TimeFormat format;
+    bool laid_out_as_format;
+  };
+  const Case cases[] = {
+      {"%H:%M:%S", {Clock::k24Hour, Fields::kHourMinuteSecond, false, 0}, true},
+      {"%-I:%M %P", {Clock::k12Hour, Fields::kHourMinute, true, 0}, true},
+      {"%I %P", {Clock::k12Hour, Fields::kHour, false, 0}, true},
+      {"%-H:%M:%S.%3N", {Clock::k24Hour, Fields::kHourMinuteSecond, true, 3}, true},
+      {"%T.%f", {Clock::k24Hour, Fields::kHourMinuteSecond, false, 6}, true},
+      {"%R", {Clock::k24Hour, Fields::kHourMinute, false, 0}, true},
+      {"%H:%M %%p", {Clock::k24Hour, Fields::kHourMinute, false, 0}, false},
+      {"%H:%M %p", {Clock::k24Hour, Fields::kHourMinute, false, 0}, false},
+      {"%%I %H", {Clock::k24Hour, Fields::kHour, false, 0}, false},
+      {"%%-H %H|%%S", {Clock::k24Hour, Fields::kHour, false, 0}, false},
+      {"%p", {Clock::k12Hour, Fields::kHour, false, 0}, false},
+      {"%M:%S %N %3N", {Clock::k24Hour, Fields::kHourMinuteSecond, false, 9}, false},
+      {"%-I.%M%P %z", {Clock::k12Hour, Fields::kHourMinute, true, 0}, false},
+  };
+  for (const Case& c : cases) {
+    const PatternReading read = ReadPattern(c.pattern);
+    ASSERT_TRUE(read.pattern) << c.pattern;
+    EXPECT_EQ(read.pattern->Format(), c.format) << c.pattern;
+    if (c.laid_out_as_format) {
+      EXPECT_EQ(FormatTime(time, *read.pattern).view(), FormatTime(time, c.format).view()) << c.pattern;
+    }
+  }
+}
+
 TEST(TimePattern, DirectivesZonesAndErrors) {
   ReadOptions keep;
   keep.zones = ZonePolicy::kKeep;

@@ -14,14 +14,18 @@ def _rows(name):
 
 
 def option_cases(face):
-    """(format, [(name, value)], time, expected) for the cases this face takes:
-    face is "filter", "python" or "sql"; expected is text, None or ("error", message)."""
+    """(format, options, [(name, value)], time, expected) for the cases this face takes:
+    face is "filter", "python" or "sql"; names as the face spells them (the
+    filter's flags with hyphens: output-locale); expected is text, None or
+    ("error", message)."""
     takes = {"filter": ("*",), "python": ("*", "tp"), "sql": ("*", "tp", "t")}[face]
     for faces, format, options, time, expected in _rows("option_cases.tsv"):
         if faces not in takes:
             continue
         options = options.replace("\\0", "\0")
         items = [tuple(item.split("=", 1)) for item in options.split(",")] if options else []
+        if face == "filter":
+            items = [(name.replace("_", "-"), value) for name, value in items]
         if expected == "NULL":
             expected = None
         elif expected.startswith("error: "):

@@ -53,6 +53,15 @@ def test_every_locale_reads_its_own_times():
     assert wholly == len(grouped)
 
 
+def test_the_filter_lists_each_locale_with_its_english_name():
+    expected = [f"{tag.replace('_', '-')}\t{icu.Locale(tag).getDisplayName(icu.Locale('en'))}"
+                for tag in sorted(icu.Locale.getAvailableLocales())]
+    listed = subprocess.run([os.environ["AMBRELON_CONVERT"], "--list-locales"], capture_output=True, check=True,
+                            timeout=60).stdout.decode().splitlines()
+    assert listed == expected
+    assert "ko\tKorean" in listed
+
+
 def test_locale_tags_and_refusals():
     assert ambrelon.convert("오후 8:05", "%R", locale="ko-KR") == "20:05"
     assert ambrelon.convert("8:05 PM", "%R", locale="KO") == "20:05"  # what the default reads stays read

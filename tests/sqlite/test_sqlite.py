@@ -117,6 +117,41 @@ def test_index_generated_column_and_check_on_100000_rows(db):
     assert count == filtered.count("20:00:00") > 0
 
 
+def test_results_stored_by_an_earlier_version_are_found_and_rebuilt(tmp_path):
+    # A stand-in for an earlier ambrelon_time, which read a bare number and
+    # an ordinal as times, writes the rows, the index and the stored column.
+    path = tmp_path / "visits.db"
+    earlier = {"8:00 pm": "20:00:00", "8": "08:00:00", "2nd": "02:00:00"}
+    with sqlite3.connect(path) as old:
+        old.create_function("ambrelon_time", 1, earlier.get, deterministic=True)
+        old.executescript("""
+            create table visits (t text, note text, at text generated always as (ambrelon_time(t)) stored,
+                                 check (ambrelon_time(t) is not null or t = ''));
+            create index visits_by_time on visits (ambrelon_time(t));
+            insert into visits (t, note) values ('8:00 pm', 'a'), ('8', 'b'), ('2nd', 'c'), ('', 'd');
+        """)
+    db = sqlite3.connect(path)
+    db.enable_load_extension(True)
+    db.load_extension(EXTENSION)
+    # integrity_check finds what the CHECK refuses now and the index's stale rows.
+    problems = [row for (row,) in db.execute("pragma integrity_check")]
+    assert problems.count("CHECK constraint failed in visits") == 2
+    assert any("missing from index visits_by_time" in problem for problem in problems)
+    assert db.execute("select t from visits where ambrelon_time(t) = '08:00:00'").fetchall() == [("8",)]
+
+    # The rebuilding: the index first, then the rows the CHECK refuses,
+    # then any update of a row computes its stored columns again.
+    db.execute("reindex visits_by_time")
+    refused = db.execute("select t from visits where not (ambrelon_time(t) is not null or t = '')").fetchall()
+    assert refused == [("8",), ("2nd",)]
+    db.execute("delete from visits where not (ambrelon_time(t) is not null or t = '')")
+    db.execute("update visits set t = t")
+    assert db.execute("pragma integrity_check").fetchall() == [("ok",)]
+    assert db.execute("select t, at, ambrelon_time(t) is at from visits").fetchall() == [
+        ("8:00 pm", "20:00:00", 1), ("", None, 1)]
+    db.close()
+
+
 def test_the_shell_loads_it():
     done = subprocess.run(["sqlite3", ":memory:", f".load {EXTENSION}",
                            "select ambrelon_convert('8:00 pm', '3M');"], capture_output=True, timeout=60)
@@ -145,3 +180,31 @@ def test_reasons_of_values_no_reading_sees(db):
     assert db.execute("select ambrelon_why(?)", ("8:00 pm" + " " * (1 << 20),)).fetchone()[0] == "too long"
     assert db.execute("select ambrelon_why(830)").fetchone()[0] == "not text: declare the column TEXT"
     assert db.execute("select ambrelon_why('20:00Z')").fetchone()[0] == "it has a zone: see zone="
+
+
+# Patterns with the skeleton ICU writes in their place: what a pattern
+# writes is its clock and fields, never its text ("%%p" is no clock).
+PATTERN_SKELETONS = {"%H:%M %%p": "HHmm", "%H:%M %p": "HHmm", "%-H:%M": "Hmm", "%R": "HHmm", "%T": "HHmmss",
+                     "at %H": "HH", "%I:%M:%S %p": "hhmmss", "%-I:%M": "hmm", "%-I %P": "h"}
+
+
+def test_a_pattern_in_a_locale_is_what_icu_writes_for_its_clock_and_fields(db):
+    icu = pytest.importorskip("icu")
+    gmt = icu.TimeZone.getGMT()
+    instants = [0, 5 * 3600 + 7 * 60 + 9, 12 * 3600, 20 * 3600 + 5 * 60 + 30]
+    total, differ = 0, []
+    for name in sorted(icu.Locale.getAvailableLocales()):
+        generator = icu.DateTimePatternGenerator.createInstance(icu.Locale(name))
+        for pattern, skeleton in PATTERN_SKELETONS.items():
+            formatter = icu.SimpleDateFormat(generator.getBestPattern(skeleton), icu.Locale(name))
+            formatter.setTimeZone(gmt)
+            for instant in instants:
+                text = f"{instant // 3600:02}:{instant // 60 % 60:02}:{instant % 60:02}"
+                options = f"output_locale={name}"
+                ours = db.execute("select ambrelon_convert(?, ?, ?)", (text, pattern, options)).fetchone()[0]
+                theirs = formatter.format(float(instant))
+                total += 1
+                if ours != theirs:
+                    differ.append((name, pattern, text, ours, theirs))
+    assert total > 20000
+    assert differ == []

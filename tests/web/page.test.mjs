@@ -111,6 +111,38 @@ for (const [name, text] of Object.entries(kFixtures)) {
   });
 }
 
+test('the page finds the time of a log split at runs of blanks, as the filter does with -d blanks', async () => {
+  // Days padded with a blank, and runs of blanks in the messages.
+  const lines = Array.from({ length: 40 }, (_, i) =>
+    `Jul ${String(1 + (i % 31)).padStart(2)} ${String(i % 24).padStart(2, '0')}:0${i % 10}:5${i % 6} host${i % 3}  cron[${i}]: job, ${i % 7 === 0 ? 'at 8 XYZ' : 'done'}`);
+  lines[5] = 'Jul  6 9:05 p  a lone letter after the time';
+  const file = join(work, 'syslog.log');
+  writeFileSync(file, lines.map((line) => `${line}\n`).join(''));
+  const { page, downloads } = await openPage();
+  await (await page.$('#file')).uploadFile(file);
+  await page.waitForFunction(() => document.getElementById('convert').disabled === false);
+  const chosen = await page.evaluate(() => ({
+    syntax: document.getElementById('syntax').value,
+    delimiter: document.getElementById('delimiter').value,
+    header: document.getElementById('header').checked,
+    fields: [...document.querySelectorAll('#columns input:checked')].map((box) => box.value),
+    offered: [...document.querySelectorAll('#delimiters option')].map((option) => option.value),
+  }));
+  const { offered, ...found } = chosen;
+  assert.deepEqual(found, { syntax: 'tsv', delimiter: 'blanks', header: false, fields: ['3'] });
+  assert.ok(offered.includes('blanks'), 'the delimiter choice offers blanks');
+  await page.click('#convert');
+  await page.waitForFunction(() => !document.getElementById('download').hidden);
+  await page.click('#download');
+  const expected = spawnSync(filter, ['-j', '1', '--delimiter=blanks', '--field=3', file]);
+  assert.equal(expected.status, 1);
+  assert.deepEqual(await downloaded(downloads, 'converted-syslog.log'), expected.stdout);
+  await page.click('#problems');
+  const problems = (await downloaded(downloads, 'unreadable.csv')).toString();
+  assert.match(problems, /\r\n6,3,9:05 p,a lone a or p after the time\r\n/);
+  await page.close();
+});
+
 test('every control has a name, and the page works by keyboard alone', async () => {
   const { page, downloads } = await openPage();
   const unnamed = [];
