@@ -99,7 +99,8 @@ def convert(value, format="3M", *, reading="safe", separator=":", zone=None, dat
 
 def _column_of(values, name):
     """The elements as a sequence, their index labels for messages, and how to
-    give results back in the same kind; name is the calling function's."""
+    give the module's results (a list for a list, a tuple for a tuple, else
+    an object array) back in the same kind; name is the calling function's."""
     pd = _pandas()
     if pd is not None:
         if isinstance(values, pd.DataFrame):
@@ -111,11 +112,9 @@ def _column_of(values, name):
         if isinstance(values, pd.Index):
             dtype = values.dtype if isinstance(values.dtype, pd.StringDtype) else object
             return values.to_numpy(dtype=object), None, lambda r: pd.Index(r, name=values.name, dtype=dtype)
-    if isinstance(values, _np.ndarray):
-        if values.ndim != 1:
-            raise ValueError(f"{name} takes a one-dimensional array")
-        return values, None, lambda r: r
-    if isinstance(values, (list, tuple)):
+    if isinstance(values, _np.ndarray) and values.ndim != 1:
+        raise ValueError(f"{name} takes a one-dimensional array")
+    if isinstance(values, (list, tuple, _np.ndarray)):
         return values, None, lambda r: r
     raise TypeError(f"{name} takes a list, a tuple, a NumPy array or a pandas Series or Index, "
                     f"not {type(values).__name__}")
