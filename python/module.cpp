@@ -267,33 +267,44 @@ Kind ReadElement(PyObject* item, py::handle missing, std::string_view& text) {
   return Kind::kOther;
 }
 
-// A block of elements from first on, each with a reference of its own and
-// read as a text while the GIL is held: another thread may replace an
-// array's elements while this one reads their texts without it. Each
-// element read is handed to also_read, for a caller's own pass over it.
+// A block of elements, each with a reference of its own and read as a text
+// while the GIL is held: another thread may replace an array's elements
+// while this one reads their texts without it. One serves a whole call,
+// its buffers made once.
 class Block {
  public:
-  template <class AlsoRead>
-  Block(Items& items, std::size_t first, py::handle missing, AlsoRead also_read) {
-    items.Reach(std::min(items.size, first + kBlock));
-    std::size_t bytes = 0;
-    while (count_ < kBlock && first + count_ < items.size && bytes < kBlockBytes) {
-      PyObject* element = items.items[first + count_];
-      Py_INCREF(element);
-      elements_[count_] = element;
-      kinds_[count_] = ReadElement(element, missing, texts_[count_]);
-      also_read(count_, kinds_[count_], texts_[count_]);
-      bytes += texts_[count_].size();
-      ++count_;
-    }
-  }
-  Block(Items& items, std::size_t first, py::handle missing)
-      : Block(items, first, missing, [](std::size_t, Kind, std::string_view) {}) {}
-  ~Block() {
-    for (std::size_t i = 0; i < count_; ++i) Py_DECREF(elements_[i]);
-  }
+  Block() = default;
+  ~Block() { Release(); }
   Block(const Block&) = delete;
   Block& operator=(const Block&) = delete;
+
+  // The elements from first on, in place of the last block's. Each element
+  // read is handed to also_read, for a caller's own pass over it.
+  template <class AlsoRead>
+  void Read(Items& items, std::size_t first, py::handle missing, AlsoRead also_read) {
+    Release();
+    const std::size_t most = std::min(kBlock, items.size - first);
+    items.Reach(first + most);
+    // Counted in a local, which the compiler keeps in a register: nothing
+    // here throws before count_ is set.
+    std::size_t count = 0;
+    std::size_t long_bytes = 0;
+    while (count < most) {
+      PyObject* element = items.items[first + count];
+      Py_INCREF(element);
+      elements_[count] = element;
+      kinds_[count] = ReadElement(element, missing, texts_[count]);
+      also_read(count, kinds_[count], texts_[count]);
+      const std::size_t bytes = texts_[count++].size();
+      // A block of short texts is short: only long ones are counted, off
+      // the path of the rest.
+      if (bytes > kBlockBytes / kBlock && (long_bytes += bytes) >= kBlockBytes) break;
+    }
+    count_ = count;
+  }
+  void Read(Items& items, std::size_t first, py::handle missing) {
+    Read(items, first, missing, [](std::size_t, Kind, std::string_view) {});
+  }
 
   std::size_t size() const { return count_; }
   PyObject* element(std::size_t i) const { return elements_[i]; }
@@ -301,6 +312,11 @@ class Block {
   std::string_view text(std::size_t i) const { return texts_[i]; }
 
  private:
+  void Release() {
+    for (std::size_t i = 0; i < count_; ++i) Py_DECREF(elements_[i]);
+    count_ = 0;
+  }
+
   std::size_t count_ = 0;
   PyObject* elements_[kBlock];
   Kind kinds_[kBlock];
@@ -319,7 +335,7 @@ class Results {
     if (items.copy == kind) {
       made_ = items.holder;
       slots_ = items.items;
-      hidden_ = kind == Container::kList && items.size > 0;
+      hidden_ = kind == Container::kList && items.size > 0;  // as CopyOf left it
       return;
     }
     const auto size = py::ssize_t(items.size);
@@ -438,6 +454,7 @@ py::object Convert(py::handle values, py::dict given, py::tuple missing, const W
     Unreadable why;
     std::uint8_t size;
   };
+  Block block;
   std::optional<faces::TextKey> keys[kBlock];
   PyObject* known[kBlock];
   Result results[kBlock];
@@ -445,7 +462,7 @@ py::object Convert(py::handle values, py::dict given, py::tuple missing, const W
   for (std::size_t first = 0; first < items.size;) {
     HandleSignals();
     // Slots, then the texts they hold, asked for a pass ahead of their use.
-    const Block block(items, first, missing, [&](std::size_t i, Kind kind, std::string_view text) {
+    block.Read(items, first, missing, [&](std::size_t i, Kind kind, std::string_view text) {
       keys[i] = kind == Kind::kText && faces::TextKey::Fits(text) ? std::optional(faces::TextKey::Of(text))
                                                                   : std::nullopt;
       if (keys[i]) cache.Prefetch(*keys[i]);
@@ -510,10 +527,11 @@ py::object Convert(py::handle values, py::dict given, py::tuple missing, const W
 // then hands each element and its reading to use, with the GIL.
 template <class Use>
 void ReadEach(Items& items, py::handle missing, const ReadOptions& read, Use use) {
+  Block block;
   TimeReading readings[kBlock];
   for (std::size_t first = 0; first < items.size;) {
     HandleSignals();
-    const Block block(items, first, missing);
+    block.Read(items, first, missing);
     const std::size_t count = block.size();
     {
       py::gil_scoped_release unlocked;
@@ -696,9 +714,10 @@ py::object Forms(py::handle values, py::dict given, py::tuple missing) {
   const Options options(given, faces::Use::kZoned);
   Items items(values);
   Results forms(Container::kArray, items);
+  Block block;
   for (std::size_t first = 0; first < items.size;) {
     HandleSignals();
-    const Block block(items, first, missing);
+    block.Read(items, first, missing);
     for (std::size_t i = 0; i < block.size(); ++i) {
       const Kind kind = block.kind(i);
       const std::string form = kind == Kind::kMissing ? "missing"
