@@ -102,8 +102,8 @@ struct Options {
 };
 
 // Columns go through in blocks of at most this many elements, or of texts
-// that together reach this many bytes: the buffers stay small and warm
-// whatever the column's length, and between two blocks signals are
+// that together reach about this many bytes: the buffers stay small and
+// warm whatever the column's length, and between two blocks signals are
 // handled, so Ctrl-C stops a call within milliseconds, however long its
 // texts, at no cost to each element.
 constexpr std::size_t kBlock = 1024;
@@ -296,8 +296,8 @@ class Block {
       kinds_[count] = ReadElement(element, missing, texts_[count]);
       also_read(count, kinds_[count], texts_[count]);
       const std::size_t bytes = texts_[count++].size();
-      // A block of short texts is short: only long ones are counted, off
-      // the path of the rest.
+      // Texts of up to 4 KiB fill no more than kBlockBytes however many
+      // come: only longer ones are counted, off the path of the rest.
       if (bytes > kBlockBytes / kBlock && (long_bytes += bytes) >= kBlockBytes) break;
     }
     count_ = count;
