@@ -298,11 +298,15 @@ def test_columns_read_in_blocks_give_each_element_its_own_result():
     doubled = np.empty(2 * len(texts), dtype=object)
     doubled[::2] = texts
     for column in (texts, tuple(texts), np.array(texts, dtype=object), doubled[::2], pd.Series(texts)):
+        given = list(column)
         assert list(ambrelon.convert_many(column)) == want, type(column)
         assert list(ambrelon.to_time(column)) == [ambrelon.parse_time(text) for text in texts], type(column)
+        assert list(column) == given  # the results are the call's own
     strs = [text for text in texts if isinstance(text, str) and len(text) < 100] * 3
-    assert ambrelon.convert_many(np.array(strs)).tolist() == ambrelon.convert_many(strs)
-    assert ambrelon.profile(np.array(strs)).equals(ambrelon.profile(strs))
+    array = np.array(strs)
+    assert ambrelon.convert_many(array).tolist() == ambrelon.convert_many(strs)
+    assert ambrelon.profile(array).equals(ambrelon.profile(strs))
+    assert array.tolist() == strs
     late = [longest] * 100 + ["8 pm"] * 3000 + ["x"]
     with pytest.raises(ValueError, match=f'"x" at position {len(late) - 1} '):
         ambrelon.convert_many(late, errors="raise")
