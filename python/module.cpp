@@ -88,7 +88,7 @@ struct Options {
     for (auto [key, value] : given) {
       if (value.is_none()) continue;
       const std::string name = OptionText("an option's name", py::str(key));
-      const std::string error = faces::SetOption(settings, name, WordOf(name, value));
+      const std::string error = faces::SetOption(settings, name, WordOf(name, value), faces::Face::kPython);
       if (!error.empty()) throw py::value_error(error);
     }
     const std::string error = faces::Finish(settings, use, faces::Face::kPython);
