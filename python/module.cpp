@@ -24,6 +24,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -38,15 +39,44 @@ using namespace ambrelon;
 using faces::Errors;
 enum class Kind : std::uint8_t { kText, kMissing, kOther };
 
+// A str as UTF-8 for a message: lone surrogates, which UTF-8 cannot hold,
+// shown escaped.
+std::string MessageText(py::handle text) {
+  const auto utf8 =
+      py::reinterpret_steal<py::bytes>(PyUnicode_AsEncodedString(text.ptr(), "utf-8", "backslashreplace"));
+  if (!utf8) throw py::error_already_set();
+  return utf8;
+}
+
+// An object's repr, cut after 80 characters (not bytes, so that no
+// character is cut in two) for a message.
+std::string ReprOf(py::handle object) {
+  py::str shown = py::repr(object);
+  if (py::len(shown) <= 80) return MessageText(shown);
+  shown = shown[py::slice(0, 80, 1)];
+  return MessageText(shown) + "...";
+}
+
+// An option's text as UTF-8. A str with a lone surrogate is no text: the
+// option cannot take it, as any other value it does not know.
+std::string OptionText(const std::string& name, py::handle text) {
+  Py_ssize_t length = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &length);
+  if (utf8 != nullptr) return std::string(utf8, std::size_t(length));
+  if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) throw py::error_already_set();
+  PyErr_Clear();
+  throw py::value_error(name + " must be valid text, not " + ReprOf(text) + " (a lone surrogate)");
+}
+
 // An option's value as the shared layer reads it: a str as it is, a bool
 // as true or false, an int in decimal; None leaves the default.
 std::string WordOf(const std::string& name, py::handle value) {
-  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
-  const std::string type = py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>();
+  if (py::isinstance<py::str>(value)) return OptionText(name, value);
+  const std::string type = MessageText(py::type::handle_of(value).attr("__name__"));
   // A format is an answer or a pattern, both texts: 3 may mean "3" or not.
   if (name == "format") throw py::type_error("format must be a str, not " + type);
   if (py::isinstance<py::bool_>(value)) return value.cast<bool>() ? "true" : "false";
-  if (py::isinstance<py::int_>(value)) return py::str(value).cast<std::string>();
+  if (py::isinstance<py::int_>(value)) return OptionText(name, py::str(value));
   throw py::type_error(name + " must be a str, an int or a bool, not " + type);
 }
 
@@ -57,8 +87,8 @@ struct Options {
   Options(py::dict given, faces::Use use) {
     for (auto [key, value] : given) {
       if (value.is_none()) continue;
-      const std::string name = py::str(key);
-      const std::string error = faces::SetOption(settings, name, WordOf(name, value));
+      const std::string name = OptionText("an option's name", py::str(key));
+      const std::string error = faces::SetOption(settings, name, WordOf(name, value), faces::Face::kPython);
       if (!error.empty()) throw py::value_error(error);
     }
     const std::string error = faces::Finish(settings, use, faces::Face::kPython);
@@ -71,64 +101,143 @@ struct Options {
   ReadOptions read;
 };
 
+// Columns go through in blocks of at most this many elements, or of texts
+// that together reach about this many bytes: the buffers stay small and
+// warm whatever the column's length, and between two blocks signals are
+// handled, so Ctrl-C stops a call within milliseconds, however long its
+// texts, at no cost to each element.
+constexpr std::size_t kBlock = 1024;
+constexpr std::size_t kBlockBytes = std::size_t(4) << 20;
+
+// Runs the handlers of signals that came since the last call, with the GIL
+// held. One that raises, as Ctrl-C's raises KeyboardInterrupt, ends the
+// call: what was made so far is dropped, never returned.
+void HandleSignals() {
+  if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+}
+
+// A list's elements in a new list, copied a block at a time. A signal's
+// handler is Python code that may change the list, or let another thread
+// change it, between two blocks: a list whose length changed is refused,
+// as Python refuses one that changes size while it is iterated. The copy
+// is hidden from the garbage collector, which must not find its empty
+// slots, until the results that take its slots are done.
+py::object CopyOf(PyObject* list) {
+  const Py_ssize_t size = PyList_GET_SIZE(list);
+  auto copy = py::reinterpret_steal<py::object>(PyList_New(size));
+  if (!copy) throw py::error_already_set();
+  if (size > 0) PyObject_GC_UnTrack(copy.ptr());
+  for (Py_ssize_t first = 0; first < size; first += Py_ssize_t(kBlock)) {
+    HandleSignals();
+    if (PyList_GET_SIZE(list) != size) throw std::runtime_error("the list changed size while it was read");
+    const Py_ssize_t end = std::min(size, first + Py_ssize_t(kBlock));
+    for (Py_ssize_t i = first; i < end; ++i) {
+      PyObject* element = PyList_GET_ITEM(list, i);
+      Py_INCREF(element);
+      PyList_SET_ITEM(copy.ptr(), i, element);
+    }
+  }
+  return copy;
+}
+
+// The elements of any other iterable in a new list.
+py::object ListOf(py::handle values) {
+  auto iterator = py::reinterpret_steal<py::object>(PyObject_GetIter(values.ptr()));
+  if (!iterator) {
+    if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
+    PyErr_Clear();
+    throw py::type_error("values must be a sequence");
+  }
+  py::list list;
+  for (std::size_t taken = 1;; ++taken) {
+    PyObject* element = PyIter_Next(iterator.ptr());
+    if (element == nullptr) break;
+    const int appended = PyList_Append(list.ptr(), element);
+    Py_DECREF(element);
+    if (appended != 0) throw py::error_already_set();
+    if (taken % kBlock == 0) HandleSignals();
+  }
+  if (PyErr_Occurred()) throw py::error_already_set();
+  return list;
+}
+
+// What a call gives back: a list for a list, a tuple for a tuple, else a
+// NumPy object array.
+enum class Container : std::uint8_t { kList, kTuple, kArray };
+
+Container ContainerLike(py::handle values) {
+  if (PyList_Check(values.ptr())) return Container::kList;
+  return PyTuple_Check(values.ptr()) ? Container::kTuple : Container::kArray;
+}
+
 // The items of a sequence, held for the call: a one-dimensional object
-// array is read in place, a list through a tuple taken of it at once, so
-// that another thread that changes the list changes nothing here, and
-// anything else through PySequence_Fast.
+// array is read in place, a tuple as it is, a list through a copy (so that
+// another thread that changes the list changes nothing here), any other
+// one-dimensional array through an object array that NumPy fills a part
+// at a time as blocks reach it, and anything else through a list, each
+// taken with signals handled between blocks. The copy of a list and the
+// object array are the call's own: its results may take their slots, each
+// once its element is read.
 struct Items {
   explicit Items(py::handle values) {
     if (py::isinstance<py::array>(values)) {
       py::array array = py::reinterpret_borrow<py::array>(values);
       if (array.ndim() == 1 && array.dtype().kind() == 'O' && array.strides(0) == py::ssize_t(sizeof(PyObject*))) {
-        holder = array;
-        size = std::size_t(array.shape(0));
-        items = static_cast<PyObject**>(const_cast<void*>(array.data()));
+        Hold(array);
+        return;
+      }
+      if (array.ndim() == 1) {
+        // A new object array's slots start null, which NumPy reads as None.
+        Hold(py::array(py::dtype("O"), std::vector<py::ssize_t>{array.shape(0)}));
+        copy = Container::kArray;
+        source_ = array;
+        made_ = 0;
         return;
       }
     }
-    PyObject* fast = PyList_Check(values.ptr()) ? PyList_AsTuple(values.ptr())
-                                                : PySequence_Fast(values.ptr(), "values must be a sequence");
-    if (fast == nullptr) throw py::error_already_set();
-    holder = py::reinterpret_steal<py::object>(fast);
-    size = std::size_t(PySequence_Fast_GET_SIZE(fast));
-    items = PySequence_Fast_ITEMS(fast);
+    if (PyTuple_Check(values.ptr())) {
+      holder = py::reinterpret_borrow<py::object>(values);
+    } else if (PyList_Check(values.ptr())) {
+      holder = CopyOf(values.ptr());
+      copy = Container::kList;
+    } else {
+      holder = ListOf(values);
+    }
+    size = std::size_t(PySequence_Fast_GET_SIZE(holder.ptr()));
+    items = PySequence_Fast_ITEMS(holder.ptr());
+    made_ = size;
   }
+  // Makes the items before end readable.
+  void Reach(std::size_t end) {
+    constexpr std::size_t kPart = 16 * kBlock;  // long enough that NumPy's call costs little
+    while (made_ < end) {
+      const std::size_t part_end = std::min(size, made_ + kPart);
+      const py::slice part(py::ssize_t(made_), py::ssize_t(part_end), 1);
+      holder[part] = source_[part];
+      made_ = part_end;
+    }
+  }
+
   py::object holder;
   std::size_t size;
   PyObject** items;
+  std::optional<Container> copy;  // what holder is, where it is a copy
+
+ private:
+  void Hold(py::array array) {
+    size = std::size_t(array.shape(0));
+    items = static_cast<PyObject**>(const_cast<void*>(array.data()));
+    holder = std::move(array);
+    made_ = size;
+  }
+
+  py::object source_;  // the array whose elements are made objects in holder
+  std::size_t made_;   // how many of them are
 };
 
 // A str with lone surrogates stands for no UTF-8 text: a lone byte that
 // the reading refuses as not UTF-8.
 constexpr std::string_view kNotUtf8 = "\xff";
-
-// Columns go through in blocks of this many elements, so that the buffers
-// stay small and warm, whatever the column's length.
-constexpr std::size_t kBlock = 1024;
-
-// A block's elements with a reference of their own, taken while the GIL is
-// held: another thread may replace an array's elements while this one
-// reads their texts without it.
-class HeldBlock {
- public:
-  HeldBlock(const Items& items, std::size_t first, std::size_t count) : count_(count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      elements_[i] = items.items[first + i];
-      Py_INCREF(elements_[i]);
-    }
-  }
-  ~HeldBlock() {
-    for (std::size_t i = 0; i < count_; ++i) Py_DECREF(elements_[i]);
-  }
-  HeldBlock(const HeldBlock&) = delete;
-  HeldBlock& operator=(const HeldBlock&) = delete;
-
-  PyObject* operator[](std::size_t i) const { return elements_[i]; }
-
- private:
-  PyObject* elements_[kBlock];
-  std::size_t count_;
-};
 
 // One element as a text, read while the GIL is held: a str is a text;
 // None, NaN and the given missing values are missing; anything else is no
@@ -158,18 +267,119 @@ Kind ReadElement(PyObject* item, py::handle missing, std::string_view& text) {
   return Kind::kOther;
 }
 
+// A block of elements, each with a reference of its own and read as a text
+// while the GIL is held: another thread may replace an array's elements
+// while this one reads their texts without it. One serves a whole call,
+// its buffers made once.
+class Block {
+ public:
+  Block() = default;
+  ~Block() { Release(); }
+  Block(const Block&) = delete;
+  Block& operator=(const Block&) = delete;
+
+  // The elements from first on, in place of the last block's. Each element
+  // read is handed to also_read, for a caller's own pass over it.
+  template <class AlsoRead>
+  void Read(Items& items, std::size_t first, py::handle missing, AlsoRead also_read) {
+    Release();
+    const std::size_t most = std::min(kBlock, items.size - first);
+    items.Reach(first + most);
+    // Counted in a local, which the compiler keeps in a register: nothing
+    // here throws before count_ is set.
+    std::size_t count = 0;
+    std::size_t long_bytes = 0;
+    while (count < most) {
+      PyObject* element = items.items[first + count];
+      Py_INCREF(element);
+      elements_[count] = element;
+      kinds_[count] = ReadElement(element, missing, texts_[count]);
+      also_read(count, kinds_[count], texts_[count]);
+      const std::size_t bytes = texts_[count++].size();
+      // Texts of up to 4 KiB fill no more than kBlockBytes however many
+      // come: only longer ones are counted, off the path of the rest.
+      if (bytes > kBlockBytes / kBlock && (long_bytes += bytes) >= kBlockBytes) break;
+    }
+    count_ = count;
+  }
+  void Read(Items& items, std::size_t first, py::handle missing) {
+    Read(items, first, missing, [](std::size_t, Kind, std::string_view) {});
+  }
+
+  std::size_t size() const { return count_; }
+  PyObject* element(std::size_t i) const { return elements_[i]; }
+  Kind kind(std::size_t i) const { return kinds_[i]; }
+  std::string_view text(std::size_t i) const { return texts_[i]; }
+
+ private:
+  void Release() {
+    for (std::size_t i = 0; i < count_; ++i) Py_DECREF(elements_[i]);
+    count_ = 0;
+  }
+
+  std::size_t count_ = 0;
+  PyObject* elements_[kBlock];
+  Kind kinds_[kBlock];
+  std::string_view texts_[kBlock];
+};
+
+// The results of a call, in the items' own copy where it is of the kind
+// asked for, so that no second column is made, or else in a new one.
+// Each slot takes its result once: a new one's slots start null, which
+// NumPy reads as None. A list or a tuple is hidden from the garbage
+// collector until every slot is set, since a signal's handler may run
+// Python code that finds objects through it.
+class Results {
+ public:
+  Results(Container kind, const Items& items) {
+    if (items.copy == kind) {
+      made_ = items.holder;
+      slots_ = items.items;
+      hidden_ = kind == Container::kList && items.size > 0;  // as CopyOf left it
+      return;
+    }
+    const auto size = py::ssize_t(items.size);
+    if (kind == Container::kArray) {
+      py::array array(py::dtype("O"), std::vector<py::ssize_t>{size});
+      slots_ = static_cast<PyObject**>(array.mutable_data());
+      made_ = std::move(array);
+      return;
+    }
+    made_ = py::reinterpret_steal<py::object>(kind == Container::kList ? PyList_New(size) : PyTuple_New(size));
+    if (!made_) throw py::error_already_set();
+    slots_ = PySequence_Fast_ITEMS(made_.ptr());
+    hidden_ = size > 0;  // the empty tuple is shared, and never tracked
+    if (hidden_) PyObject_GC_UnTrack(made_.ptr());
+  }
+  Results(const Results&) = delete;
+  Results& operator=(const Results&) = delete;
+
+  // Takes the reference to value, in place of the element the slot may
+  // still hold.
+  void Set(std::size_t i, PyObject* value) {
+    Py_XDECREF(slots_[i]);
+    slots_[i] = value;
+  }
+
+  // Once every slot is set.
+  py::object Done() {
+    if (hidden_) PyObject_GC_Track(made_.ptr());
+    hidden_ = false;
+    return std::move(made_);
+  }
+
+ private:
+  py::object made_;
+  PyObject** slots_;
+  bool hidden_ = false;
+};
+
 // ReadTime, but a text longer than any face reads is too long.
 TimeReading ReadWithin(std::string_view text, const ReadOptions& read) {
   if (text.size() <= faces::kLongestText) return ReadTime(text, read);
   TimeReading too_long;
   too_long.why = Unreadable::kTooLong;
   return too_long;
-}
-
-// An object's repr, cut after 80 characters for a message.
-std::string ReprOf(py::handle object) {
-  const std::string shown = py::str(py::repr(object)).cast<std::string>();
-  return shown.size() > 80 ? shown.substr(0, 80) + "..." : shown;
 }
 
 // Where an element stands, as pandas says it: " at position 3, index
@@ -225,21 +435,16 @@ class TextCache {
   Memo memo_;
 };
 
-// Every element converted: an object array of str, None, or under
-// "ignore" the element itself where it is no time.
-py::array Convert(py::handle values, py::dict given, py::tuple missing, const Where& where) {
+// Every element converted: str, None, or under "ignore" the element itself
+// where it is no time, in a list for a list, a tuple for a tuple, else an
+// object array.
+py::object Convert(py::handle values, py::dict given, py::tuple missing, const Where& where) {
   const Options options(given, faces::Use::kText);
   const Errors errors = options.settings.errors;
-  const Items items(values);
+  Items items(values);
   const TimeConverter converter = options.settings.format.Converter(options.read);
-  // NumPy fills a new object array with None.
-  py::array converted(py::dtype("O"), std::vector<py::ssize_t>{py::ssize_t(items.size)});
-  PyObject** const out = static_cast<PyObject**>(converted.mutable_data());
-  const auto store = [out](std::size_t i, PyObject* value) {
-    Py_XDECREF(out[i]);
-    out[i] = value;
-  };
-  // Its texts are held by the array, which outlives it.
+  Results converted(ContainerLike(values), items);
+  // Its texts are held by the results, which outlive it.
   TextCache cache(items.size);
 
   // Each block: elements read and remembered ones found, the rest
@@ -249,22 +454,20 @@ py::array Convert(py::handle values, py::dict given, py::tuple missing, const Wh
     Unreadable why;
     std::uint8_t size;
   };
-  Kind kinds[kBlock];
-  std::string_view texts[kBlock];
+  Block block;
   std::optional<faces::TextKey> keys[kBlock];
   PyObject* known[kBlock];
   Result results[kBlock];
   char rendered[kBlock][TimeText::kCapacity];
-  for (std::size_t block = 0; block < items.size; block += kBlock) {
-    const std::size_t count = std::min(kBlock, items.size - block);
-    const HeldBlock held(items, block, count);
+  for (std::size_t first = 0; first < items.size;) {
+    HandleSignals();
     // Slots, then the texts they hold, asked for a pass ahead of their use.
-    for (std::size_t i = 0; i < count; ++i) {
-      kinds[i] = ReadElement(held[i], missing, texts[i]);
-      keys[i] = kinds[i] == Kind::kText && faces::TextKey::Fits(texts[i]) ? std::optional(faces::TextKey::Of(texts[i]))
-                                                                          : std::nullopt;
+    block.Read(items, first, missing, [&](std::size_t i, Kind kind, std::string_view text) {
+      keys[i] = kind == Kind::kText && faces::TextKey::Fits(text) ? std::optional(faces::TextKey::Of(text))
+                                                                  : std::nullopt;
       if (keys[i]) cache.Prefetch(*keys[i]);
-    }
+    });
+    const std::size_t count = block.size();
     for (std::size_t i = 0; i < count; ++i) {
       known[i] = keys[i] ? cache.Find(*keys[i]) : nullptr;
       if (known[i] != nullptr) __builtin_prefetch(known[i], 1);
@@ -272,68 +475,72 @@ py::array Convert(py::handle values, py::dict given, py::tuple missing, const Wh
     for (std::size_t i = 0; i < count; ++i) {
       if (known[i] == nullptr) continue;
       Py_INCREF(known[i]);
-      store(block + i, known[i]);
+      converted.Set(first + i, known[i]);
     }
     {
       py::gil_scoped_release unlocked;
       for (std::size_t i = 0; i < count; ++i) {
-        if (kinds[i] != Kind::kText || known[i] != nullptr) continue;
-        if (texts[i].size() > faces::kLongestText) {
+        if (block.kind(i) != Kind::kText || known[i] != nullptr) continue;
+        if (block.text(i).size() > faces::kLongestText) {
           results[i] = {ConvertStatus::kUnreadable, Unreadable::kTooLong, 0};
           continue;
         }
-        const ConvertToResult r = converter.ConvertTo(rendered[i], TimeText::kCapacity, texts[i]);
+        const ConvertToResult r = converter.ConvertTo(rendered[i], TimeText::kCapacity, block.text(i));
         results[i] = {r.status, r.why, std::uint8_t(r.out - rendered[i])};
       }
     }
     for (std::size_t i = 0; i < count; ++i) {
       if (known[i] != nullptr) continue;
-      PyObject* item = held[i];
+      PyObject* item = block.element(i);
       PyObject* value = Py_None;
-      if (kinds[i] == Kind::kOther) {
-        if (errors == Errors::kRaise) RaiseNoText(item, where, block + i);
+      if (block.kind(i) == Kind::kOther) {
+        if (errors == Errors::kRaise) RaiseNoText(item, where, first + i);
         if (errors == Errors::kIgnore) value = item;
-      } else if (kinds[i] == Kind::kText && results[i].status == ConvertStatus::kConverted) {
+      } else if (block.kind(i) == Kind::kText && results[i].status == ConvertStatus::kConverted) {
         const auto& key = keys[i];
         const std::string_view text(rendered[i], results[i].size);
         // A text already written as asked is given back as it is, and the
         // same text may have come before in this block.
-        value = text == texts[i] && PyUnicode_CheckExact(item) ? item : key ? cache.Find(*key) : nullptr;
+        value = text == block.text(i) && PyUnicode_CheckExact(item) ? item : key ? cache.Find(*key) : nullptr;
         if (value == nullptr) {
           PyObject* made = PyUnicode_DecodeUTF8(text.data(), Py_ssize_t(text.size()), "strict");
           if (made == nullptr) throw py::error_already_set();
           if (key) cache.Offer(*key, made);
-          store(block + i, made);
+          converted.Set(first + i, made);
           continue;
         }
-      } else if (kinds[i] == Kind::kText && results[i].status == ConvertStatus::kUnreadable) {
-        if (errors == Errors::kRaise) RaiseUnreadable(item, texts[i], where, block + i, options.read, results[i].why);
+      } else if (block.kind(i) == Kind::kText && results[i].status == ConvertStatus::kUnreadable) {
+        if (errors == Errors::kRaise) {
+          RaiseUnreadable(item, block.text(i), where, first + i, options.read, results[i].why);
+        }
         if (errors == Errors::kIgnore) value = item;
       }
       Py_INCREF(value);
-      store(block + i, value);
+      converted.Set(first + i, value);
     }
+    first += count;
   }
-  return converted;
+  return converted.Done();
 }
 
 // Reads every element's text a block at a time, the texts without the GIL,
 // then hands each element and its reading to use, with the GIL.
 template <class Use>
-void ReadEach(const Items& items, py::handle missing, const ReadOptions& read, Use use) {
-  Kind kinds[kBlock];
-  std::string_view texts[kBlock];
+void ReadEach(Items& items, py::handle missing, const ReadOptions& read, Use use) {
+  Block block;
   TimeReading readings[kBlock];
-  for (std::size_t block = 0; block < items.size; block += kBlock) {
-    const std::size_t count = std::min(kBlock, items.size - block);
-    const HeldBlock held(items, block, count);
-    for (std::size_t i = 0; i < count; ++i) kinds[i] = ReadElement(held[i], missing, texts[i]);
+  for (std::size_t first = 0; first < items.size;) {
+    HandleSignals();
+    block.Read(items, first, missing);
+    const std::size_t count = block.size();
     {
       py::gil_scoped_release unlocked;
-      for (std::size_t i = 0; i < count; ++i) readings[i] = kinds[i] == Kind::kText ? ReadWithin(texts[i], read)
-                                                                                    : TimeReading();
+      for (std::size_t i = 0; i < count; ++i) {
+        readings[i] = block.kind(i) == Kind::kText ? ReadWithin(block.text(i), read) : TimeReading();
+      }
     }
-    for (std::size_t i = 0; i < count; ++i) use(block + i, held[i], kinds[i], texts[i], readings[i]);
+    for (std::size_t i = 0; i < count; ++i) use(first + i, block.element(i), block.kind(i), block.text(i), readings[i]);
+    first += count;
   }
 }
 
@@ -342,7 +549,7 @@ void ReadEach(const Items& items, py::handle missing, const ReadOptions& read, U
 py::array_t<std::int64_t> SinceMidnight(py::handle values, py::dict given, py::tuple missing, const Where& where) {
   const Options options(given, faces::Use::kValue);
   const Errors errors = options.settings.errors;
-  const Items items(values);
+  Items items(values);
   py::array_t<std::int64_t> nanoseconds(static_cast<py::ssize_t>(items.size));
   std::int64_t* const out = nanoseconds.mutable_data();
   ReadEach(items, missing, options.read,
@@ -422,13 +629,13 @@ class MadeTimes {
 
 // Each element as a datetime.time (microseconds, cut), with its zone as a
 // tzinfo where it is kept; None where there is no time, or under "ignore"
-// the element itself. 24:00, the end of the day, has no datetime.time.
-py::array ToTime(py::handle values, py::dict given, py::tuple missing, const Where& where) {
+// the element itself. 24:00, the end of the day, has no datetime.time. The
+// results come as Convert gives them.
+py::object ToTime(py::handle values, py::dict given, py::tuple missing, const Where& where) {
   const Options options(given, faces::Use::kZoned);
   const Errors errors = options.settings.errors;
-  const Items items(values);
-  py::array times(py::dtype("O"), std::vector<py::ssize_t>{py::ssize_t(items.size)});
-  PyObject** const out = static_cast<PyObject**>(times.mutable_data());
+  Items items(values);
+  Results times(ContainerLike(values), items);
   ZoneInfos zones;
   MadeTimes made_times;
   ReadEach(items, missing, options.read,
@@ -445,8 +652,7 @@ py::array ToTime(py::handle values, py::dict given, py::tuple missing, const Whe
                                                     time->nanosecond() / 1000, zones.Of(*time->zone()),
                                                     PyDateTimeAPI->TimeType);
                if (made == nullptr) throw py::error_already_set();
-               Py_XDECREF(out[position]);
-               out[position] = made;
+               times.Set(position, made);
                return;
              } else if (kind == Kind::kText && time) {
                if (errors == Errors::kRaise) {
@@ -459,10 +665,9 @@ py::array ToTime(py::handle values, py::dict given, py::tuple missing, const Whe
                if (errors == Errors::kIgnore) value = item;
              }
              Py_INCREF(value);
-             Py_XDECREF(out[position]);
-             out[position] = value;
+             times.Set(position, value);
            });
-  return times;
+  return times.Done();
 }
 
 // Nanoseconds since midnight (NaT, the smallest int64, for none) written
@@ -482,6 +687,7 @@ py::tuple FormatSinceMidnight(py::array_t<std::int64_t, py::array::c_style | py:
   bool* const out_of_day = outside.mutable_data();
   const TimeConverter converter = options.settings.format.Converter(options.read);
   for (std::size_t i = 0; i < size; ++i) {
+    if (i % kBlock == 0) HandleSignals();
     out_of_day[i] = false;
     if (in[i] == std::numeric_limits<std::int64_t>::min()) continue;  // None already
     std::optional<TimeOfDay> time = TimeOfDay::FromDuration(std::chrono::nanoseconds(in[i]));
@@ -503,19 +709,25 @@ py::tuple FormatSinceMidnight(py::array_t<std::int64_t, py::array::c_style | py:
   return py::make_tuple(written, outside);
 }
 
-py::list Forms(py::handle values, py::dict given, py::tuple missing) {
+// The form each element is written in, in an object array.
+py::object Forms(py::handle values, py::dict given, py::tuple missing) {
   const Options options(given, faces::Use::kZoned);
-  const Items items(values);
-  py::list forms(items.size);
-  for (std::size_t i = 0; i < items.size; ++i) {
-    std::string_view text;
-    const Kind kind = ReadElement(items.items[i], missing, text);
-    const std::string form = kind == Kind::kMissing ? "missing"
-                             : kind == Kind::kOther ? "unreadable: " + std::string(Describe(Unreadable::kNotText))
-                                                    : TimeForm(text, options.read);
-    forms[i] = py::str(form);
+  Items items(values);
+  Results forms(Container::kArray, items);
+  Block block;
+  for (std::size_t first = 0; first < items.size;) {
+    HandleSignals();
+    block.Read(items, first, missing);
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      const Kind kind = block.kind(i);
+      const std::string form = kind == Kind::kMissing ? "missing"
+                               : kind == Kind::kOther ? "unreadable: " + std::string(Describe(Unreadable::kNotText))
+                                                      : TimeForm(block.text(i), options.read);
+      forms.Set(first + i, py::str(form).release().ptr());
+    }
+    first += block.size();
   }
-  return forms;
+  return forms.Done();
 }
 
 }  // namespace

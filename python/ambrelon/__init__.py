@@ -99,7 +99,8 @@ def convert(value, format="3M", *, reading="safe", separator=":", zone=None, dat
 
 def _column_of(values, name):
     """The elements as a sequence, their index labels for messages, and how to
-    give results back in the same kind; name is the calling function's."""
+    give the module's results (a list for a list, a tuple for a tuple, else
+    an object array) back in the same kind; name is the calling function's."""
     pd = _pandas()
     if pd is not None:
         if isinstance(values, pd.DataFrame):
@@ -111,14 +112,10 @@ def _column_of(values, name):
         if isinstance(values, pd.Index):
             dtype = values.dtype if isinstance(values.dtype, pd.StringDtype) else object
             return values.to_numpy(dtype=object), None, lambda r: pd.Index(r, name=values.name, dtype=dtype)
-    if isinstance(values, _np.ndarray):
-        if values.ndim != 1:
-            raise ValueError(f"{name} takes a one-dimensional array")
-        return values.astype(object, copy=False), None, lambda r: r
-    if isinstance(values, tuple):
-        return values, None, lambda r: tuple(r.tolist())
-    if isinstance(values, list):
-        return values, None, lambda r: r.tolist()
+    if isinstance(values, _np.ndarray) and values.ndim != 1:
+        raise ValueError(f"{name} takes a one-dimensional array")
+    if isinstance(values, (list, tuple, _np.ndarray)):
+        return values, None, lambda r: r
     raise TypeError(f"{name} takes a list, a tuple, a NumPy array or a pandas Series or Index, "
                     f"not {type(values).__name__}")
 
@@ -316,6 +313,8 @@ def format_many(values, format="3M", *, fraction=None, output_locale=None, error
     """
     options = _options(format=format, fraction=fraction, output_locale=output_locale, errors=errors)
     elements, labels, same_kind = _column_of(values, "format_many")
+    if isinstance(elements, _np.ndarray):
+        elements = elements.astype(object, copy=False)  # each value as Python holds it, for the loop and messages
     since, offsets, others = _times_of_day(values, elements)
     zoned = "%z" in format or "%:z" in format or "%Z" in format
     written, outside = _ambrelon.format_since_midnight(since, offsets if zoned else None,
@@ -330,6 +329,10 @@ def format_many(values, format="3M", *, fraction=None, output_locale=None, error
     if errors == "ignore":
         for position in list(others) + list(_np.flatnonzero(outside)):
             written[position] = elements[position]
+    if isinstance(values, list):
+        return written.tolist()
+    if isinstance(values, tuple):
+        return tuple(written.tolist())
     return same_kind(written)
 
 

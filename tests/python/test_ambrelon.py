@@ -5,6 +5,7 @@
 """
 
 import datetime
+import inspect
 import math
 import os
 import random
@@ -285,6 +286,35 @@ def test_threads_that_change_the_column_change_no_result():
     assert runs > 10
 
 
+def test_columns_read_in_blocks_give_each_element_its_own_result():
+    # Texts of a mebibyte end a block early, and arrays of other dtypes are
+    # made objects a part at a time: every element keeps its position,
+    # result and message, in every kind of column.
+    longest = "8:00 pm" + " " * ((1 << 20) - 7)
+    draw = random.Random(20270104)
+    pool = ["8 pm", "13:05 am", None, "", 5, "08:15:30.5", "x" * 20, "\u00e9t\u00e9", "12:30 p.m."]
+    texts = [longest if draw.random() < 0.004 else draw.choice(pool) for _ in range(20000)]
+    want = [ambrelon.convert(text) for text in texts]
+    doubled = np.empty(2 * len(texts), dtype=object)
+    doubled[::2] = texts
+    for column in (texts, tuple(texts), np.array(texts, dtype=object), doubled[::2], pd.Series(texts)):
+        given = list(column)
+        assert list(ambrelon.convert_many(column)) == want, type(column)
+        assert list(ambrelon.to_time(column)) == [ambrelon.parse_time(text) for text in texts], type(column)
+        assert list(column) == given  # the results are the call's own
+    strs = [text for text in texts if isinstance(text, str) and len(text) < 100] * 3
+    array = np.array(strs)
+    assert ambrelon.convert_many(array).tolist() == ambrelon.convert_many(strs)
+    assert ambrelon.profile(array).equals(ambrelon.profile(strs))
+    assert array.tolist() == strs
+    late = [longest] * 100 + ["8 pm"] * 3000 + ["x"]
+    with pytest.raises(ValueError, match=f'"x" at position {len(late) - 1} '):
+        ambrelon.convert_many(late, errors="raise")
+    with pytest.raises(TypeError, match=r"^values must be a sequence$"):
+        ambrelon._ambrelon.convert(5, {}, ())
+    assert ambrelon._ambrelon.convert(iter(strs), {}, ()).tolist() == ambrelon.convert_many(strs)
+
+
 def test_input_kinds_come_back_as_they_came():
     texts = ["8 pm", "x", None, "3p"]
     want = ["20:00:00", None, None, "15:00:00"]
@@ -350,6 +380,37 @@ def test_messages_as_pandas_gives_them():
     parts = dd.from_pandas(pd.Series(["8 pm", "3p", "9 pm", "soon", "1p", "2p"]), npartitions=3)
     with pytest.raises(ValueError, match=r'in partition 1: unreadable time "soon" at position 1, index label 3'):
         on_dask.convert(parts, errors="raise").compute(scheduler="sync")
+
+
+# Each public function with a value it takes, and every option it has.
+OPTION_CALLS = [(ambrelon.convert, "8 pm"), (ambrelon.convert_many, ["8 pm"]), (ambrelon.parse_time, "8 pm"),
+                (ambrelon.to_time, ["8 pm"]), (ambrelon.to_timedelta, ["8 pm"]), (ambrelon.profile, ["8 pm"]),
+                (ambrelon.format_many, [datetime.time(20)])]
+
+
+@pytest.mark.parametrize("function,value,name,text", [
+    (function, value, name, text)
+    for function, value in OPTION_CALLS
+    for name in list(inspect.signature(function).parameters)[1:]
+    for text in ("\ud800", "ke\udc00ep", "%H:%M\udfff")])
+def test_an_option_with_a_lone_surrogate_is_refused_by_name(function, value, name, text):
+    with pytest.raises(ValueError, match=rf"^{name} must .*, not {re.escape(repr(text))}"):
+        function(value, **{name: text})
+
+
+def test_messages_cut_whole_characters_and_escape_surrogates():
+    column = pd.Series(["x"], index=["\u00e9" * 100])
+    with pytest.raises(ValueError, match="index label '" + "\u00e9" * 79 + r"\.\.\. "):
+        ambrelon.convert_many(column, errors="raise")
+
+    class Odd:
+        def __repr__(self):
+            return "odd\ud800"
+
+    with pytest.raises(TypeError, match=r"is not text: odd\\ud800$"):
+        ambrelon.convert_many([Odd()], errors="raise")
+    with pytest.raises(ValueError, match="an option's name must be valid text"):
+        ambrelon._ambrelon.convert(["8 pm"], {"zo\ud800ne": "keep"}, ())
 
 
 def test_profile_shows_blanks_reasons_and_nothing_for_nothing():
