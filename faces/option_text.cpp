@@ -32,7 +32,7 @@ std::string ReadOptionText(std::string_view text, Use use, Settings& settings) {
     }
     if (std::find(seen.begin(), seen.end(), name) != seen.end()) return "option " + Quoted(name) + " is given twice";
     seen.push_back(name);
-    if (std::string error = SetOption(settings, name, value); !error.empty()) return error;
+    if (std::string error = SetOption(settings, name, value, Face::kSql); !error.empty()) return error;
   }
   return {};
 }

@@ -5,8 +5,8 @@
 // option text; each hands the name and the value's text to SetOption.
 //
 //   Settings settings;
-//   SetOption(settings, "zone", "keep");                   // empty: set
-//   SetOption(settings, "fraction", "10");                 // "fraction must be 0 to 9, not \"10\""
+//   SetOption(settings, "zone", "keep", Face::kSql);              // empty: set
+//   SetOption(settings, "fraction", "10", Face::kFilter);         // "--fraction must be 0 to 9, not \"10\""
 //   std::string error = Finish(settings, Use::kText, Face::kSql);
 #pragma once
 
@@ -58,7 +58,7 @@ std::string UnknownOption(std::string_view name);
 
 // Sets one option from its words, in any case: "zone" "KEEP". An error
 // message, naming the option as the face writes it, or empty.
-std::string SetOption(Settings& settings, std::string_view name, std::string_view value, Face face = Face::kSql);
+std::string SetOption(Settings& settings, std::string_view name, std::string_view value, Face face);
 
 // The checks across options, once all are set, for a function of this
 // use on this face: the fraction goes into the format, a pattern's zone

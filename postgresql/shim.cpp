@@ -49,7 +49,9 @@ extern "C" AmbrelonPgCall* ambrelon_pg_prepare(AmbrelonPgUse use, const char* fo
     auto call = std::make_unique<AmbrelonPgCall>();
     call->use = UseOf(use);
     std::string message;
-    if (format != nullptr) message = faces::SetOption(call->settings, "format", std::string_view(format, format_size));
+    if (format != nullptr) {
+      message = faces::SetOption(call->settings, "format", std::string_view(format, format_size), faces::Face::kSql);
+    }
     if (message.empty()) message = faces::ReadOptionText(std::string_view(options, options_size), call->use, call->settings);
     if (message.empty()) message = faces::Finish(call->settings, call->use, faces::Face::kSql);
     // The function that gives a time with its zone keeps it.

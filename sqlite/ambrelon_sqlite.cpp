@@ -71,7 +71,7 @@ const faces::Settings* SettingsOf(sqlite3_context* context, const Function& func
   kept.options = options;
   kept.settings = faces::Settings();
   std::string error;
-  if (function.has_format) error = faces::SetOption(kept.settings, "format", answer);
+  if (function.has_format) error = faces::SetOption(kept.settings, "format", answer, faces::Face::kSql);
   if (error.empty()) error = faces::ReadOptionText(options, function.use, kept.settings);
   if (error.empty()) error = faces::Finish(kept.settings, function.use, faces::Face::kSql);
   if (!error.empty()) {

@@ -36,7 +36,7 @@ class Column {
       pairs.remove_prefix(std::min(pairs.size(), name.size() + 1));
       const std::string_view value = pairs.substr(0, pairs.find('\0'));
       pairs.remove_prefix(std::min(pairs.size(), value.size() + 1));
-      error_ = faces::SetOption(settings_, name, value);
+      error_ = faces::SetOption(settings_, name, value, faces::Face::kJavaScript);
     }
     if (error_.empty()) error_ = faces::Finish(settings_, use, faces::Face::kJavaScript);
     if (error_.empty()) converter_.emplace(settings_.format.Converter(settings_.Read()));

@@ -97,6 +97,9 @@ const kCases = [
   ['csv', { csv: true, fields: 2, profile: true }, ['--csv', '-k', '2', '--profile']],
   ['log', { fields: 3, delimiter: 'blanks', format: '7' }, ['-k', '3', '--delimiter=blanks', '-f', '7']],
   ['log', { fields: [2, 3], delimiter: ' ' }, ['-k', '2,3', '--delimiter= ']],
+  ['csv', { csv: true, fields: ['2-3', 5] }, ['--csv', '-k', '2-3,5']],
+  ['tsv', { fields: '2-' }, ['-k', '2-']],
+  ['log', { fields: '-2', delimiter: 'blanks' }, ['-k', '-2', '--delimiter=blanks']],
 ];
 
 async function throughStream(input, options, generator) {
