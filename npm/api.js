@@ -431,6 +431,29 @@ export function makeApi(core) {
     return found;
   }
 
+  // The locales that locale and outputLocale take, as the filter's
+  // --list-locales lists them: each tag (BCP 47) and its English name.
+  let localeList = null;
+  function locales() {
+    if (localeList === null) {
+      let listed = '';
+      const text = new TextDecoder();
+      const statusPointer = exports.ambrelon_alloc(4);
+      const args = ['ambrelon-convert', '--list-locales'];
+      core.withSink(
+        (fd, part) => (listed += fd === 1 ? text.decode(part, { stream: true }) : ''),
+        () => core.withArguments(args, (argc, argv) => exports.ambrelon_filter_new(argc, argv, statusPointer)),
+      );
+      exports.ambrelon_free(statusPointer);
+      const lines = listed.split('\n').filter((line) => line !== '');
+      localeList = Object.freeze(lines.map((line) => {
+        const tab = line.indexOf('\t');
+        return Object.freeze({ tag: line.slice(0, tab), name: line.slice(tab + 1) });
+      }));
+    }
+    return localeList;
+  }
+
   // The Ambrelon program's own run with this answer at its prompt: the
   // message it shows, its lines parted by CR LF.
   function programMessage(answer) {
@@ -446,5 +469,7 @@ export function makeApi(core) {
     return message;
   }
 
-  return { convert, convertMany, parseTime, profile, ConvertStream, FilterRun, runFilter, records, programMessage };
+  return {
+    convert, convertMany, parseTime, profile, locales, ConvertStream, FilterRun, runFilter, records, programMessage,
+  };
 }

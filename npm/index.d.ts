@@ -77,6 +77,15 @@ export interface StreamOptions extends Omit<Options, 'errors'> {
  * A chunk of another kind errors the stream with a TypeError. The stream's memory in the module
  * is given back when it ends, errors or is cancelled, or when a stream left unfinished is collected.
  */
+/** A locale that locale and outputLocale take: its BCP 47 tag and its English name ("ko", "Korean"). */
+export interface LocaleName {
+  readonly tag: string;
+  readonly name: string;
+}
+
+/** Every locale the options take, in the order of their tags. */
+export function locales(): readonly LocaleName[];
+
 export class ConvertStream extends TransformStream<Uint8Array | ArrayBuffer | string, Uint8Array> {
   constructor(options?: StreamOptions);
   /** The filter's messages, unless onMessage takes them. */

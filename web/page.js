@@ -357,6 +357,9 @@ function cancel() {
 async function start() {
   wasm = await moduleBytes();
   api = makeApi(await Core.load(wasm));
+  // The locales to choose from, by tag, each shown with its English name.
+  $('locales').replaceChildren(...api.locales().map(({ tag, name }) => Object.assign(document.createElement('option'),
+    { value: tag, label: name })));
   $('file').addEventListener('change', () => $('file').files[0] && open($('file').files[0], $('file').files[0].name));
   $('paste').addEventListener('input', () => open(new Blob([$('paste').value]), 'pasted.txt'));
   const drop = $('drop');

@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { convertMany, ConvertStream } from '../index.js';
+import { convertMany, locales, ConvertStream } from '../index.js';
 import { api } from '../instance.js';
 import { convertFileSync } from '../node.js';
 
@@ -127,6 +127,14 @@ function throughFilter(input, args) {
   messages.pop();
   return { output: run.stdout, messages, status: run.status };
 }
+
+test('locales() lists what the filter lists with --list-locales', () => {
+  const listed = spawnSync(filter, ['--list-locales']).stdout.toString().split('\n').filter(Boolean);
+  assert.ok(listed.length > 800);
+  assert.deepEqual(locales().map(({ tag, name }) => `${tag}\t${name}`), listed);
+  assert.equal(locales().find(({ tag }) => tag === 'ko').name, 'Korean');
+  assert.throws(() => { locales()[0].tag = 'xx'; }, TypeError);
+});
 
 test('the stream writes what the filter writes', async () => {
   const generator = random(20261215);

@@ -297,6 +297,19 @@ test('a refused option turns Convert off and says why beside the option', async 
   await page.close();
 });
 
+test('the locale boxes offer every locale the filter lists, each by its English name', async () => {
+  const { page } = await opened('locales.csv', kFixtures['quoted.csv']);
+  const offered = await page.evaluate(() => ({
+    boxes: ['locale', 'outputLocale'].map((id) => document.getElementById(id).getAttribute('list')),
+    choices: [...document.querySelectorAll('#locales option')].map((option) => `${option.value}\t${option.label}`),
+  }));
+  const listed = spawnSync(filter, ['--list-locales']).stdout.toString().split('\n').filter(Boolean);
+  assert.deepEqual(offered.boxes, ['locales', 'locales']);
+  assert.deepEqual(offered.choices, listed);
+  assert.ok(offered.choices.includes('ko\tKorean'));
+  await page.close();
+});
+
 test('every control has a name, and the page works by keyboard alone', async () => {
   const { page, downloads } = await openPage();
   const unnamed = [];
