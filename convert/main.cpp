@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -24,33 +26,49 @@ using namespace ambrelon_convert;
 
 namespace {
 
-// The threads a file is converted on: more than one only for a regular
-// file, and by default one of kThreadedSize or more.
-unsigned ThreadsFor(int fd, const Settings& settings, off_t& size) {
-  struct stat info;
+// The threads a file is converted on from where fd stands: more than
+// one only for a regular file, and by default one with kThreadedSize or
+// more bytes to read.
+unsigned ThreadsFor(int fd, const Settings& settings, struct stat& info) {
   if (settings.profile || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 1;
-  size = info.st_size;
   if (settings.threads != 0) return settings.threads;
-  return size >= kThreadedSize ? AvailableProcessors() : 1;
+  const off_t start = lseek(fd, 0, SEEK_CUR);
+  return start >= 0 && info.st_size - start >= kThreadedSize ? AvailableProcessors() : 1;
 }
 
-// A regular file on threads; a header is taken first, on this one.
+// A regular file on threads, from where fd stands, which is left past
+// what was read, as one thread leaves it; a header is taken first, on
+// this one.
 template <class Converter>
-int ConvertOnThreads(int fd, off_t size, unsigned threads, const Settings& settings, RecordSyntax syntax,
+int ConvertOnThreads(int fd, const struct stat& info, unsigned threads, const Settings& settings, RecordSyntax syntax,
                      const std::string& name, Converter& converter, RecordReader& reader, Output& output,
                      Diagnostics& diagnostics) {
-  ReadSpan rest{0, size, 1};
+  const off_t start = lseek(fd, 0, SEEK_CUR);
+  if (start < 0) return errno;
+  const off_t size = std::max(start, off_t(info.st_size));
+  ThreadedFile file{fd, {start, size, 1, true}, syntax, name, FileState::Of(info)};
   if constexpr (std::is_same_v<Converter, FieldConverter>) {
     if (settings.header) {
-      const off_t header_end = NextRecordBoundary(fd, 0, 1, size, syntax);
+      RecordBounds bounds(fd, syntax);
+      const off_t from = start + bounds.MarkAt(start);
+      const off_t header_end = bounds.Next(from, from + 1, size);
       if (header_end < 0) return errno;
-      if (const int error = reader.Read(fd, syntax, converter, {0, header_end, 1}); error != 0) return error;
-      if (converter.SkipsFile()) return 0;
-      rest = {header_end, size, reader.NextLine()};
+      if (const int error = reader.Read(fd, syntax, converter, {start, header_end, 1, true}); error != 0) return error;
+      // What a header without a chosen name leaves unwritten is read past.
+      if (converter.SkipsFile()) return lseek(fd, size, SEEK_SET) < 0 ? errno : 0;
+      file.span = {header_end, size, reader.NextLine(), false};
     }
   }
-  const int error = ConvertInPieces(fd, rest, syntax, settings, name, converter, threads, output, diagnostics);
-  return error == kNoThread ? reader.Read(fd, syntax, converter, rest) : error;
+  const PiecesEnd end = ConvertInPieces(file, settings, converter, reader, threads, output, diagnostics);
+  lseek(fd, end.end, SEEK_SET);
+  return end.error;
+}
+
+// Why a file could not be read, after "cannot read FILE: ".
+std::string ReadFailure(int error) {
+  if (error == kChanged) return "it changed while being read";
+  if (error == ENOMEM) return "out of memory";
+  return std::strerror(error);
 }
 
 template <class Converter>
@@ -65,13 +83,18 @@ void ConvertFiles(const CommandLine& line, RecordSyntax syntax, Converter& conve
       continue;
     }
     const std::string name = standard_input ? "(standard input)" : file;
-    converter.StartFile(name);
-    off_t size = 0;
-    const unsigned threads = ThreadsFor(fd, line.settings, size);
-    const int error = threads > 1 ? ConvertOnThreads(fd, size, threads, line.settings, syntax, name, converter, reader,
-                                                     output, diagnostics)
-                                  : reader.Read(fd, syntax, converter);
-    if (error != 0) diagnostics.Report("cannot read " + Quoted(file) + ": " + std::strerror(error), kTrouble);
+    int error = 0;
+    try {
+      converter.StartFile(name);
+      struct stat info;
+      const unsigned threads = ThreadsFor(fd, line.settings, info);
+      error = threads > 1 ? ConvertOnThreads(fd, info, threads, line.settings, syntax, name, converter, reader, output,
+                                             diagnostics)
+                          : reader.Read(fd, syntax, converter);
+    } catch (const std::bad_alloc&) {
+      error = ENOMEM;
+    }
+    if (error != 0) diagnostics.Report("cannot read " + Quoted(file) + ": " + ReadFailure(error), kTrouble);
     if (!standard_input) close(fd);
   }
 }
