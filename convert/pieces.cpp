@@ -102,26 +102,50 @@ off_t RecordBounds::Next(off_t from, off_t target, off_t size) {
 namespace detail {
 
 OutputMemory PieceQueue::Memory(Piece& piece, std::size_t room) {
-  OutputMemory memory;
-  {
-    std::unique_lock lock(mutex);
-    // The piece being written waits only for the writer, which takes
-    // its output as it comes; the others for the pieces before them.
-    changed.wait(lock, [&] { return stop || (piece.front ? piece.batches.size() < 2 : in_use_ < memories_); });
+  std::unique_lock lock(mutex);
+  bool short_of_memory = false;
+  for (;;) {
+    // The piece being written waits only for the writer, which takes its
+    // output as it comes; the others for the pieces before them, and
+    // for the piece being written to have what it is short of. Short of
+    // memory, a piece waits for one given back while one may come.
+    changed.wait(lock, [&] {
+      if (stop) return true;
+      if (short_of_memory && spare_.empty() && (piece.front ? piece.memories > 0 : in_use_ > 0)) return false;
+      return piece.front ? piece.batches.size() < 2 : in_use_ < memories_ && !front_short_;
+    });
     if (stop) throw Abandoned();
-    ++in_use_;
+    OutputMemory memory;
     if (!spare_.empty()) {
       memory = std::move(spare_.back());
       spare_.pop_back();
     }
+    ++in_use_;
+    ++piece.memories;
+    lock.unlock();
+    try {
+      memory.Hold(std::max(sizes_.memory, room));
+      lock.lock();
+      if (piece.front) front_short_ = false;
+      return memory;
+    } catch (const std::bad_alloc&) {
+      lock.lock();
+      --in_use_;
+      --piece.memories;
+      // Short of memory, the run holds no more than it has, and waits for
+      // a memory the writer gives back, where one is coming.
+      if (spare_.empty() && (in_use_ == 0 || (piece.front && piece.memories == 0))) throw;
+      memories_ = std::min(memories_, in_use_);
+      if (piece.front) front_short_ = true;
+      short_of_memory = true;
+    }
   }
-  memory.Hold(std::max(sizes_.memory, room));
-  return memory;
 }
 
-void PieceQueue::Return(OutputMemory memory) {
+void PieceQueue::Return(Piece& piece, OutputMemory memory) {
   std::lock_guard lock(mutex);
   --in_use_;
+  --piece.memories;
   // Kept for the next piece, unless the run holds enough already.
   if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(memory));
   changed.notify_all();

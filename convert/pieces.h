@@ -128,6 +128,7 @@ struct Piece {
   bool done = false;
   int error = 0;
   std::size_t lines = 0;  // LFs in it, once done
+  std::size_t memories = 0;  // of its output, not yet given back
   std::deque<Batch> batches;  // handed on, not yet written
   Diagnostics::Counts counts;
 };
@@ -135,7 +136,15 @@ struct Piece {
 // What the threads share, under its mutex.
 class PieceQueue {
  public:
-  PieceQueue(PieceSizes sizes, std::size_t memories) : sizes_(sizes), memories_(memories) { spare_.reserve(memories); }
+  explicit PieceQueue(PieceSizes sizes) : sizes_(sizes) {}
+
+  // Before any piece: the memories the run may hold, but for the piece
+  // being written.
+  void Allow(std::size_t memories) {
+    std::lock_guard lock(mutex);
+    memories_ = memories;
+    spare_.reserve(memories);
+  }
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -148,15 +157,16 @@ class PieceQueue {
   // the run holds no more than it may, or, for the piece being written,
   // once two of its own wait. Throws Abandoned when the run has stopped.
   OutputMemory Memory(Piece& piece, std::size_t room);
-  // A memory back from the writer, or a thread given up.
-  void Return(OutputMemory memory);
+  // A memory of piece's back from the writer.
+  void Return(Piece& piece, OutputMemory memory);
   // Output of piece, for the writer; done with its last.
   void Hand(Piece& piece, Batch batch, bool done);
 
  private:
   const PieceSizes sizes_;
-  const std::size_t memories_;  // held at most, but by the piece being written
+  std::size_t memories_ = 0;  // held at most, but by the piece being written
   std::size_t in_use_ = 0;
+  bool front_short_ = false;  // the piece being written waits for a memory given back
   std::vector<OutputMemory> spare_;
 };
 
@@ -250,7 +260,7 @@ PiecesEnd ConvertInPieces(const ThreadedFile& file, const Settings& settings, Co
   std::size_t line_before = span.first_line - 1;  // the line before the next piece written
   const off_t pieces_at_most = (span.end - span.begin + sizes.piece - 1) / sizes.piece;
   const std::size_t workers = std::size_t(std::min(off_t(threads), pieces_at_most));
-  detail::PieceQueue queue(sizes, 4 * workers);
+  detail::PieceQueue queue(sizes);
   std::vector<std::thread> started;
 
   // What no thread can take is converted here, as on one thread.
@@ -277,6 +287,9 @@ PiecesEnd ConvertInPieces(const ThreadedFile& file, const Settings& settings, Co
         break;
       }
     }
+    // Four memories a thread, so that each may have a piece or two done
+    // while the one before it is written.
+    queue.Allow(4 * started.size());
     // A byte-order mark is no part of the first record's quotes.
     const off_t mark = span.opens_input ? bounds.MarkAt(span.begin) : 0;
     off_t at = span.begin;
@@ -322,7 +335,7 @@ PiecesEnd ConvertInPieces(const ThreadedFile& file, const Settings& settings, Co
       lock.unlock();
       if (done && piece.error == ENOMEM && !piece.written) {
         // Its thread ran out of memory before any of it went out.
-        for (detail::Batch& batch : batches) queue.Return(std::move(batch.output));
+        for (detail::Batch& batch : batches) queue.Return(piece, std::move(batch.output));
         convert_here(piece.begin, piece.end, piece.opens_input);
       } else {
         for (detail::Batch& batch : batches) {
@@ -334,7 +347,7 @@ PiecesEnd ConvertInPieces(const ThreadedFile& file, const Settings& settings, Co
             detail::WriteBatch(batch, file.name, line_before, output, diagnostics);
             piece.written = true;
           }
-          queue.Return(std::move(batch.output));
+          queue.Return(piece, std::move(batch.output));
         }
         if (done && error == 0) {
           diagnostics.Count(piece.counts);
