@@ -51,11 +51,8 @@ Output::Output(bool discard, int fd)
 void Output::Append(std::string_view text) {
   while (size_ + text.size() > capacity_) {
     if (memory_ == nullptr) {
-      if (text.size() <= kSize) {
-        Flush();
-        break;
-      }
       Flush();
+      if (text.size() <= kSize) break;
       if (!discard_ && !WriteAll(fd_, text)) WriteFailed(errno);
       return;
     }

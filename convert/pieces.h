@@ -122,7 +122,6 @@ struct Batch {
 struct Piece {
   off_t begin, end;
   bool opens_input = false;
-  bool taken = false;    // by a thread
   bool front = false;    // the one being written
   bool written = false;  // some of its output went out
   bool done = false;
@@ -178,7 +177,6 @@ class ToPiece final : public OutputSpill {
   void Spill(OutputMemory& memory, std::size_t room) override {
     queue_.Hand(*piece_, Batch{std::move(memory), std::move(held_)}, false);
     held_.clear();
-    memory = OutputMemory();
     memory = queue_.Memory(*piece_, room);
   }
 
@@ -207,7 +205,6 @@ void TakePieces(PieceQueue& queue, const ThreadedFile& file, const Settings& set
         queue.changed.wait(lock, [&] { return queue.stop || queue.taken < queue.pieces.size(); });
         if (queue.stop) break;
         piece = queue.pieces[queue.taken++].get();
-        piece->taken = true;
       }
       spill.Start(*piece);
       memory = queue.Memory(*piece, 0);
@@ -222,7 +219,6 @@ void TakePieces(PieceQueue& queue, const ThreadedFile& file, const Settings& set
       piece->counts = said.TakeCounts();
       queue.Hand(*piece, Batch{std::move(memory), std::move(held)}, true);
       held.clear();
-      memory = OutputMemory();
       piece = nullptr;
     }
   } catch (const std::bad_alloc&) {
