@@ -39,7 +39,9 @@ void Diagnostics::ReportAt(std::string_view file, std::size_t line, std::string_
   if (held_ != nullptr) {
     status_ = std::max(status_, status);
     held_->push_back(HeldMessage{output_.Written(), line, std::string(message), status});
-    output_.Charge(sizeof(HeldMessage) + message.size());
+    // What it takes of the heap: its text's block and its room in a
+    // vector that doubles.
+    output_.Charge(2 * sizeof(HeldMessage) + message.size() + 32);
     return;
   }
   Write(file, line, message, status);

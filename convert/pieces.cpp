@@ -33,7 +33,8 @@ PieceSizes PieceSizesOfRun() {
   const auto [end, error] = std::from_chars(text.begin(), text.end(), piece);
   if (error == std::errc() && end == text.end() && piece > 0) {
     sizes.piece = piece;
-    // Memories as small as the pieces, so that output spills often.
+    // Memories as small as the pieces, so that output is handed on in
+    // parts often.
     sizes.memory = std::size_t(std::min(piece, off_t(sizes.memory)));
   }
   return sizes;

@@ -40,11 +40,13 @@
 namespace ambrelon_convert {
 
 // The bytes of input a piece aims at, and the room of each memory its
-// output is held in. Small, so that the first pieces, whose output lands
-// in memory not yet used, cost little on a file of a few MiB.
+// output is held in, enough for most pieces' output: handing on a piece
+// in parts costs the writer a wake-up each. Small, so that the first
+// pieces, whose output lands in memory not yet used, cost little on a
+// file of a few MiB.
 struct PieceSizes {
   off_t piece = off_t(1) << 20;
-  std::size_t memory = std::size_t(1) << 19;
+  std::size_t memory = (std::size_t(1) << 20) / 4 * 5 + (std::size_t(1) << 16);
 };
 
 // The sizes a run takes: PieceSizes, unless AMBRELON_CONVERT_PIECE_SIZE
@@ -283,9 +285,9 @@ PiecesEnd ConvertInPieces(const ThreadedFile& file, const Settings& settings, Co
         break;
       }
     }
-    // Four memories a thread, so that each may have a piece or two done
-    // while the one before it is written.
-    queue.Allow(4 * started.size());
+    // Three memories a thread: each may have a piece done while the one
+    // before it is written, and fill another.
+    queue.Allow(3 * started.size());
     // A byte-order mark is no part of the first record's quotes.
     const off_t mark = span.opens_input ? bounds.MarkAt(span.begin) : 0;
     off_t at = span.begin;
