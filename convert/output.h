@@ -68,7 +68,9 @@ class Output {
     size_ = 0;
   }
   // In memory, bytes held beside it (a message's) count against its room.
-  void Charge(std::size_t bytes) { capacity_ = capacity_ >= size_ + bytes ? capacity_ - bytes : std::min(size_, capacity_); }
+  void Charge(std::size_t bytes) {
+    capacity_ = capacity_ >= size_ + bytes ? capacity_ - bytes : std::min(size_, capacity_);
+  }
 
   void Append(std::string_view text);
 

@@ -340,7 +340,7 @@ PiecesEnd ConvertInPieces(const ThreadedFile& file, const Settings& settings, Co
           // Output read before a change is not written.
           struct stat info;
           if (error == 0 && fstat(file.fd, &info) != 0) error = errno;
-          if (error == 0 && !(FileState::Of(info) == file.state)) error = kChanged;
+          if (error == 0 && FileState::Of(info) != file.state) error = kChanged;
           if (error == 0) {
             detail::WriteBatch(batch, file.name, line_before, output, diagnostics);
             piece.written = true;

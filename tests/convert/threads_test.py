@@ -305,8 +305,8 @@ class OneThreadsBytes(unittest.TestCase):
                     messages = process.stderr.read()
                     process.wait(timeout=60)
                 with self.subTest(change=change):
-                    self.assertEqual(messages,
-                                     b'ambrelon-convert: cannot read "%s": it changed while being read\n' % path.encode())
+                    expected = b'ambrelon-convert: cannot read "%s": it changed while being read\n' % path.encode()
+                    self.assertEqual(messages, expected)
                     self.assertEqual(process.returncode, 2)
                     self.assertLess(len(written), len(one.stdout))
                     self.assertEqual(written, one.stdout[:len(written)])
