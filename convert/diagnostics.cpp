@@ -27,8 +27,8 @@ std::string Why(std::string_view text, const ambrelon::ReadOptions& options, amb
   return " (" + ambrelon::faces::Reason(text, options, why, ambrelon::faces::Face::kFilter) + ")";
 }
 
-Diagnostics::Diagnostics(Output& output, bool profiling)
-    : output_(output), messages_follow_output_(SameTerminal(STDOUT_FILENO, STDERR_FILENO)), profiling_(profiling) {}
+Diagnostics::Diagnostics(Output& output, bool profiling, int fd)
+    : output_(output), fd_(fd), messages_follow_output_(SameTerminal(STDOUT_FILENO, fd)), profiling_(profiling) {}
 
 Diagnostics::Diagnostics(Output& output, std::vector<HeldMessage>& held)
     : output_(output), messages_follow_output_(false), profiling_(false), held_(&held) {}
@@ -39,6 +39,9 @@ void Diagnostics::ReportAt(std::string_view file, std::size_t line, std::string_
   if (held_ != nullptr) {
     status_ = std::max(status_, status);
     held_->push_back(HeldMessage{output_.Written(), line, std::string(message), status});
+    // What it takes of the heap: its text's block and its room in a
+    // vector that doubles.
+    output_.Charge(2 * sizeof(HeldMessage) + message.size() + 32);
     return;
   }
   Write(file, line, message, status);
@@ -55,7 +58,7 @@ void Diagnostics::Write(std::string_view file, std::size_t line, std::string_vie
   if (line != 0) text.append(Where(file, line));
   text.append(message).append("\n");
   // Nothing more can be said when standard error fails.
-  (void)WriteAll(STDERR_FILENO, text);
+  (void)WriteAll(fd_, text);
 }
 
 Diagnostics::Counts Diagnostics::TakeCounts() {

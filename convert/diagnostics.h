@@ -6,6 +6,8 @@
 //   return diagnostics.Finish();  // "... 1 of 1 times unreadable", status 1
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -45,9 +47,10 @@ struct HeldMessage {
 class Diagnostics {
  public:
   // When profiling, unreadable times and missing fields are no trouble.
-  explicit Diagnostics(Output& output, bool profiling = false);
+  // Messages go to fd.
+  explicit Diagnostics(Output& output, bool profiling = false, int fd = STDERR_FILENO);
   // For a piece of a file: its messages are held, each with where it
-  // stands in the piece's output.
+  // stands in the piece's output, and counted against that output's room.
   Diagnostics(Output& output, std::vector<HeldMessage>& held);
 
   // What a piece's messages counted.
@@ -85,6 +88,7 @@ class Diagnostics {
   void Write(std::string_view file, std::size_t line, std::string_view message, Status status);
 
   Output& output_;
+  const int fd_ = STDERR_FILENO;
   const bool messages_follow_output_;
   const bool profiling_;
   std::vector<HeldMessage>* const held_ = nullptr;

@@ -45,16 +45,24 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
-Output::Output(bool discard) : own_(new char[kSize]), buffer_(own_.get()), capacity_(kSize), discard_(discard) {}
+Output::Output(bool discard, int fd)
+    : own_(new char[kSize]), buffer_(own_.get()), capacity_(kSize), discard_(discard), fd_(fd) {}
 
 void Output::Append(std::string_view text) {
-  if (size_ + text.size() > capacity_) {
-    if (memory_ == nullptr && text.size() > kSize) {
+  while (size_ + text.size() > capacity_) {
+    if (memory_ == nullptr) {
       Flush();
-      if (!discard_ && !WriteAll(STDOUT_FILENO, text)) WriteFailed(errno);
+      if (text.size() <= kSize) break;
+      if (!discard_ && !WriteAll(fd_, text)) WriteFailed(errno);
       return;
     }
-    MakeRoom(text.size());
+    // Memory is filled to its room and the rest goes in the next, so
+    // that no memory holds more than its room.
+    const std::size_t fits = capacity_ > size_ ? capacity_ - size_ : 0;
+    std::copy_n(text.begin(), fits, buffer_ + size_);
+    size_ += fits;
+    text.remove_prefix(fits);
+    MakeRoom(std::min(text.size(), kSize));
   }
   std::copy(text.begin(), text.end(), buffer_ + size_);
   size_ += text.size();
@@ -65,12 +73,9 @@ void Output::MakeRoom(std::size_t size) {
     Flush();
     return;
   }
-  const std::size_t capacity = std::max(2 * capacity_, size_ + size);
-  std::unique_ptr<char[]> bytes(new char[capacity]);
-  std::copy(buffer_, buffer_ + size_, bytes.get());
-  memory_->bytes = std::move(bytes);
-  memory_->capacity = capacity_ = capacity;
-  buffer_ = memory_->bytes.get();
+  memory_->size = size_;
+  spill_->Spill(*memory_, std::max<std::size_t>(size, 1));
+  HoldIn(*memory_);
 }
 
 void Output::Flush() {
@@ -80,13 +85,13 @@ void Output::Flush() {
   }
   const std::string_view pending(buffer_, size_);
   size_ = 0;
-  if (!discard_ && !WriteAll(STDOUT_FILENO, pending)) WriteFailed(errno);
+  if (!discard_ && !WriteAll(fd_, pending)) WriteFailed(errno);
 }
 
 void Output::Close() {
   Flush();
   if (discard_) return;
-  if (close(STDOUT_FILENO) != 0 && errno != EBADF) WriteFailed(errno);
+  if (close(fd_) != 0 && errno != EBADF) WriteFailed(errno);
 }
 
 }  // namespace ambrelon_convert

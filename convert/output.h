@@ -8,9 +8,12 @@
 //   out.Close();  // flushes, and reports a failed close
 //
 // A piece of a file converted by a thread of its own is written to memory
-// instead, and goes out later in the file's order.
+// instead, a memory at a time, and goes out later in the file's order.
 #pragma once
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -37,13 +40,24 @@ struct OutputMemory {
   }
 };
 
+// Where output held in memory goes when the memory is full: the memory,
+// its size what was written, is handed on, and replaced by an empty one
+// with room for at least room bytes.
+class OutputSpill {
+ public:
+  virtual void Spill(OutputMemory& memory, std::size_t room) = 0;
+
+ protected:
+  ~OutputSpill() = default;
+};
+
 class Output {
  public:
   // With discard, what is written goes nowhere: for a run that only
-  // looks at its input.
-  explicit Output(bool discard = false);
-  // Written to memory, which grows as needed: held, not flushed.
-  explicit Output(OutputMemory& memory) { HoldIn(memory); }
+  // looks at its input. fd is where it goes otherwise.
+  explicit Output(bool discard = false, int fd = STDOUT_FILENO);
+  // Written to memory, handed to spill each time it is full.
+  Output(OutputMemory& memory, OutputSpill& spill) : spill_(&spill) { HoldIn(memory); }
   // After a Flush: what follows is held in this memory instead. The
   // memory before is not touched again, as another thread may own it.
   void HoldIn(OutputMemory& memory) {
@@ -52,6 +66,10 @@ class Output {
     buffer_ = memory.bytes.get();
     capacity_ = memory.capacity;
     size_ = 0;
+  }
+  // In memory, bytes held beside it (a message's) count against its room.
+  void Charge(std::size_t bytes) {
+    capacity_ = capacity_ >= size_ + bytes ? capacity_ - bytes : std::min(size_, capacity_);
   }
 
   void Append(std::string_view text);
@@ -74,14 +92,16 @@ class Output {
 
  private:
   static constexpr std::size_t kSize = std::size_t(1) << 18;
-  // Flushes, or in memory grows it to hold size bytes more.
+  // Flushes, or in memory spills it for one with room for size bytes.
   void MakeRoom(std::size_t size);
 
   std::unique_ptr<char[]> own_;  // the buffer, unless in memory
   char* buffer_ = nullptr;
   std::size_t size_ = 0, capacity_ = 0;
   bool discard_ = false;
+  int fd_ = STDOUT_FILENO;
   OutputMemory* memory_ = nullptr;
+  OutputSpill* spill_ = nullptr;
 };
 
 // The writes of a loop, through a pointer of its own into the output's

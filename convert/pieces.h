@@ -2,21 +2,30 @@
 // boundaries (in CSV, outside quotes), each piece converted by a thread
 // into memory, and the pieces written in the file's order, messages and
 // all, so that output and messages are those of one thread, byte for
-// byte. Memory stays bounded: no more than two pieces a thread are held.
+// byte. Memory stays bounded whatever the input: a piece's output is held
+// in memories of a fixed size, handed to the writing thread as each fills,
+// and a thread waits while the run holds as many as it may; a record of
+// any length streams through as on one thread.
 //
-//   const int error = ConvertInPieces(fd, {0, size}, syntax, settings, "log.csv", converter, 2, output, diagnostics);
+// Any change to the file's size or modification time during the run ends
+// it before the output read after the change is written; what went out
+// is then what one thread writes of the file as it was, up to there.
+//
+//   ThreadedFile file{fd, {start, size, 1, true}, syntax, "log.csv", state};
+//   const PiecesEnd end = ConvertInPieces(file, settings, converter, reader, 2, output, diagnostics);
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstddef>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -30,159 +39,338 @@
 
 namespace ambrelon_convert {
 
-// The bytes of input a piece aims at; it ends at the first record
-// boundary past them. Small, so that the first pieces, whose output
-// lands in memory not yet used, cost little on a file of a few MiB.
-inline constexpr off_t kPieceSize = off_t(1) << 20;
+// The bytes of input a piece aims at, and the room of each memory its
+// output is held in, enough for most pieces' output: handing on a piece
+// in parts costs the writer a wake-up each. Small, so that the first
+// pieces, whose output lands in memory not yet used, cost little on a
+// file of a few MiB.
+struct PieceSizes {
+  off_t piece = off_t(1) << 20;
+  std::size_t memory = (std::size_t(1) << 20) / 4 * 5 + (std::size_t(1) << 16);
+};
+
+// The sizes a run takes: PieceSizes, unless AMBRELON_CONVERT_PIECE_SIZE
+// gives the bytes a piece aims at, a testing knob that changes the work's
+// division and nothing it writes.
+PieceSizes PieceSizesOfRun();
 
 // The processors this process may run on, at least 1.
 unsigned AvailableProcessors();
 
-// Where the record that holds offset target - 1 ends, as an offset past
-// its LF, in [from, size] of a regular file, from being a record boundary;
-// size when no LF ends it. -1 with errno set when a read fails.
-off_t NextRecordBoundary(int fd, off_t from, off_t target, off_t size, RecordSyntax syntax);
+// What tells that a file changed.
+struct FileState {
+  off_t size = 0;
+  timespec modified{};
+  static FileState Of(const struct stat& info) { return {info.st_size, info.st_mtim}; }
+  bool operator==(const FileState& other) const {
+    return size == other.size && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+// Finds record boundaries in a regular file, a window at a time.
+class RecordBounds {
+ public:
+  RecordBounds(int fd, RecordSyntax syntax);
+
+  // Where the record that holds offset target - 1 ends, as an offset past
+  // its LF, in [from, size], from being where a record starts past any
+  // byte-order mark; size when no LF ends it. -1 with errno set when a
+  // read fails.
+  off_t Next(off_t from, off_t target, off_t size);
+
+  // The length of the UTF-8 byte-order mark at offset, 0 if none.
+  off_t MarkAt(off_t offset);
+
+ private:
+  // Whether [begin, end) holds a quote; -1 with errno set when a read fails.
+  int HasQuote(off_t begin, off_t end);
+
+  int fd_;
+  RecordSyntax syntax_;
+  std::unique_ptr<char[]> window_;
+};
+
+// The file a threaded run reads: span, from where the descriptor stood
+// (opens_input: no header was taken first), and its state at the start.
+struct ThreadedFile {
+  int fd;
+  ReadSpan span;
+  RecordSyntax syntax;
+  std::string name;
+  FileState state;
+};
+
+// How a threaded run ended: error is 0, the errno of the first failed
+// read (ENOMEM: out of memory) or kChanged, after the output before it;
+// end is the offset past the last record whose output went out.
+inline constexpr int kChanged = -1;
+struct PiecesEnd {
+  int error;
+  off_t end;
+};
 
 namespace detail {
 
-struct Piece {
-  off_t begin, end;
-  std::size_t lines = 0;  // LFs in it, once converted
-  bool done = false;
-  int error = 0;
+// Thrown to a thread whose piece is given up: the run ended before it.
+struct Abandoned {};
+
+// Output of a piece, a memory at a time, with the messages among it.
+struct Batch {
   OutputMemory output;
   std::vector<HeldMessage> held;  // their lines counted from the piece's first
+};
+
+struct Piece {
+  off_t begin, end;
+  bool opens_input = false;
+  bool front = false;    // the one being written
+  bool written = false;  // some of its output went out
+  bool done = false;
+  int error = 0;
+  std::size_t lines = 0;  // LFs in it, once done
+  std::size_t memories = 0;  // of its output, not yet given back
+  std::deque<Batch> batches;  // handed on, not yet written
   Diagnostics::Counts counts;
 };
 
-}  // namespace detail
+// What the threads share, under its mutex.
+class PieceQueue {
+ public:
+  explicit PieceQueue(PieceSizes sizes) : sizes_(sizes) {}
 
-// Converts span [begin, end) of regular file fd, starting a record on
-// line span.first_line, with threads threads, no more than it has pieces;
-// first is the converter that took what came before (a header), whose
-// choices each piece's converter takes on. Returns 0 or the errno of the
-// first failed read, after the output before it; kNoThread, having
-// written nothing, when the system gives no thread.
-inline constexpr int kNoThread = -1;
+  // Before any piece: the memories the run may hold, but for the piece
+  // being written.
+  void Allow(std::size_t memories) {
+    std::lock_guard lock(mutex);
+    memories_ = memories;
+    spare_.reserve(memories);
+  }
 
-template <class Converter>
-int ConvertInPieces(int fd, ReadSpan span, RecordSyntax syntax, const Settings& settings, const std::string& name,
-                    const Converter& first, unsigned threads, Output& output, Diagnostics& diagnostics) {
   std::mutex mutex;
   std::condition_variable changed;
-  std::deque<std::unique_ptr<detail::Piece>> pieces;  // in the file's order, none yet written
-  std::size_t taken = 0;                              // of pieces, those a thread has taken
+  std::deque<std::unique_ptr<Piece>> pieces;  // in the file's order, none yet written
+  std::size_t taken = 0;                      // of pieces, those a thread has taken
+  unsigned alive = 0;                         // threads that take pieces
   bool stop = false;
-  // Outputs of pieces written, kept for the next: their memory is reused,
-  // not asked of the system again.
-  std::vector<OutputMemory> spare;
 
-  // Each thread has one converter for all the pieces it takes, whose
-  // memo they share, and its messages are handed on with each piece.
-  const auto work = [&] {
+  // A memory for piece's output, with room for at least room bytes: once
+  // the run holds no more than it may, or, for the piece being written,
+  // once two of its own wait. Throws Abandoned when the run has stopped.
+  OutputMemory Memory(Piece& piece, std::size_t room);
+  // A memory of piece's back from the writer.
+  void Return(Piece& piece, OutputMemory memory);
+  // Output of piece, for the writer; done with its last.
+  void Hand(Piece& piece, Batch batch, bool done);
+
+ private:
+  const PieceSizes sizes_;
+  std::size_t memories_ = 0;  // held at most, but by the piece being written
+  std::size_t in_use_ = 0;
+  bool front_short_ = false;  // the piece being written waits for a memory given back
+  std::vector<OutputMemory> spare_;
+};
+
+// Where a thread's output goes as each memory fills: to its piece.
+class ToPiece final : public OutputSpill {
+ public:
+  ToPiece(PieceQueue& queue, std::vector<HeldMessage>& held) : queue_(queue), held_(held) {}
+  void Start(Piece& piece) { piece_ = &piece; }
+  void Spill(OutputMemory& memory, std::size_t room) override {
+    queue_.Hand(*piece_, Batch{std::move(memory), std::move(held_)}, false);
+    held_.clear();
+    memory = queue_.Memory(*piece_, room);
+  }
+
+ private:
+  PieceQueue& queue_;
+  std::vector<HeldMessage>& held_;
+  Piece* piece_ = nullptr;
+};
+
+// A thread's work: one converter for all the pieces it takes, whose memo
+// they share, its messages handed on with each piece's output.
+template <class Converter>
+void TakePieces(PieceQueue& queue, const ThreadedFile& file, const Settings& settings, const Converter& first) {
+  Piece* piece = nullptr;
+  try {
     RecordReader reader;
-    OutputMemory unused;
-    Output out(unused);
     std::vector<HeldMessage> held;
+    ToPiece spill(queue, held);
+    OutputMemory memory;
+    Output out(memory, spill);
     Diagnostics said(out, held);
     Converter converter(settings, out, said);
     for (;;) {
-      detail::Piece* piece;
       {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return stop || taken < pieces.size(); });
-        if (taken == pieces.size()) return;
-        piece = pieces[taken++].get();
-        if (!spare.empty()) {
-          piece->output = std::move(spare.back());
-          spare.pop_back();
-        }
+        std::unique_lock lock(queue.mutex);
+        queue.changed.wait(lock, [&] { return queue.stop || queue.taken < queue.pieces.size(); });
+        if (queue.stop) break;
+        piece = queue.pieces[queue.taken++].get();
       }
-      // Room for most outputs from the start: growing would copy them.
-      piece->output.Hold(std::size_t(piece->end - piece->begin) / 4 * 5 + (std::size_t(1) << 16));
-      out.HoldIn(piece->output);
+      spill.Start(*piece);
+      memory = queue.Memory(*piece, 0);
+      out.HoldIn(memory);
       // Its lines are numbered from 1: the pieces before it may not be
       // read yet, and its messages' lines are counted on when it is
       // written.
-      converter.StartPiece(name, first);
-      piece->error = reader.Read(fd, syntax, converter, {piece->begin, piece->end, 1});
+      converter.StartPiece(file.name, first);
+      piece->error = reader.Read(file.fd, file.syntax, converter, {piece->begin, piece->end, 1, piece->opens_input});
       piece->lines = reader.NextLine() - 1;
       out.Flush();
-      piece->held.clear();
-      piece->held.swap(held);
       piece->counts = said.TakeCounts();
-      std::lock_guard lock(mutex);
-      piece->done = true;
-      changed.notify_all();
+      queue.Hand(*piece, Batch{std::move(memory), std::move(held)}, true);
+      held.clear();
+      piece = nullptr;
     }
+  } catch (const std::bad_alloc&) {
+    // The piece it held is done, short of memory; its thread takes no more.
+    std::lock_guard lock(queue.mutex);
+    if (piece != nullptr) {
+      piece->error = ENOMEM;
+      piece->done = true;
+    }
+  } catch (const Abandoned&) {
+  }
+  std::lock_guard lock(queue.mutex);
+  --queue.alive;
+  queue.changed.notify_all();
+}
+
+// Writes a batch as one thread writes it: each message after the output
+// before it.
+void WriteBatch(const Batch& batch, const std::string& name, std::size_t line_before, Output& output,
+                Diagnostics& diagnostics);
+
+}  // namespace detail
+
+// Converts file.span, starting a record, with up to threads threads, no
+// more than it has pieces; first is the converter that took what came
+// before (a header), whose choices each piece's converter takes on, and
+// which converts here, with reader, what no thread can.
+template <class Converter>
+PiecesEnd ConvertInPieces(const ThreadedFile& file, const Settings& settings, Converter& first, RecordReader& reader,
+                          unsigned threads, Output& output, Diagnostics& diagnostics,
+                          PieceSizes sizes = PieceSizesOfRun()) {
+  const ReadSpan span = file.span;
+  int error = 0;
+  off_t written_to = span.begin;  // past the last piece whose output went out
+  std::size_t line_before = span.first_line - 1;  // the line before the next piece written
+  const off_t pieces_at_most = (span.end - span.begin + sizes.piece - 1) / sizes.piece;
+  const std::size_t workers = std::size_t(std::min(off_t(threads), pieces_at_most));
+  detail::PieceQueue queue(sizes);
+  std::vector<std::thread> started;
+
+  // What no thread can take is converted here, as on one thread.
+  const auto convert_here = [&](off_t begin, off_t end, bool opens_input) {
+    error = reader.Read(file.fd, file.syntax, first, {begin, end, line_before + 1, opens_input});
+    line_before = reader.NextLine() - 1;
+    if (error == 0) written_to = end;
   };
 
-  std::vector<std::thread> workers;
-  const off_t pieces_at_most = (span.end - span.begin) / kPieceSize + 1;
-  for (off_t i = 0; i < std::min(off_t(threads), pieces_at_most); ++i) {
-    try {
-      workers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // the threads there are do the work
-    }
-  }
-  if (workers.empty()) return kNoThread;
-
-  int error = 0;
-  off_t at = span.begin;
-  std::size_t line_before = span.first_line - 1;  // the line before the next piece written
-  const std::size_t most_held = 2 * workers.size();
-  for (;;) {
-    // Pieces are cut ahead of the threads, as far as memory allows.
-    while (error == 0 && at < span.end) {
+  try {
+    RecordBounds bounds(file.fd, file.syntax);
+    started.reserve(workers);
+    for (std::size_t i = 0; i < workers; ++i) {
       {
-        std::lock_guard lock(mutex);
-        if (pieces.size() >= most_held) break;
+        std::lock_guard lock(queue.mutex);
+        ++queue.alive;
       }
-      const off_t end = NextRecordBoundary(fd, at, std::min(span.end, at + kPieceSize), span.end, syntax);
-      auto piece = std::make_unique<detail::Piece>();
-      piece->begin = at;
-      // Where no boundary could be read, the rest is one piece, whose own
-      // read meets the failure and reports it.
-      piece->end = end < 0 ? span.end : end;
-      std::lock_guard lock(mutex);
-      pieces.push_back(std::move(piece));
-      changed.notify_all();
-      at = pieces.back()->end;
+      try {
+        started.emplace_back([&] { detail::TakePieces(queue, file, settings, first); });
+      } catch (const std::system_error&) {
+        // The threads there are do the work.
+        std::lock_guard lock(queue.mutex);
+        --queue.alive;
+        break;
+      }
     }
-    std::unique_ptr<detail::Piece> piece;
-    {
-      std::unique_lock lock(mutex);
-      if (pieces.empty()) break;
-      changed.wait(lock, [&] { return pieces.front()->done; });
-      piece = std::move(pieces.front());
-      pieces.pop_front();
-      --taken;
+    // Three memories a thread: each may have a piece done while the one
+    // before it is written, and fill another.
+    queue.Allow(3 * started.size());
+    // A byte-order mark is no part of the first record's quotes.
+    const off_t mark = span.opens_input ? bounds.MarkAt(span.begin) : 0;
+    off_t at = span.begin;
+    const std::size_t most_held = 2 * std::max<std::size_t>(started.size(), 1);
+    for (;;) {
+      // Pieces are cut ahead of the threads, as far as they may be held.
+      while (at < span.end) {
+        {
+          std::lock_guard lock(queue.mutex);
+          if (queue.pieces.size() >= most_held) break;
+        }
+        const off_t from = at == span.begin ? at + mark : at;
+        const off_t end = bounds.Next(from, std::min(span.end, from + sizes.piece), span.end);
+        auto piece = std::make_unique<detail::Piece>();
+        piece->begin = at;
+        piece->opens_input = span.opens_input && at == span.begin;
+        // Where no boundary could be read, the rest is one piece, whose own
+        // read meets the failure and reports it.
+        piece->end = end < 0 ? span.end : end;
+        at = piece->end;
+        std::lock_guard lock(queue.mutex);
+        queue.pieces.push_back(std::move(piece));
+        queue.changed.notify_all();
+      }
+      std::unique_lock lock(queue.mutex);
+      if (queue.pieces.empty()) break;
+      detail::Piece& piece = *queue.pieces.front();
+      if (!piece.front) {
+        piece.front = true;
+        queue.changed.notify_all();
+      }
+      queue.changed.wait(lock, [&] { return piece.done || !piece.batches.empty() || queue.alive == 0; });
+      if (!piece.done && piece.batches.empty()) {
+        // No thread is left to take it, or none was given: the rest is
+        // read here.
+        lock.unlock();
+        convert_here(piece.begin, span.end, piece.opens_input);
+        break;
+      }
+      std::deque<detail::Batch> batches;
+      batches.swap(piece.batches);
+      const bool done = piece.done;
+      lock.unlock();
+      if (done && piece.error == ENOMEM && !piece.written) {
+        // Its thread ran out of memory before any of it went out.
+        for (detail::Batch& batch : batches) queue.Return(piece, std::move(batch.output));
+        convert_here(piece.begin, piece.end, piece.opens_input);
+      } else {
+        for (detail::Batch& batch : batches) {
+          // Output read before a change is not written.
+          struct stat info;
+          if (error == 0 && fstat(file.fd, &info) != 0) error = errno;
+          if (error == 0 && FileState::Of(info) != file.state) error = kChanged;
+          if (error == 0) {
+            detail::WriteBatch(batch, file.name, line_before, output, diagnostics);
+            piece.written = true;
+          }
+          queue.Return(piece, std::move(batch.output));
+        }
+        if (done && error == 0) {
+          diagnostics.Count(piece.counts);
+          line_before += piece.lines;
+          error = piece.error;
+          if (error == 0) written_to = piece.end;
+        }
+      }
+      if (error != 0) break;
+      if (done) {
+        std::lock_guard relock(queue.mutex);
+        queue.pieces.pop_front();
+        --queue.taken;
+      }
     }
-    // Nothing after a failed read is written.
-    if (error != 0) continue;
-    // Written as one thread writes it: each message after the output
-    // before it.
-    std::size_t written = 0;
-    for (const HeldMessage& message : piece->held) {
-      output.Append(piece->output.View().substr(written, message.after - written));
-      written = message.after;
-      diagnostics.Say(message, name, line_before);
-    }
-    output.Append(piece->output.View().substr(written));
-    diagnostics.Count(piece->counts);
-    line_before += piece->lines;
-    error = piece->error;
-    std::lock_guard lock(mutex);
-    spare.push_back(std::move(piece->output));
+  } catch (const std::bad_alloc&) {
+    error = ENOMEM;
   }
   {
-    std::lock_guard lock(mutex);
-    stop = true;
-    changed.notify_all();
+    std::lock_guard lock(queue.mutex);
+    queue.stop = true;
+    queue.changed.notify_all();
   }
-  for (std::thread& worker : workers) worker.join();
-  return error;
+  for (std::thread& thread : started) thread.join();
+  return {error, written_to};
 }
 
 }  // namespace ambrelon_convert

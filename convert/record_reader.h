@@ -25,17 +25,20 @@
 
 namespace ambrelon_convert {
 
+// A record whose text (its line end not counted) is longer than this is
+// too long, whatever the reads or pieces that cut it: decided here alone.
 inline constexpr std::size_t kMaxRecord = std::size_t(1) << 20;
 inline constexpr std::size_t kReadSize = std::size_t(1) << 18;
 
 // What a read takes: the input from where it stands to its end, read as
 // it comes; or, of a regular file, the bytes from begin to end, which
-// start a record (and the file, where begin is 0), the first on line
-// first_line.
+// start a record (and the input, with opens_input: a byte-order mark may
+// open it), the first on line first_line.
 struct ReadSpan {
   off_t begin = 0;
   off_t end = -1;  // -1: as it comes
   std::size_t first_line = 1;
+  bool opens_input = false;
 };
 
 struct Record {
@@ -50,8 +53,8 @@ class RecordHandler {
   // A UTF-8 byte-order mark that opened the file; it belongs to no record.
   virtual void ByteOrderMark(std::string_view mark) = 0;
   virtual void WholeRecord(const Record& record) = 0;
-  // A record longer than kMaxRecord: its bytes as they come, then its end
-  // (line says where it started).
+  // A record whose text is longer than the reader's limit: its bytes as
+  // they come, then its end (line says where it started).
   virtual void LongRecordPiece(std::string_view piece) = 0;
   virtual void LongRecordEnd(const Record& end) = 0;
   // Input that may wait for more comes next: what is ready should go out.
@@ -69,8 +72,8 @@ class RecordHandler {
 
 class RecordReader {
  public:
-  // Records longer than max_record are handed on in pieces; input is
-  // read read_size bytes at a time.
+  // Records whose text is longer than max_record are handed on in pieces;
+  // input is read read_size bytes at a time, no more than max_record.
   explicit RecordReader(std::size_t max_record = kMaxRecord, std::size_t read_size = kReadSize);
 
   // Reads fd to its end, or the span; 0, or the errno of a failed read.
@@ -194,7 +197,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Read(int fd, RecordSyntax synta
   FdSource source{*this, fd, span, !spanned && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))};
   PartsRead read(syntax);
   read.line = span.first_line;
-  read.file_start = !spanned || span.begin == 0;  // before any read moves the span on
+  read.file_start = !spanned || span.opens_input;
   return Run(source, handler, read);
 }
 
@@ -233,6 +236,10 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Run(Source& source, Handler& ha
   bool at_end = false;
   while (!at_end) {
     if (source.MayWait()) handler.BeforeWait();
+    // A record that began before this read may be longer than the limit
+    // once joined: it is ended by the scanner, which measures it, and
+    // runs of lines start after it, each within one read.
+    const char* const fresh = buffer + kept;
     const ssize_t got = source.Fill(buffer + kept);
     if (got == kNothingYet) {
       read.scanner = scanner;
@@ -270,7 +277,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Run(Source& source, Handler& ha
     const char* const last_newline =
         kTakesLines ? static_cast<const char*>(memrchr(begin, '\n', std::size_t(end - begin))) : nullptr;
     const auto take_run = [&] {
-      if (long_record || last_newline == nullptr || begin > last_newline) return;
+      if (long_record || last_newline == nullptr || begin > last_newline || begin < fresh) return;
       if constexpr (kTakesLines) {
         const char* const taken = handler.Lines(PaddedRun{begin, last_newline + 1}, line);
         if (taken == begin) return;
@@ -292,7 +299,8 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Run(Source& source, Handler& ha
       record.text = std::string_view(begin, std::size_t(line_end.data() - begin));
       record.end = line_end;
       record.quoted = scanner.Quoted();
-      if (long_record) {
+      if (long_record || record.text.size() > max_record_) [[unlikely]] {
+        if (!long_record) record.line = line;
         handler.LongRecordPiece(record.text);
         handler.LongRecordEnd(record);
         long_record = false;
@@ -307,9 +315,9 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Run(Source& source, Handler& ha
       scanned = 0;
     }
     scanned = std::size_t(end - begin);
-    if (long_record || scanned > max_record_) {
-      // Held back: a CR that may belong to the line end.
-      const std::size_t piece = scanned - (!at_end && scanned > 0 && end[-1] == '\r' ? 1 : 0);
+    // Held back: a CR that may belong to the line end, as a last one does.
+    const std::size_t piece = scanned - (scanned > 0 && end[-1] == '\r' ? 1 : 0);
+    if (long_record || piece > max_record_) {
       if (!long_record) record.line = line;
       long_record = true;
       handler.LongRecordPiece(std::string_view(begin, piece));
@@ -330,7 +338,8 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Run(Source& source, Handler& ha
     }
     record.text = text;
     record.quoted = scanner.Quoted();
-    if (long_record) {
+    if (long_record || text.size() > max_record_) {
+      if (!long_record) record.line = line;
       handler.LongRecordPiece(record.text);
       handler.LongRecordEnd(record);
     } else {

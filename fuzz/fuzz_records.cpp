@@ -3,6 +3,7 @@
 // - every byte comes back, as the mark, a record, a piece or a line end;
 // - records end where a plain reading of the quotes puts them, however the
 //   reads cut the input, and a record over the limit does not move them;
+// - a record comes whole exactly when its text is within the limit;
 // - the fields of a record put back together with their delimiters are it.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -62,7 +63,7 @@ class Collector final : public RecordHandler {
     FUZZ_CHECK(record.end.empty() || record.end == "\n" || record.end == "\r\n" || record.end == "\r");
     // A CR before the LF belongs to the end.
     FUZZ_CHECK(record.end != "\n" || record.text.empty() || record.text.back() != '\r');
-    whole_.push_back(record.text.size() + record.end.size());
+    whole_.push_back(record.text.size());
     Append(record);
   }
   void LongRecordPiece(std::string_view piece) override {
@@ -72,7 +73,7 @@ class Collector final : public RecordHandler {
   void LongRecordEnd(const Record& end) override {
     all_.append(end.end);
     ends_.push_back(all_.size());
-    long_.push_back(long_size_ + end.end.size());
+    long_.push_back(long_size_);
     long_size_ = 0;
   }
   void BeforeWait() override {}
@@ -134,9 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t end : PlainRecordEnds(std::string_view(input).substr(mark), syntax)) expected.push_back(mark + end);
   if (expected.empty() ? input.size() > mark : expected.back() < input.size()) expected.push_back(input.size());
   FUZZ_CHECK(collector.ends() == expected);
-  // The limit decides which records come whole: never one within it, and
-  // always one past it by more than a read.
-  for (std::size_t whole : collector.whole()) FUZZ_CHECK(whole <= max_record + read_size + 2);
+  // The limit alone decides which records come whole, by their text's
+  // length, however the reads cut them.
+  for (std::size_t whole : collector.whole()) FUZZ_CHECK(whole <= max_record);
   for (std::size_t length : collector.long_sizes()) FUZZ_CHECK(length > max_record);
   return 0;
 }
