@@ -28,13 +28,16 @@ namespace ambrelon_convert {
 namespace detail {
 
 // The threads a file is converted on from where fd stands: more than
-// one only for a regular file, and by default one with kThreadedSize or
-// more bytes to read.
+// one only for a regular file, and by default one for each kThreadedSize
+// bytes to read, up to the processors, since starting threads costs more
+// than they give on less.
 inline unsigned ThreadsFor(int fd, const Settings& settings, struct stat& info) {
   if (settings.profile || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 1;
   if (settings.threads != 0) return settings.threads;
   const off_t start = lseek(fd, 0, SEEK_CUR);
-  return start >= 0 && info.st_size - start >= kThreadedSize ? AvailableProcessors() : 1;
+  if (start < 0 || info.st_size <= start) return 1;
+  const long long shares = (info.st_size - start) / kThreadedSize;
+  return unsigned(std::clamp<long long>(shares, 1, AvailableProcessors()));
 }
 
 // A regular file on threads, from where fd stands, which is left past

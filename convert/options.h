@@ -35,8 +35,8 @@ struct Settings {
   RecordSyntax syntax;
   bool header = false;
   bool keep = false;
-  // Threads for a regular file; 0: as many as there are processors, for
-  // a file of kThreadedSize or more.
+  // Threads for a regular file; 0: one for each kThreadedSize to read, up
+  // to as many as there are processors.
   unsigned threads = 0;
 };
 

@@ -76,8 +76,8 @@ inline constexpr OptionSpec kOptionTable[] = {
     {"header", kInFilter | kInStream, 0, "", "the first record names the fields; it is copied"},
     {"keep", kInFilter | kInStream, 0, "", "leave an unreadable field as it was"},
     {"threads", kInFilter, 'j', "N",
-     "convert a regular file on N threads, written in order as one thread writes it (default: every processor for "
-     "a file of 8 MiB or more, else 1; pipes, terminals and --profile take one)"},
+     "convert a regular file on N threads, written in order as one thread writes it (default: one for each 8 MiB "
+     "to read, up to every processor; pipes, terminals and --profile take one)"},
     {"list_locales", kInFilter, 0, "",
      "list the locales --locale and --output-locale take, a tag and its English name a line, and exit"},
     {"help", kInFilter, 0, "", "show this help and exit"},

@@ -182,7 +182,7 @@ class Threads(unittest.TestCase):
                         self.assertEqual(many.stdout, one.stdout)
                         self.assertEqual(many.stderr, one.stderr)
                         self.assertEqual(many.returncode, one.returncode)
-            # By default a file this large takes every processor.
+            # By default a file this large takes a thread for each 8 MiB it holds.
             self.assertEqual(run(runs[0][0] + [lines]).stdout, alone[0].stdout)
 
     def test_output_longer_than_its_piece(self):
