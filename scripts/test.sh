@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every preset and runs every test: the
 # native and sanitizer suites, the Windows builds under Wine, the ARM build
-# under qemu, the npm package in Node and the page in Chromium, and a
-# minute of fuzzing per fuzz target.
+# under qemu, the npm package in Node and the page in Chromium, and
+# 45 seconds of fuzzing per fuzz target.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,7 +38,8 @@ step "tests, Windows" bash scripts/windows-tests.sh
 step "tests, aarch64 under qemu" bash scripts/aarch64-tests.sh
 step "tests, the npm package in Node" bash scripts/npm-tests.sh
 step "tests, the page in Chromium" bash scripts/page-tests.sh
-step "fuzzing, a minute per target" bash scripts/fuzz.sh 60
+# Eight targets: 45 seconds each keeps the whole run within its budget.
+step "fuzzing, 45 seconds per target" bash scripts/fuzz.sh 45
 
 echo "steps: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]
