@@ -15,38 +15,33 @@ std::size_t Width(std::string_view text) {
   return width;
 }
 
-bool IsSwitch(std::string_view name) {
-  const OptionSpec* spec = FindOption(name);
-  return spec != nullptr && spec->argument.empty();
-}
-
 }  // namespace
 
-std::string SpelledName(const OptionSpec& spec, Face face) {
+std::string SpelledName(const OptionEntry& entry, Face face) {
   std::string spelled;
   switch (face) {
     case Face::kFilter:
       spelled = "--";
-      for (char c : spec.name) spelled.push_back(c == '_' ? '-' : c);
+      for (char c : entry.name) spelled.push_back(c == '_' ? '-' : c);
       return spelled;
     case Face::kJavaScript:
-      if (!spec.js_name.empty()) return std::string(spec.js_name);
-      for (std::size_t i = 0; i < spec.name.size(); ++i) {
-        const char c = spec.name[i];
-        if (c != '_') spelled.push_back(i > 0 && spec.name[i - 1] == '_' ? char(c - ('a' - 'A')) : c);
+      if (!entry.js_name.empty()) return std::string(entry.js_name);
+      for (std::size_t i = 0; i < entry.name.size(); ++i) {
+        const char c = entry.name[i];
+        if (c != '_') spelled.push_back(i > 0 && entry.name[i - 1] == '_' ? char(c - ('a' - 'A')) : c);
       }
       return spelled;
     case Face::kPython:
     case Face::kSql:
       break;
   }
-  return std::string(spec.name);
+  return std::string(entry.name);
 }
 
 std::string Spelled(std::string_view name, std::string_view value, Face face) {
-  const OptionSpec* spec = FindOption(name);
-  const std::string spelled = spec != nullptr ? SpelledName(*spec, face) : std::string(name);
-  const bool is_switch = IsSwitch(name);
+  const OptionEntry* entry = FindOption(name);
+  const std::string spelled = entry != nullptr ? SpelledName(*entry, face) : std::string(name);
+  const bool is_switch = entry != nullptr && entry->argument.empty();
   switch (face) {
     case Face::kFilter:
       return is_switch ? spelled : spelled + "=" + std::string(value);
@@ -63,24 +58,24 @@ std::string Spelled(std::string_view name, std::string_view value, Face face) {
 std::string OptionTextNames() {
   std::string names;
   std::string_view last;
-  for (const OptionSpec& spec : kOptionTable) {
-    if ((spec.faces & kInSql) == 0) continue;
+  for (const OptionEntry& entry : kOptionTable) {
+    if ((entry.faces & kInSql) == 0) continue;
     if (!last.empty()) names.append(names.empty() ? "" : ", ").append(last);
-    last = spec.name;
+    last = entry.name;
   }
   return names + " and " + std::string(last);
 }
 
 std::string FilterOptionHelp() {
   std::string help;
-  for (const OptionSpec& spec : kOptionTable) {
-    if ((spec.faces & kInFilter) == 0) continue;
-    std::string line = spec.flag != 0 ? std::string("  -") + spec.flag + ", " : std::string("      ");
-    line += SpelledName(spec, Face::kFilter);
-    if (!spec.argument.empty()) line.append("=").append(spec.argument);
+  for (const OptionEntry& entry : kOptionTable) {
+    if ((entry.faces & kInFilter) == 0) continue;
+    std::string line = entry.flag != 0 ? std::string("  -") + entry.flag + ", " : std::string("      ");
+    line += SpelledName(entry, Face::kFilter);
+    if (!entry.argument.empty()) line.append("=").append(entry.argument);
     line.append(Width(line) + 2 > kHelpColumn ? 2 : kHelpColumn - Width(line), ' ');
     // The help's words, as many on a line as fit.
-    for (std::string_view rest = spec.help; !rest.empty();) {
+    for (std::string_view rest = entry.help; !rest.empty();) {
       const std::size_t end = std::min(rest.find(' '), rest.size());
       const std::string_view word = rest.substr(0, end);
       const bool starts_line = line.back() == ' ' && Width(line) <= kContinuedColumn;
