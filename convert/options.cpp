@@ -88,7 +88,7 @@ constexpr std::string_view kUsageTail =
     "was wrong.\n";
 
 using ambrelon::faces::kOptionTable;
-using ambrelon::faces::OptionSpec;
+using ambrelon::faces::OptionEntry;
 
 // An option without a short flag is told by its place in the table, past
 // every character a short flag may be.
@@ -103,24 +103,24 @@ struct GetoptTable {
   GetoptTable() {
     names.reserve(std::size(kOptionTable));
     for (std::size_t i = 0; i < std::size(kOptionTable); ++i) {
-      const OptionSpec& spec = kOptionTable[i];
-      if ((spec.faces & ambrelon::faces::kInFilter) == 0) continue;
-      names.push_back(ambrelon::faces::SpelledName(spec, ambrelon::faces::Face::kFilter).substr(2));
-      const int has_argument = spec.argument.empty() ? no_argument : required_argument;
-      options.push_back({names.back().c_str(), has_argument, nullptr, spec.flag != 0 ? spec.flag : kLongOnly + int(i)});
-      if (spec.flag != 0) short_options.append(1, spec.flag).append(spec.argument.empty() ? "" : ":");
+      const OptionEntry& entry = kOptionTable[i];
+      if ((entry.faces & ambrelon::faces::kInFilter) == 0) continue;
+      names.push_back(ambrelon::faces::SpelledName(entry, ambrelon::faces::Face::kFilter).substr(2));
+      const int has_argument = entry.argument.empty() ? no_argument : required_argument;
+      options.push_back({names.back().c_str(), has_argument, nullptr, entry.flag != 0 ? entry.flag : kLongOnly + int(i)});
+      if (entry.flag != 0) short_options.append(1, entry.flag).append(entry.argument.empty() ? "" : ":");
     }
     options.push_back({nullptr, 0, nullptr, 0});
   }
 };
 
 // The option table's entry getopt_long returned, or null.
-const OptionSpec* SpecOf(int option) {
+const OptionEntry* EntryOf(int option) {
   if (option >= kLongOnly && std::size_t(option - kLongOnly) < std::size(kOptionTable)) {
     return &kOptionTable[option - kLongOnly];
   }
-  for (const OptionSpec& spec : kOptionTable) {
-    if (spec.flag != 0 && spec.flag == option) return &spec;
+  for (const OptionEntry& entry : kOptionTable) {
+    if (entry.flag != 0 && entry.flag == option) return &entry;
   }
   return nullptr;
 }
@@ -222,12 +222,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   for (int option; (option = getopt_long(argc, argv, getopt_table.short_options.c_str(), getopt_table.options.data(),
                                          nullptr)) != -1;) {
     if (option == ':') return UsageError("option " + Quoted(argv[optind - 1]) + " needs an argument");
-    const OptionSpec* const spec = SpecOf(option);
-    if (spec == nullptr) {
+    const OptionEntry* const entry = EntryOf(option);
+    if (entry == nullptr) {
       return optopt != 0 ? UsageError(std::string("invalid option -- '") + char(optopt) + "'")
                          : UsageError("unrecognized option " + Quoted(argv[optind - 1]));
     }
-    const std::string_view name = spec->name;
+    const std::string_view name = entry->name;
     std::string error;
     if (name == "help") {
       return Exit(0, std::string(kUsageHead) + ambrelon::faces::FilterOptionHelp() + std::string(kUsageTail));
@@ -236,9 +236,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     if (name == "list_locales") return Exit(0, LocaleList());
     if (name == "exact") {
       error = set("reading", "program");
-    } else if ((spec->faces & ambrelon::faces::kInSql) != 0 || name == "format") {
+    } else if ((entry->faces & ambrelon::faces::kInSql) != 0 || name == "format") {
       // The options every face takes, by their shared names and words.
-      error = set(name, spec->argument.empty() ? "1" : optarg);
+      error = set(name, entry->argument.empty() ? "1" : optarg);
     } else if (name == "field") {
       error = ParseFieldList(optarg, settings.fields);
     } else if (name == "profile") {

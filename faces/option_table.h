@@ -4,7 +4,7 @@
 // options by it, and a test holds the manual page, README, Python's and
 // npm's option names to it.
 //
-//   const OptionSpec* zone = FindOption("zone");
+//   const OptionEntry* zone = FindOption("zone");
 //   zone->faces & kInPython                         // taken as zone="keep"
 //   Spelled("zone", "keep", Face::kJavaScript)      // "{zone: 'keep'}"
 #pragma once
@@ -23,7 +23,7 @@ namespace ambrelon::faces {
 enum : std::uint8_t { kInFilter = 1, kInPython = 2, kInSql = 4, kInJavaScript = 8, kInStream = 16 };
 inline constexpr std::uint8_t kEveryFace = kInFilter | kInPython | kInSql | kInJavaScript | kInStream;
 
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;      // Python's and the databases': "output_locale"
   std::uint8_t faces;         // of the bits above
   char flag;                  // the filter's short option, or 0
@@ -33,7 +33,7 @@ struct OptionSpec {
 };
 
 // In the order --help lists them.
-inline constexpr OptionSpec kOptionTable[] = {
+inline constexpr OptionEntry kOptionTable[] = {
     {"format", kInFilter | kInPython | kInJavaScript | kInStream, 'f', "ANSWER",
      "the format as typed at Ambrelon's prompt (default 3M): 1 HH, 2 HH:MM, 3 HH:MM:SS, 5 H, 6 H:MM, 7 H:MM:SS; "
      "with M for 24-hour output, else 12-hour with am/pm; or a pattern: '%H:%M', '%I:%M %p' (see below)"},
@@ -85,16 +85,16 @@ inline constexpr OptionSpec kOptionTable[] = {
 };
 
 // The option of this name, or null.
-constexpr const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptionTable) {
-    if (spec.name == name) return &spec;
+constexpr const OptionEntry* FindOption(std::string_view name) {
+  for (const OptionEntry& entry : kOptionTable) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
 
 // The option's name as the face writes it: "--output-locale" on the
 // command line, "output_locale" in Python and SQL, "outputLocale" in npm.
-std::string SpelledName(const OptionSpec& spec, Face face);
+std::string SpelledName(const OptionEntry& entry, Face face);
 
 // An option with its value as the face writes it: "--zone=keep",
 // zone="keep", zone=keep, {zone: 'keep'}; a switch's value is "1".

@@ -78,9 +78,9 @@ bool IsOutputOption(std::string_view name) {
 }
 
 std::string SetOption(Settings& settings, std::string_view name, std::string_view value, Face face) {
-  const OptionSpec* const spec = FindOption(name);
-  if (spec == nullptr || (spec->faces & (kInPython | kInSql | kInJavaScript)) == 0) return UnknownOption(name);
-  const std::string named = SpelledName(*spec, face);
+  const OptionEntry* const entry = FindOption(name);
+  if (entry == nullptr || (entry->faces & (kInPython | kInSql | kInJavaScript)) == 0) return UnknownOption(name);
+  const std::string named = SpelledName(*entry, face);
   if (name == "reading") {
     return Choose<Reading>(named, value, {{"safe", Reading::kSafe}, {"program", Reading::kProgram}},
                            "safe or program", settings.reading);

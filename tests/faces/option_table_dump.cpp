@@ -9,16 +9,16 @@
 
 int main() {
   using namespace ambrelon::faces;
-  for (const OptionSpec& spec : kOptionTable) {
+  for (const OptionEntry& entry : kOptionTable) {
     std::string faces;
     for (const auto& [bit, letter] : {std::pair{kInFilter, 'f'}, {kInPython, 'p'}, {kInSql, 's'},
                                       {kInJavaScript, 'j'}, {kInStream, 't'}}) {
-      if ((spec.faces & bit) != 0) faces.push_back(letter);
+      if ((entry.faces & bit) != 0) faces.push_back(letter);
     }
-    const std::string flag = spec.flag != 0 ? std::string(1, spec.flag) : std::string();
-    std::printf("%.*s\t%s\t%s\t%.*s\t%s\t%s\t%s\t%s\n", int(spec.name.size()), spec.name.data(), faces.c_str(),
-                flag.c_str(), int(spec.argument.size()), spec.argument.data(),
-                SpelledName(spec, Face::kFilter).c_str(), SpelledName(spec, Face::kPython).c_str(),
-                SpelledName(spec, Face::kSql).c_str(), SpelledName(spec, Face::kJavaScript).c_str());
+    const std::string flag = entry.flag != 0 ? std::string(1, entry.flag) : std::string();
+    std::printf("%.*s\t%s\t%s\t%.*s\t%s\t%s\t%s\t%s\n", int(entry.name.size()), entry.name.data(), faces.c_str(),
+                flag.c_str(), int(entry.argument.size()), entry.argument.data(),
+                SpelledName(entry, Face::kFilter).c_str(), SpelledName(entry, Face::kPython).c_str(),
+                SpelledName(entry, Face::kSql).c_str(), SpelledName(entry, Face::kJavaScript).c_str());
   }
 }

@@ -44,6 +44,18 @@ after(async () => {
 
 // A page opened on the built file, with every request it makes recorded
 // and downloads saved to a folder of its own.
+// The page's JavaScript heap: used() reads the bytes in use, collect()
+// collects its garbage.
+async function heapMeter(page) {
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  return {
+    used: async () =>
+      (await session.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'JSHeapUsedSize').value,
+    collect: () => session.send('HeapProfiler.collectGarbage'),
+  };
+}
+
 async function openPage() {
   const page = await browser.newPage();
   const requests = [];
@@ -374,10 +386,7 @@ test('a file of a few hundred MB converts with the heap bounded, and a run cance
   while (size < 240e6) size += writeSync(fd, `${block}\n`);
   closeSync(fd);
   const { page } = await openPage();
-  const session = await page.createCDPSession();
-  await session.send('Performance.enable');
-  const heap = async () =>
-    (await session.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'JSHeapUsedSize').value;
+  const { used: heap } = await heapMeter(page);
   await (await page.$('#file')).uploadFile(file);
   await page.waitForFunction(() => document.getElementById('convert').disabled === false);
   const before = await heap();
@@ -420,10 +429,7 @@ test('256 MB whose every cell is unreadable converts with the heaps under 64 MB,
   assert.ok(count > 2e6, `${count} unreadable`);
 
   const { page } = await openPage();
-  const session = await page.createCDPSession();
-  await session.send('Performance.enable');
-  const heap = async () =>
-    (await session.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'JSHeapUsedSize').value;
+  const { used: heap, collect } = await heapMeter(page);
   await (await page.$('#file')).uploadFile(file);
   await page.waitForFunction(() => document.getElementById('input-name').textContent.startsWith('notes.csv'));
   await chooseColumns(page, ['2']);
@@ -441,7 +447,7 @@ test('256 MB whose every cell is unreadable converts with the heaps under 64 MB,
     mostInWorker = Math.max(mostInWorker, await workerHeap());
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
-  await session.send('HeapProfiler.collectGarbage');
+  await collect();
   const after = await heap();
   const mib = (bytes) => `${(bytes / 2 ** 20).toFixed(1)} MiB`;
   console.log(`${count} unreadable cells in ${Date.now() - started} ms; the page's heap ${mib(most)} at most while`,
