@@ -3,7 +3,6 @@
 //
 //   import ambrelon._ambrelon as core
 //   core.convert(["8:00 pm", None], {"format": "3M", "zone": "keep"}, ())
-#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -14,6 +13,8 @@
 #include <ambrelon/form.h>
 #include <ambrelon/version.h>
 
+#include "arrow_columns.h"
+#include "numpy_arrays.h"
 #include "settings.h"
 #include "text_memo.h"
 
@@ -28,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace py = pybind11;
@@ -35,6 +37,7 @@ namespace py = pybind11;
 namespace {
 
 using namespace ambrelon;
+using namespace ambrelon_python;
 
 using faces::Errors;
 enum class Kind : std::uint8_t { kText, kMissing, kOther };
@@ -180,20 +183,19 @@ Container ContainerLike(py::handle values) {
 // once its element is read.
 struct Items {
   explicit Items(py::handle values) {
-    if (py::isinstance<py::array>(values)) {
-      py::array array = py::reinterpret_borrow<py::array>(values);
-      if (array.ndim() == 1 && array.dtype().kind() == 'O' && array.strides(0) == py::ssize_t(sizeof(PyObject*))) {
-        Hold(array);
+    if (IsNumpyArray(values) && values.attr("ndim").cast<int>() == 1) {
+      const py::object array = py::reinterpret_borrow<py::object>(values);
+      if (array.attr("dtype").attr("kind").cast<std::string>() == "O" &&
+          array.attr("strides")[py::int_(0)].cast<py::ssize_t>() == py::ssize_t(sizeof(PyObject*))) {
+        Hold(array, NumpyBuffer::kRead);
         return;
       }
-      if (array.ndim() == 1) {
-        // A new object array's slots start null, which NumPy reads as None.
-        Hold(py::array(py::dtype("O"), std::vector<py::ssize_t>{array.shape(0)}));
-        copy = Container::kArray;
-        source_ = array;
-        made_ = 0;
-        return;
-      }
+      // A new object array's slots hold None until filled.
+      Hold(NewNumpyArray(py::len(array), "O"), NumpyBuffer::kWrite);
+      copy = Container::kArray;
+      source_ = array;
+      made_ = 0;
+      return;
     }
     if (PyTuple_Check(values.ptr())) {
       holder = py::reinterpret_borrow<py::object>(values);
@@ -224,15 +226,17 @@ struct Items {
   std::optional<Container> copy;  // what holder is, where it is a copy
 
  private:
-  void Hold(py::array array) {
-    size = std::size_t(array.shape(0));
-    items = static_cast<PyObject**>(const_cast<void*>(array.data()));
+  void Hold(py::object array, NumpyBuffer::Access access) {
+    buffer_.emplace(array, access);
+    size = buffer_->size();
+    items = buffer_->data<PyObject*>();
     holder = std::move(array);
     made_ = size;
   }
 
-  py::object source_;  // the array whose elements are made objects in holder
-  std::size_t made_;   // how many of them are
+  std::optional<NumpyBuffer> buffer_;  // an object array's slots, held while they are read
+  py::object source_;                  // the array whose elements are made objects in holder
+  std::size_t made_;                   // how many of them are
 };
 
 // A str with lone surrogates stands for no UTF-8 text: a lone byte that
@@ -340,9 +344,9 @@ class Results {
     }
     const auto size = py::ssize_t(items.size);
     if (kind == Container::kArray) {
-      py::array array(py::dtype("O"), std::vector<py::ssize_t>{size});
-      slots_ = static_cast<PyObject**>(array.mutable_data());
-      made_ = std::move(array);
+      made_ = NewNumpyArray(items.size, "O");
+      buffer_.emplace(made_, NumpyBuffer::kWrite);
+      slots_ = buffer_->data<PyObject*>();
       return;
     }
     made_ = py::reinterpret_steal<py::object>(kind == Container::kList ? PyList_New(size) : PyTuple_New(size));
@@ -370,6 +374,7 @@ class Results {
 
  private:
   py::object made_;
+  std::optional<NumpyBuffer> buffer_;  // a new object array's slots
   PyObject** slots_;
   bool hidden_ = false;
 };
@@ -382,6 +387,13 @@ TimeReading ReadWithin(std::string_view text, const ReadOptions& read) {
   return too_long;
 }
 
+// A label as pandas shows it: a NumPy scalar as the Python value it holds
+// (20, not np.int64(20)).
+py::object LabelOf(py::object label) {
+  static const py::handle generic = NumpyName("generic");
+  return PyObject_IsInstance(label.ptr(), generic.ptr()) == 1 ? label.attr("item")() : label;
+}
+
 // Where an element stands, as pandas says it: " at position 3, index
 // label 'b'" (the label where the caller gives an index), nothing for a
 // value converted alone.
@@ -392,9 +404,7 @@ struct Where {
   std::string Of(std::size_t position) const {
     if (alone) return {};
     std::string where = " at position " + std::to_string(position);
-    if (!labels.is_none()) {
-      where += ", index label " + ReprOf(labels[py::int_(position)]);
-    }
+    if (!labels.is_none()) where += ", index label " + ReprOf(LabelOf(labels[py::int_(position)]));
     return where;
   }
 };
@@ -546,12 +556,13 @@ void ReadEach(Items& items, py::handle missing, const ReadOptions& read, Use use
 
 // Nanoseconds since midnight for each element, or the smallest int64
 // (NumPy's NaT) where there is no time.
-py::array_t<std::int64_t> SinceMidnight(py::handle values, py::dict given, py::tuple missing, const Where& where) {
+py::object SinceMidnight(py::handle values, py::dict given, py::tuple missing, const Where& where) {
   const Options options(given, faces::Use::kValue);
   const Errors errors = options.settings.errors;
   Items items(values);
-  py::array_t<std::int64_t> nanoseconds(static_cast<py::ssize_t>(items.size));
-  std::int64_t* const out = nanoseconds.mutable_data();
+  py::object nanoseconds = NewNumpyArray(items.size, "int64");
+  const NumpyBuffer buffer(nanoseconds, NumpyBuffer::kWrite);
+  std::int64_t* const out = buffer.data<std::int64_t>();
   ReadEach(items, missing, options.read,
            [&](std::size_t position, PyObject* item, Kind kind, std::string_view text, const TimeReading& read) {
              out[position] = read.time ? read.time->ToDuration().count() : std::numeric_limits<std::int64_t>::min();
@@ -674,17 +685,23 @@ py::object ToTime(py::handle values, py::dict given, py::tuple missing, const Wh
 // in a format, each with its offset from UTC in minutes where the format
 // writes a zone: an object array of str and None, and where a value was
 // not within a day.
-py::tuple FormatSinceMidnight(py::array_t<std::int64_t, py::array::c_style | py::array::forcecast> nanoseconds,
-                              py::object offsets, py::dict given) {
+py::tuple FormatSinceMidnight(py::handle since, py::handle offsets, py::dict given) {
   const Options options(given, faces::Use::kText);
-  const std::size_t size = std::size_t(nanoseconds.size());
-  const std::int64_t* const in = nanoseconds.data();
-  std::optional<py::array_t<std::int32_t, py::array::c_style | py::array::forcecast>> zones;
-  if (!offsets.is_none()) zones = offsets.cast<py::array_t<std::int32_t, py::array::c_style | py::array::forcecast>>();
-  py::array written(py::dtype("O"), std::vector<py::ssize_t>{py::ssize_t(size)});
-  py::array_t<bool> outside(static_cast<py::ssize_t>(size));
-  PyObject** const out = static_cast<PyObject**>(written.mutable_data());
-  bool* const out_of_day = outside.mutable_data();
+  const py::object nanoseconds = DenseNumpyArray(since, "int64");
+  const NumpyBuffer in_buffer(nanoseconds, NumpyBuffer::kRead);
+  const std::size_t size = in_buffer.size();
+  const std::int64_t* const in = in_buffer.data<std::int64_t>();
+  const py::object zone_array = offsets.is_none() ? py::none() : DenseNumpyArray(offsets, "int32");
+  std::optional<NumpyBuffer> zone_buffer;
+  if (!zone_array.is_none()) zone_buffer.emplace(zone_array, NumpyBuffer::kRead);
+  if (zone_buffer && zone_buffer->size() != size) throw py::value_error("as many offsets as times are needed");
+  const std::int32_t* const zones = zone_buffer ? zone_buffer->data<std::int32_t>() : nullptr;
+  py::object written = NewNumpyArray(size, "O");
+  py::object outside = NewNumpyArray(size, "bool");
+  const NumpyBuffer written_buffer(written, NumpyBuffer::kWrite);
+  const NumpyBuffer outside_buffer(outside, NumpyBuffer::kWrite);
+  PyObject** const out = written_buffer.data<PyObject*>();
+  bool* const out_of_day = outside_buffer.data<bool>();
   const TimeConverter converter = options.settings.format.Converter(options.read);
   for (std::size_t i = 0; i < size; ++i) {
     if (i % kBlock == 0) HandleSignals();
@@ -695,8 +712,8 @@ py::tuple FormatSinceMidnight(py::array_t<std::int64_t, py::array::c_style | py:
       out_of_day[i] = true;
       continue;
     }
-    if (zones && zones->data()[i] != std::numeric_limits<std::int32_t>::min()) {
-      *time = time->WithZone(Zone::FromOffset(std::chrono::minutes(zones->data()[i])));
+    if (zones != nullptr && zones[i] != std::numeric_limits<std::int32_t>::min()) {
+      *time = time->WithZone(Zone::FromOffset(std::chrono::minutes(zones[i])));
     }
     char text[TimeText::kCapacity];
     const std::size_t length = converter.pattern() ? FormatTimeTo(text, sizeof text, *time, *converter.pattern()).size
@@ -730,6 +747,269 @@ py::object Forms(py::handle values, py::dict given, py::tuple missing) {
   return forms.Done();
 }
 
+
+// Arrow columns: texts read where their producer holds them and results
+// made as Arrow arrays, a block at a time without the GIL, with signals
+// handled between blocks. No Python object is made for an element.
+
+void DeleteStream(PyObject* capsule);
+
+// A producer's column for a call: a stream in a capsule, as
+// __arrow_c_stream__ gives it, or a schema and an array in two, as
+// __arrow_c_array__ gives them, taken into a stream of one array.
+class ArrowIn {
+ public:
+  explicit ArrowIn(py::handle given) {
+    if (PyTuple_Check(given.ptr())) {
+      if (PyTuple_GET_SIZE(given.ptr()) != 2) throw py::type_error("an Arrow array is a schema and an array");
+      auto* schema = static_cast<ArrowSchema*>(PyCapsule_GetPointer(PyTuple_GET_ITEM(given.ptr(), 0), "arrow_schema"));
+      if (schema == nullptr) throw py::error_already_set();
+      auto* array = static_cast<ArrowArray*>(PyCapsule_GetPointer(PyTuple_GET_ITEM(given.ptr(), 1), "arrow_array"));
+      if (array == nullptr) throw py::error_already_set();
+      if (schema->release == nullptr || array->release == nullptr) {
+        throw py::value_error("the Arrow array was already read");
+      }
+      StreamOfArray(&own_, *schema, *array);
+      stream_ = &own_;
+      return;
+    }
+    stream_ = static_cast<ArrowArrayStream*>(PyCapsule_GetPointer(given.ptr(), "arrow_array_stream"));
+    if (stream_ == nullptr) throw py::error_already_set();
+    if (stream_->release == nullptr) throw py::value_error("the Arrow stream was already read");
+  }
+  ~ArrowIn() {
+    if (own_.release != nullptr) own_.release(&own_);
+  }
+  ArrowIn(const ArrowIn&) = delete;
+  ArrowIn& operator=(const ArrowIn&) = delete;
+
+  ArrowArrayStream& stream() { return *stream_; }
+
+ private:
+  ArrowArrayStream own_{};
+  ArrowArrayStream* stream_;
+};
+
+void DeleteStream(PyObject* capsule) {
+  auto* stream = static_cast<ArrowArrayStream*>(PyCapsule_GetPointer(capsule, "arrow_array_stream"));
+  if (stream == nullptr) return;
+  if (stream->release != nullptr) stream->release(stream);
+  delete stream;
+}
+
+// The columns made, as a stream in a capsule that a consumer takes.
+py::object StreamOut(std::vector<ResultColumn> columns, const std::string& format, const std::string& name) {
+  auto stream = std::make_unique<ArrowArrayStream>();
+  ExportStream(stream.get(), std::move(columns), format, name);
+  PyObject* capsule = PyCapsule_New(stream.get(), "arrow_array_stream", DeleteStream);
+  if (capsule == nullptr) {
+    stream->release(stream.get());
+    throw py::error_already_set();
+  }
+  stream.release();
+  return py::reinterpret_steal<py::object>(capsule);
+}
+
+// The format of a text result: string where the texts came as string and
+// every result fits its offsets, else large_string.
+std::string TextFormat(const ArrowChunks& chunks, const std::vector<ResultColumn>& made) {
+  const bool fits = std::all_of(made.begin(), made.end(), [](const ResultColumn& c) { return c.FitsString(); });
+  return chunks.format() == "u" && fits ? "u" : "U";
+}
+
+// Where a text failed within a block, for a message made with the GIL.
+struct Failure {
+  std::size_t index;
+  Unreadable why;
+  bool end_of_day = false;
+};
+
+[[noreturn]] void RaiseArrow(std::string_view text, const Where& where, std::size_t position, const ReadOptions& read,
+                             const Failure& failure) {
+  if (failure.end_of_day) {
+    throw py::value_error("the time " + faces::Quoted(text) + where.Of(position) +
+                          " is the end of the day, which a time64 column cannot hold: see to_timedelta");
+  }
+  throw py::value_error("unreadable time " + faces::Quoted(text) + where.Of(position) + " (" +
+                        faces::Reason(text, read, failure.why, faces::Face::kPython) + ")");
+}
+
+// Runs each block of each array through convert_block, without the GIL:
+// convert_block(texts, first, end, made) appends a result for each
+// element from first to end, or stops at one that fails and returns it.
+template <class ConvertBlock>
+std::vector<ResultColumn> EachArrowBlock(ArrowChunks& chunks, const Where& where, const ReadOptions& read,
+                                         ConvertBlock convert_block) {
+  const TextColumn::Layout layout = TextColumn::LayoutFor(chunks.format());
+  std::vector<ResultColumn> made;
+  std::size_t position = 0;  // of the array's first element in the column
+  while (const ArrowArray* array = chunks.Next()) {
+    const TextColumn texts(layout, *array);
+    ResultColumn& column = made.emplace_back();
+    for (std::size_t first = 0; first < texts.size();) {
+      HandleSignals();
+      const std::size_t end = std::min(texts.size(), first + kBlock);
+      std::optional<Failure> failure;
+      {
+        py::gil_scoped_release unlocked;
+        failure = convert_block(texts, first, end, column);
+      }
+      if (failure) RaiseArrow(texts.Text(failure->index), where, position + failure->index, read, *failure);
+      first = end;
+    }
+    position += texts.size();
+  }
+  return made;
+}
+
+// Every text converted, as Convert does: a stream of strings.
+py::object ConvertArrow(py::handle capsule, py::dict given, const Where& where) {
+  const Options options(given, faces::Use::kText);
+  const Errors errors = options.settings.errors;
+  const TimeConverter converter = options.settings.format.Converter(options.read);
+  ArrowIn in(capsule);
+  ArrowChunks chunks(in.stream());
+  auto made = EachArrowBlock(chunks, where, options.read,
+                             [&](const TextColumn& texts, std::size_t first, std::size_t end,
+                                 ResultColumn& column) -> std::optional<Failure> {
+    char rendered[TimeText::kCapacity];
+    for (std::size_t i = first; i < end; ++i) {
+      if (!texts.IsValid(i)) {
+        column.AppendNull(true);
+        continue;
+      }
+      const std::string_view text = texts.Text(i);
+      ConvertToResult r{ConvertStatus::kUnreadable, rendered, 0, Unreadable::kTooLong};
+      if (text.size() <= faces::kLongestText) r = converter.ConvertTo(rendered, sizeof rendered, text);
+      if (r.status == ConvertStatus::kConverted) {
+        column.AppendText(std::string_view(rendered, std::size_t(r.out - rendered)));
+      } else if (r.status == ConvertStatus::kUnreadable && errors == Errors::kRaise) {
+        return Failure{i, r.why};
+      } else if (r.status == ConvertStatus::kUnreadable && errors == Errors::kIgnore) {
+        column.AppendText(text);
+      } else {
+        column.AppendNull(true);
+      }
+    }
+    return std::nullopt;
+  });
+  const std::string format = TextFormat(chunks, made);
+  return StreamOut(std::move(made), format, chunks.name());
+}
+
+// Nanoseconds since midnight of every text: a stream of durations ("tDn"),
+// or of times of day ("ttn"), where 24:00 has no time.
+py::object SinceMidnightArrow(py::handle capsule, py::dict given, const Where& where, bool time_of_day) {
+  const Options options(given, faces::Use::kValue);
+  const bool raise = options.settings.errors == Errors::kRaise;
+  ArrowIn in(capsule);
+  ArrowChunks chunks(in.stream());
+  auto made = EachArrowBlock(chunks, where, options.read,
+                             [&](const TextColumn& texts, std::size_t first, std::size_t end,
+                                 ResultColumn& column) -> std::optional<Failure> {
+    for (std::size_t i = first; i < end; ++i) {
+      if (!texts.IsValid(i)) {
+        column.AppendNull(false);
+        continue;
+      }
+      const TimeReading read = ReadWithin(texts.Text(i), options.read);
+      if (read.time && !(time_of_day && read.time->IsEndOfDay())) {
+        column.AppendValue(read.time->ToDuration().count());
+        continue;
+      }
+      if (raise && read.time) return Failure{i, Unreadable::kNotATime, true};
+      if (raise && !read.blank) return Failure{i, read.why};
+      column.AppendNull(false);
+    }
+    return std::nullopt;
+  });
+  return StreamOut(std::move(made), time_of_day ? "ttn" : "tDn", chunks.name());
+}
+
+// The forms of a column's texts: (form, count, first position) for each,
+// in the order each first came.
+py::list FormsArrow(py::handle capsule, py::dict given) {
+  const Options options(given, faces::Use::kZoned);
+  ArrowIn in(capsule);
+  ArrowChunks chunks(in.stream());
+  struct Seen {
+    std::size_t count;
+    std::size_t first;
+  };
+  std::unordered_map<std::string, Seen> seen;
+  std::vector<std::string> order;
+  std::size_t position = 0;
+  const TextColumn::Layout layout = TextColumn::LayoutFor(chunks.format());
+  while (const ArrowArray* array = chunks.Next()) {
+    const TextColumn texts(layout, *array);
+    for (std::size_t first = 0; first < texts.size();) {
+      HandleSignals();
+      const std::size_t end = std::min(texts.size(), first + kBlock);
+      py::gil_scoped_release unlocked;
+      for (std::size_t i = first; i < end; ++i) {
+        std::string form = texts.IsValid(i) ? TimeForm(texts.Text(i), options.read) : "missing";
+        const auto [at, is_new] = seen.try_emplace(std::move(form), Seen{0, position + i});
+        if (is_new) order.push_back(at->first);
+        ++at->second.count;
+      }
+      first = end;
+    }
+    position += texts.size();
+  }
+  py::list forms;
+  for (const std::string& form : order) forms.append(py::make_tuple(form, seen[form].count, seen[form].first));
+  return forms;
+}
+
+// Times, durations and timestamps written in a format: a stream of
+// strings. A duration outside a day is null, or under "raise" an error.
+py::object FormatArrow(py::handle capsule, py::dict given, const Where& where) {
+  const Options options(given, faces::Use::kText);
+  const bool raise = options.settings.errors == Errors::kRaise;
+  const TimeConverter converter = options.settings.format.Converter(options.read);
+  ArrowIn in(capsule);
+  ArrowChunks chunks(in.stream());
+  const TimeValueColumn::Unit unit = TimeValueColumn::UnitFor(chunks.format());
+  std::vector<ResultColumn> made;
+  std::size_t position = 0;
+  while (const ArrowArray* array = chunks.Next()) {
+    const TimeValueColumn values(unit, *array);
+    ResultColumn& column = made.emplace_back();
+    for (std::size_t first = 0; first < values.size();) {
+      HandleSignals();
+      const std::size_t end = std::min(values.size(), first + kBlock);
+      std::optional<std::size_t> outside;
+      {
+        py::gil_scoped_release unlocked;
+        for (std::size_t i = first; i < end; ++i) {
+          const std::optional<std::int64_t> since = values.IsValid(i) ? values.SinceMidnight(i) : std::nullopt;
+          const auto time = since ? TimeOfDay::FromDuration(std::chrono::nanoseconds(*since)) : std::nullopt;
+          if (!time) {
+            if (raise && values.IsValid(i)) {
+              outside = i;
+              break;
+            }
+            column.AppendNull(true);
+            continue;
+          }
+          char text[TimeText::kCapacity];
+          const std::size_t length = converter.pattern()
+                                         ? FormatTimeTo(text, sizeof text, *time, *converter.pattern()).size
+                                         : FormatTimeTo(text, sizeof text, *time, converter.format()).size;
+          column.AppendText(std::string_view(text, length));
+        }
+      }
+      if (outside) {
+        throw py::value_error("the duration" + where.Of(position + *outside) + " is out of range: not within a day");
+      }
+      first = end;
+    }
+    position += values.size();
+  }
+  const bool fits = std::all_of(made.begin(), made.end(), [](const ResultColumn& c) { return c.FitsString(); });
+  return StreamOut(std::move(made), fits ? "u" : "U", chunks.name());
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_ambrelon, m) {
@@ -751,6 +1031,17 @@ PYBIND11_MODULE(_ambrelon, m) {
   }, py::arg("values"), py::arg("options"), py::arg("missing"), py::arg("labels") = py::none(), py::arg("alone") = false);
   m.def("format_since_midnight", &FormatSinceMidnight, py::arg("nanoseconds"), py::arg("offsets"), py::arg("options"));
   m.def("forms", &Forms, py::arg("values"), py::arg("options"), py::arg("missing"));
+  m.def("convert_arrow", [where](py::handle stream, py::dict options, py::object labels) {
+    return ConvertArrow(stream, options, where(labels, false));
+  }, py::arg("stream"), py::arg("options"), py::arg("labels") = py::none());
+  m.def("since_midnight_arrow", [where](py::handle stream, py::dict options, py::object labels, bool time_of_day) {
+    return SinceMidnightArrow(stream, options, where(labels, false), time_of_day);
+  }, py::arg("stream"), py::arg("options"), py::arg("labels") = py::none(), py::arg("time_of_day") = false);
+  m.def("forms_arrow", &FormsArrow, py::arg("stream"), py::arg("options"));
+  m.def("format_arrow", [where](py::handle stream, py::dict options, py::object labels) {
+    return FormatArrow(stream, options, where(labels, false));
+  }, py::arg("stream"), py::arg("options"), py::arg("labels") = py::none());
+  py::register_exception<ArrowTypeError>(m, "ArrowTypeError", PyExc_TypeError);
   // The pieces of a message the package's own Python says, as these say them.
   m.def("where", [where](std::size_t position, py::object labels) { return where(labels, false).Of(position); },
         py::arg("position"), py::arg("labels") = py::none());

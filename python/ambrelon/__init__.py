@@ -31,7 +31,7 @@ import datetime as _datetime
 
 import numpy as _np
 
-from . import _ambrelon
+from . import _ambrelon, _arrow
 
 __all__ = ["convert", "convert_many", "format_many", "parse_time", "to_time", "to_timedelta", "profile",
            "__version__"]
@@ -97,20 +97,21 @@ def convert(value, format="3M", *, reading="safe", separator=":", zone=None, dat
     return _ambrelon.convert([value], options, _missing_values(), None, True)[0]
 
 
-def _column_of(values, name):
+def _column_of(values, name, texts=True):
     """The elements as a sequence, their index labels for messages, and how to
     give the module's results (a list for a list, a tuple for a tuple, else
-    an object array) back in the same kind; name is the calling function's."""
+    an object array) back in the same kind; name is the calling function's.
+    Results that are texts keep a ``string`` or ``str`` column's dtype."""
     pd = _pandas()
     if pd is not None:
         if isinstance(values, pd.DataFrame):
             raise TypeError(f"{name} takes one column, not a DataFrame: use df.ambrelon.convert(columns=[...])")
+        if isinstance(values, (pd.Series, pd.Index)):
+            dtype = values.dtype if texts and isinstance(values.dtype, pd.StringDtype) else object
         if isinstance(values, pd.Series):
-            dtype = values.dtype if isinstance(values.dtype, pd.StringDtype) else object
             return (values.to_numpy(dtype=object), values.index,
                     lambda r: pd.Series(r, index=values.index, name=values.name, dtype=dtype))
         if isinstance(values, pd.Index):
-            dtype = values.dtype if isinstance(values.dtype, pd.StringDtype) else object
             return values.to_numpy(dtype=object), None, lambda r: pd.Index(r, name=values.name, dtype=dtype)
     if isinstance(values, _np.ndarray) and values.ndim != 1:
         raise ValueError(f"{name} takes a one-dimensional array")
@@ -183,6 +184,9 @@ def convert_many(values, format="3M", *, reading="safe", separator=":", zone=Non
                               compact=compact, fraction=fraction, locale=locale, output_locale=output_locale,
                               errors=errors).astype("category")
         return result.array if categorical is values else result
+    arrow = _arrow.column_of(values)
+    if arrow is not None:
+        return arrow.back(_ambrelon.convert_arrow(arrow.capsules(), options, arrow.labels), "text")
     elements, labels, same_kind = _column_of(values, "convert_many")
     return same_kind(_ambrelon.convert(elements, options, _missing_values(), labels))
 
@@ -215,7 +219,13 @@ def to_time(values, *, reading="safe", separator=":", zone=None, date=None, comp
     """
     options = _options(reading=reading, separator=separator, zone=zone, date=date, compact=compact, locale=locale,
                        errors=errors)
-    elements, labels, same_kind = _column_of(values, "to_time")
+    arrow = _arrow.column_of(values)
+    if arrow is not None and arrow.pandas and (errors == "ignore" or str(zone).casefold() == "keep"):
+        arrow = None  # elements as they came, or times with zones: Python objects
+    if arrow is not None:
+        _arrow_errors(errors, "time64")
+        return arrow.back(_ambrelon.since_midnight_arrow(arrow.capsules(), options, arrow.labels, True), "time")
+    elements, labels, same_kind = _column_of(values, "to_time", texts=False)
     return same_kind(_ambrelon.to_time(elements, options, _missing_values(), labels))
 
 
@@ -235,12 +245,22 @@ def to_timedelta(values, *, reading="safe", separator=":", zone=None, date=None,
         raise ValueError(f'errors must be "coerce" or "raise", not {errors!r}')
     options = _options(reading=reading, separator=separator, zone=zone, date=date, compact=compact, locale=locale,
                        errors=errors)
+    arrow = _arrow.column_of(values)
+    if arrow is not None:
+        return arrow.back(_ambrelon.since_midnight_arrow(arrow.capsules(), options, arrow.labels), "duration")
     elements, labels, _ = _column_of(values, "to_timedelta")
     durations = _ambrelon.since_midnight(elements, options, _missing_values(), labels).view("timedelta64[ns]")
     pd = _pandas()
     if pd is not None and isinstance(values, pd.Series):
         return pd.Series(durations, index=values.index, name=values.name)
     return durations
+
+
+def _arrow_errors(errors, kind):
+    """An Arrow column of one type holds no element as it came."""
+    if errors == "ignore":
+        raise ValueError(f'errors="ignore" gives back each element as it came, which an Arrow {kind} column cannot '
+                         f'hold: use "coerce" or "raise"')
 
 
 def _time_of_day(value):
@@ -312,6 +332,12 @@ def format_many(values, format="3M", *, fraction=None, output_locale=None, error
     [None, '8:05:09 am']
     """
     options = _options(format=format, fraction=fraction, output_locale=output_locale, errors=errors)
+    arrow = _arrow.column_of(values)
+    if arrow is not None and arrow.pandas and errors == "ignore":
+        arrow = None  # elements as they came: Python objects
+    if arrow is not None:
+        _arrow_errors(errors, "text")
+        return arrow.back(_ambrelon.format_arrow(arrow.capsules(), options, arrow.labels), "text")
     elements, labels, same_kind = _column_of(values, "format_many")
     if isinstance(elements, _np.ndarray):
         elements = elements.astype(object, copy=False)  # each value as Python holds it, for the loop and messages
@@ -347,11 +373,19 @@ def profile(values, *, reading="safe", separator=":", zone=None, date=None, comp
     0  H:MM pm      2  0.666667      0
     1    HH:MM      1  0.333333      2
     """
+    options = _options(reading=reading, separator=separator, zone=zone, date=date, compact=compact, locale=locale)
+    arrow = _arrow.column_of(values)
+    if arrow is not None and not arrow.pandas:
+        return arrow.table(_ambrelon.forms_arrow(arrow.capsules(), options))
     import pandas as pd
 
+    if arrow is not None:
+        forms = _ambrelon.forms_arrow(arrow.capsules(), options)
+        table = arrow.table(forms).to_pandas()
+        table["first"] = pd.Series([values.index[p] for p in table["first"]], dtype=object)
+        return table
     elements, _, _ = _column_of(values, "profile")
     index = values.index if isinstance(values, pd.Series) else pd.RangeIndex(len(elements))
-    options = _options(reading=reading, separator=separator, zone=zone, date=date, compact=compact, locale=locale)
     forms = pd.Series(_ambrelon.forms(elements, options, _missing_values()), index=index, dtype=object)
     columns = ["form", "count", "share", "first"]
     if forms.empty:

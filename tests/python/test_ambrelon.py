@@ -81,13 +81,19 @@ def test_errors_raise_and_ignore():
             ambrelon.convert("8 pm", **bad)
 
 
+def plain(values):
+    """Values with every missing value as None: pandas 3 gives a str column's
+    own (NaN), an Arrow-backed column's pd.NA."""
+    return [None if v is None or v is pd.NA or (isinstance(v, float) and v != v) else v for v in values]
+
+
 def test_same_kind_back():
     texts = ["8:00 pm", "soon", None]
     assert ambrelon.convert_many(texts) == ["20:00:00", None, None]
     assert ambrelon.convert_many(tuple(texts)) == ("20:00:00", None, None)
     array = ambrelon.convert_many(np.array(["8 pm", "9 am"]))
     assert isinstance(array, np.ndarray) and array.dtype == object and list(array) == ["20:00:00", "09:00:00"]
-    series = pd.Series(texts, index=[10, 20, 30], name="start")
+    series = pd.Series(texts, index=[10, 20, 30], name="start", dtype=object)
     out = ambrelon.convert_many(series)
     assert out.dtype == object and out.name == "start" and list(out.index) == [10, 20, 30]
     assert out.tolist() == ["20:00:00", None, None]
@@ -118,8 +124,8 @@ def test_parse_time_and_to_timedelta():
 
 def test_accessor():
     s = pd.Series(["8:00 pm", "9:15 pm", "20:00", None, "soon"], name="t")
-    assert s.ambrelon.convert("6").tolist() == ["8:00 pm", "9:15 pm", "8:00 pm", None, None]
-    assert s.ambrelon.to_time().tolist() == [datetime.time(20), datetime.time(21, 15), datetime.time(20), None, None]
+    assert plain(s.ambrelon.convert("6")) == ["8:00 pm", "9:15 pm", "8:00 pm", None, None]
+    assert plain(s.ambrelon.to_time()) == [datetime.time(20), datetime.time(21, 15), datetime.time(20), None, None]
     deltas = s.ambrelon.to_timedelta()
     assert deltas.name == "t" and deltas.sort_values().iloc[0] == pd.Timedelta(hours=20)
     table = s.ambrelon.profile()
@@ -330,10 +336,10 @@ def test_input_kinds_come_back_as_they_came():
     for values, kind, expected in cases:
         got = ambrelon.convert_many(values, "3M")
         assert isinstance(got, kind), type(values)
-        assert [None if v is None or v is pd.NA else v for v in list(got)] == list(expected)
+        assert plain(got) == list(expected)
         if isinstance(values, (pd.Series, pd.Index)):
             assert got.name == "start"
-            assert str(got.dtype) == ("string" if str(values.dtype) == "string" else "object")
+            assert got.dtype == (values.dtype if isinstance(values.dtype, pd.StringDtype) else object)
         if isinstance(values, pd.Series):
             assert got.index.equals(index)
     # A category column converts each category once, stays categorical,
@@ -349,8 +355,8 @@ def test_input_kinds_come_back_as_they_came():
     # A DataFrame converts chosen columns through its accessor.
     frame = pd.DataFrame({"name": ["Ann", "Bo"], "start": ["8 pm", "3p"], "end": ["9 pm", "x"]})
     converted = frame.ambrelon.convert(columns=["start", "end"], format="6")
-    assert converted.to_dict("list") == {"name": ["Ann", "Bo"], "start": ["8:00 pm", "3:00 pm"],
-                                         "end": ["9:00 pm", None]}
+    assert {name: plain(column) for name, column in converted.to_dict("list").items()} == {
+        "name": ["Ann", "Bo"], "start": ["8:00 pm", "3:00 pm"], "end": ["9:00 pm", None]}
     assert frame["start"].tolist() == ["8 pm", "3p"]
     with pytest.raises(TypeError, match="convert_many takes one column, not a DataFrame"):
         ambrelon.convert_many(frame)
@@ -426,9 +432,9 @@ def test_profile_shows_blanks_reasons_and_nothing_for_nothing():
 def test_timestamps_keep_or_drop_their_dates():
     stamps = pd.Series(["2024-03-01T8:05 pm", "3/1/2024 20:05:09", "Fri, 1 Mar 2024 8:05 PM", "20:05", "2024-03-01"],
                        index=list("abcde"))
-    assert stamps.ambrelon.convert("6", date="keep").tolist() == [
+    assert plain(stamps.ambrelon.convert("6", date="keep")) == [
         "2024-03-01T8:05 pm", "3/1/2024 8:05 pm", "Fri, 1 Mar 2024 8:05 pm", "8:05 pm", None]
-    assert ambrelon.to_time(stamps, date="drop").tolist() == [
+    assert plain(ambrelon.to_time(stamps, date="drop")) == [
         datetime.time(20, 5), datetime.time(20, 5, 9), datetime.time(20, 5), datetime.time(20, 5), None]
     # A kept date is the caller's text: a value has only the time.
     assert ambrelon.to_timedelta(stamps, date="keep")[:2].tolist() == [pd.Timedelta(hours=20, minutes=5),
@@ -448,7 +454,7 @@ def test_to_time_is_parse_time_for_a_column():
         assert ambrelon.to_time(texts, zone=zone) == want
         series = pd.Series(texts, index=list("abcdefgh"), name="t")
         got = ambrelon.to_time(series, zone=zone)
-        assert got.tolist() == want and got.name == "t" and list(got.index) == list("abcdefgh")
+        assert plain(got) == want and got.name == "t" and list(got.index) == list("abcdefgh")
     kept = ambrelon.to_time(["8 pm EST", "20:00Z", "20:00 -0530"], zone="keep")
     assert [t.utcoffset() for t in kept] == [datetime.timedelta(hours=-5), datetime.timedelta(0),
                                              datetime.timedelta(hours=-5, minutes=-30)]

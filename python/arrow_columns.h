@@ -1,0 +1,348 @@
+// Columns of the Arrow C data interface, read in place and written anew,
+// with no Arrow library: the published structs, string columns read
+// (string, large_string, string_view; offsets and validity), and result
+// columns of strings or 64-bit values handed out with their own release.
+//
+//   ArrowChunks chunks(stream);  // a producer's stream
+//   const auto layout = TextColumn::LayoutFor(chunks.format());
+//   while (const ArrowArray* array = chunks.Next()) {
+//     const TextColumn texts(layout, *array);
+//     for (std::size_t i = 0; i < texts.size(); ++i) texts.IsValid(i) && texts.Text(i) == "8:00 pm";
+//   }
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern "C" {
+
+// The Arrow C data interface's structs, as published with the format.
+#ifndef ARROW_C_DATA_INTERFACE
+#define ARROW_C_DATA_INTERFACE
+
+#define ARROW_FLAG_DICTIONARY_ORDERED 1
+#define ARROW_FLAG_NULLABLE 2
+#define ARROW_FLAG_MAP_KEYS_SORTED 4
+
+struct ArrowSchema {
+  const char* format;
+  const char* name;
+  const char* metadata;
+  int64_t flags;
+  int64_t n_children;
+  struct ArrowSchema** children;
+  struct ArrowSchema* dictionary;
+  void (*release)(struct ArrowSchema*);
+  void* private_data;
+};
+
+struct ArrowArray {
+  int64_t length;
+  int64_t null_count;
+  int64_t offset;
+  int64_t n_buffers;
+  int64_t n_children;
+  const void** buffers;
+  struct ArrowArray** children;
+  struct ArrowArray* dictionary;
+  void (*release)(struct ArrowArray*);
+  void* private_data;
+};
+
+#endif  // ARROW_C_DATA_INTERFACE
+
+#ifndef ARROW_C_STREAM_INTERFACE
+#define ARROW_C_STREAM_INTERFACE
+
+struct ArrowArrayStream {
+  int (*get_schema)(struct ArrowArrayStream*, struct ArrowSchema* out);
+  int (*get_next)(struct ArrowArrayStream*, struct ArrowArray* out);
+  const char* (*get_last_error)(struct ArrowArrayStream*);
+  void (*release)(struct ArrowArrayStream*);
+  void* private_data;
+};
+
+#endif  // ARROW_C_STREAM_INTERFACE
+}
+
+namespace ambrelon_python {
+
+// What a column given is not: a message for a TypeError.
+struct ArrowTypeError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A type as Arrow's libraries name it, from its format: "int64" for "l".
+std::string TypeName(std::string_view format);
+
+// The values of a time64, time32, duration or timezone-less timestamp
+// array, as time since midnight. Precondition: array lives, unreleased, as
+// long as this.
+class TimeValueColumn {
+ public:
+  // Units a second, and whether the values are 32-bit, timestamps (whose
+  // time of day is taken) or durations (which must lie within a day).
+  struct Unit {
+    std::int64_t per_second;
+    bool narrow;
+    enum Kind : std::uint8_t { kTimeOfDay, kTimestamp, kDuration } kind;
+  };
+  static Unit UnitFor(std::string_view format);
+
+  TimeValueColumn(Unit unit, const ArrowArray& array) : unit_(unit), array_(array) {
+    if (array.length < 0 || array.offset < 0 || array.n_buffers < 2) {
+      throw ArrowTypeError("an Arrow array whose buffers do not match its type");
+    }
+  }
+  std::size_t size() const { return std::size_t(array_.length); }
+  bool IsValid(std::size_t i) const {
+    const auto* bits = static_cast<const std::uint8_t*>(array_.buffers[0]);
+    if (bits == nullptr) return true;
+    const std::uint64_t at = std::uint64_t(array_.offset) + i;
+    return (bits[at >> 3] >> (at & 7)) & 1;
+  }
+  // Nanoseconds since midnight, or nullopt for a duration below zero or
+  // past a day (24:00 is the end of the day). Precondition: IsValid(i).
+  std::optional<std::int64_t> SinceMidnight(std::size_t i) const {
+    const std::size_t at = std::size_t(array_.offset) + i;
+    const std::int64_t value = unit_.narrow ? static_cast<const std::int32_t*>(array_.buffers[1])[at]
+                                            : static_cast<const std::int64_t*>(array_.buffers[1])[at];
+    const std::int64_t day = 86400 * unit_.per_second;
+    std::int64_t since = value;
+    if (unit_.kind == Unit::kTimestamp) {
+      since = value % day;
+      if (since < 0) since += day;
+    } else if (value < 0 || value > day || (unit_.kind == Unit::kTimeOfDay && value == day)) {
+      return std::nullopt;
+    }
+    return since * (1'000'000'000 / unit_.per_second);
+  }
+
+ private:
+  Unit unit_;
+  const ArrowArray& array_;
+};
+
+// The texts of one string array, read where the producer keeps them.
+// Precondition: array lives, unreleased, as long as this.
+class TextColumn {
+ public:
+  enum class Layout : std::uint8_t { kOffsets32, kOffsets64, kViews, kNulls };
+
+  // The layout of a schema's format: "u" string, "U" large_string, "vu"
+  // string_view, "n" a column of nulls alone.
+  static Layout LayoutFor(std::string_view format) {
+    if (format == "u") return Layout::kOffsets32;
+    if (format == "U") return Layout::kOffsets64;
+    if (format == "vu") return Layout::kViews;
+    if (format == "n") return Layout::kNulls;
+    throw ArrowTypeError("an Arrow column of " + TypeName(format) + ", not of strings");
+  }
+
+  TextColumn(Layout layout, const ArrowArray& array) : layout_(layout), array_(array) {
+    // Validity, then offsets and data, or views, data buffers and their sizes.
+    const std::int64_t buffers = layout == Layout::kNulls ? 0 : 3;
+    if (array.length < 0 || array.offset < 0 || array.n_buffers < buffers) {
+      throw ArrowTypeError("an Arrow array whose buffers do not match its type");
+    }
+    if (layout == Layout::kOffsets32) CheckOffsets<std::int32_t>();
+    if (layout == Layout::kOffsets64) CheckOffsets<std::int64_t>();
+  }
+
+  std::size_t size() const { return std::size_t(array_.length); }
+
+  bool IsValid(std::size_t i) const {
+    if (layout_ == Layout::kNulls) return false;
+    const auto* bits = static_cast<const std::uint8_t*>(array_.buffers[0]);
+    if (bits == nullptr) return true;
+    const std::uint64_t at = std::uint64_t(array_.offset) + i;
+    return (bits[at >> 3] >> (at & 7)) & 1;
+  }
+
+  // Precondition: IsValid(i).
+  std::string_view Text(std::size_t i) const {
+    const std::size_t at = std::size_t(array_.offset) + i;
+    switch (layout_) {
+      case Layout::kOffsets32:
+        return Between(static_cast<const std::int32_t*>(array_.buffers[1]), at);
+      case Layout::kOffsets64:
+        return Between(static_cast<const std::int64_t*>(array_.buffers[1]), at);
+      case Layout::kViews:
+        return View(at);
+      case Layout::kNulls:
+        break;
+    }
+    return {};
+  }
+
+ private:
+  // Offsets that never go back and never start below zero: any other
+  // would read outside the producer's data.
+  template <class Offset>
+  void CheckOffsets() const {
+    const auto* offsets = static_cast<const Offset*>(array_.buffers[1]);
+    if (array_.length == 0) return;
+    if (offsets == nullptr) throw ArrowTypeError("an Arrow string array without offsets");
+    const std::size_t first = std::size_t(array_.offset);
+    if (offsets[first] < 0) throw ArrowTypeError("an Arrow string array with a negative offset");
+    for (std::size_t i = first; i < first + std::size_t(array_.length); ++i) {
+      if (offsets[i + 1] < offsets[i]) throw ArrowTypeError("an Arrow string array whose offsets go back");
+    }
+  }
+
+  template <class Offset>
+  std::string_view Between(const Offset* offsets, std::size_t at) const {
+    const char* data = static_cast<const char*>(array_.buffers[2]);
+    return std::string_view(data + offsets[at], std::size_t(offsets[at + 1] - offsets[at]));
+  }
+
+  // A view of 16 bytes: its length, then the text itself if it is of 12
+  // bytes or fewer, else its first 4 bytes, a data buffer's number and
+  // where in that buffer it starts.
+  std::string_view View(std::size_t at) const {
+    const char* view = static_cast<const char*>(array_.buffers[1]) + 16 * at;
+    std::int32_t length, buffer, start;
+    std::memcpy(&length, view, 4);
+    if (length < 0) throw ArrowTypeError("an Arrow string view of negative length");
+    if (length <= 12) return std::string_view(view + 4, std::size_t(length));
+    std::memcpy(&buffer, view + 8, 4);
+    std::memcpy(&start, view + 12, 4);
+    // The data buffers come after validity and views; the last buffer
+    // holds their sizes.
+    if (buffer < 0 || start < 0 || 2 + std::int64_t(buffer) >= array_.n_buffers - 1) {
+      throw ArrowTypeError("an Arrow string view outside its buffers");
+    }
+    return std::string_view(static_cast<const char*>(array_.buffers[2 + buffer]) + start, std::size_t(length));
+  }
+
+  Layout layout_;
+  const ArrowArray& array_;
+};
+
+// The arrays of a producer's stream of one column (or of record batches
+// of one column), one at a time, each released when the next is asked
+// for. Precondition: stream lives as long as this.
+class ArrowChunks {
+ public:
+  explicit ArrowChunks(ArrowArrayStream& stream) : stream_(stream) {
+    if (stream_.get_schema(&stream_, &schema_) != 0) Fail("its type");
+    const ArrowSchema* column = &schema_;
+    // A record batch of one column, as a table's stream gives.
+    if (std::string_view(column->format) == "+s") {
+      if (column->n_children != 1) throw ArrowTypeError("an Arrow table of more than one column: give one column");
+      column = column->children[0];
+      in_batch_ = true;
+    }
+    if (column->dictionary != nullptr) throw ArrowTypeError("a dictionary-encoded Arrow column: decode it first");
+    format_ = column->format;
+    name_ = column->name != nullptr ? column->name : "";
+  }
+  ~ArrowChunks() {
+    ReleaseChunk();
+    if (schema_.release != nullptr) schema_.release(&schema_);
+  }
+  ArrowChunks(const ArrowChunks&) = delete;
+  ArrowChunks& operator=(const ArrowChunks&) = delete;
+
+  const std::string& format() const { return format_; }
+  const std::string& name() const { return name_; }
+
+  // The next array, or null at the end.
+  const ArrowArray* Next() {
+    ReleaseChunk();
+    if (stream_.get_next(&stream_, &chunk_) != 0) Fail("an array");
+    if (chunk_.release == nullptr) return nullptr;
+    if (!in_batch_) return &chunk_;
+    if (chunk_.n_children != 1) throw ArrowTypeError("an Arrow record batch that does not match its type");
+    return chunk_.children[0];
+  }
+
+ private:
+  [[noreturn]] void Fail(const char* what) {
+    const char* error = stream_.get_last_error != nullptr ? stream_.get_last_error(&stream_) : nullptr;
+    throw std::runtime_error(std::string("the Arrow stream could not give ") + what +
+                             (error != nullptr ? std::string(": ") + error : std::string()));
+  }
+  void ReleaseChunk() {
+    if (chunk_.release != nullptr) chunk_.release(&chunk_);
+    chunk_.release = nullptr;
+  }
+
+  ArrowArrayStream& stream_;
+  ArrowSchema schema_{};
+  ArrowArray chunk_{};
+  std::string format_;
+  std::string name_;
+  bool in_batch_ = false;
+};
+
+// A result column being made: strings, or 64-bit values of a given type
+// ("ttn" time64 in nanoseconds, "tDn" duration in nanoseconds), each valid
+// or null.
+class ResultColumn {
+ public:
+  ResultColumn() = default;
+
+  void AppendText(std::string_view text) {
+    data_.append(text);
+    offsets_.push_back(std::int64_t(data_.size()));
+    Valid(true);
+  }
+  void AppendValue(std::int64_t value) {
+    values_.push_back(value);
+    Valid(true);
+  }
+  // A null, as text or as a value.
+  void AppendNull(bool text) {
+    if (text) {
+      offsets_.push_back(std::int64_t(data_.size()));
+    } else {
+      values_.push_back(0);
+    }
+    Valid(false);
+  }
+  std::size_t size() const { return size_; }
+  // Whether its texts fit 32-bit offsets.
+  bool FitsString() const { return data_.size() <= std::size_t(INT32_MAX); }
+
+  // Hands the column to out, which then owns it: format "u" or "U" for
+  // texts, else the 64-bit values' format.
+  void Export(ArrowArray* out, const char* format) &&;
+
+ private:
+  void Valid(bool valid) {
+    if (size_ % 8 == 0) validity_.push_back(0);
+    validity_.back() |= std::uint8_t(valid) << (size_ % 8);
+    nulls_ += !valid;
+    ++size_;
+  }
+
+  std::vector<std::uint8_t> validity_;
+  std::vector<std::int64_t> offsets_{0};
+  std::string data_;
+  std::vector<std::int64_t> values_;
+  std::size_t size_ = 0;
+  std::int64_t nulls_ = 0;
+};
+
+// A stream of one array: it takes schema and array, moved out of their
+// producer's structs (whose release is then null, as the C data interface
+// asks of a consumer).
+void StreamOfArray(ArrowArrayStream* out, ArrowSchema& schema, ArrowArray& array);
+
+// A schema of one column, with its own release: format and name copied.
+void ExportSchema(ArrowSchema* out, const std::string& format, const std::string& name);
+
+// A stream of the columns made, of one format, with its own release; the
+// stream owns the columns.
+void ExportStream(ArrowArrayStream* out, std::vector<ResultColumn> columns, const std::string& format,
+                  const std::string& name);
+
+}  // namespace ambrelon_python
