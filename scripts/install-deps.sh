@@ -2,6 +2,7 @@
 # Installs, with apt-get and only when missing, what building and testing
 # every preset needs. Safe to run again.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
   cmake g++ clang libclang-rt-14-dev make python3 valgrind
@@ -30,4 +31,18 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+# The current Python stack for the Python package's tests, pinned with
+# hashes: a virtual environment of Debian's Python in the build tree, made
+# again whenever the lock changes.
+environment=build/python-current
+lock=requirements/current.txt
+locked=$(sha256sum "$lock" | cut -d' ' -f1)
+if [ "$(cat "$environment/locked" 2>/dev/null)" != "$locked" ]; then
+  echo "installing the Python stack of $lock into $environment"
+  rm -rf "$environment"
+  /usr/bin/python3 -m venv "$environment"
+  "$environment/bin/pip" install --quiet --require-hashes --use-pep517 -r "$lock"
+  echo "$locked" >"$environment/locked"
 fi
