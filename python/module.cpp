@@ -15,6 +15,7 @@
 
 #include "arrow_columns.h"
 #include "numpy_arrays.h"
+#include "option_text.h"
 #include "settings.h"
 #include "text_memo.h"
 
@@ -84,22 +85,35 @@ std::string WordOf(const std::string& name, py::handle value) {
 }
 
 // The options of a call, read and checked by the shared layer for a
-// function of this use. The separator's text is kept here, since
-// ReadOptions only views it.
+// function of this use: a dict of the Python face's keywords, or for a
+// database function a tuple of its name (for messages), its format (or
+// None) and its option text, read as every database face reads them. The
+// separator's text is kept here, since ReadOptions only views it.
 struct Options {
-  Options(py::dict given, faces::Use use) {
-    for (auto [key, value] : given) {
-      if (value.is_none()) continue;
-      const std::string name = OptionText("an option's name", py::str(key));
-      const std::string error = faces::SetOption(settings, name, WordOf(name, value), faces::Face::kPython);
+  Options(py::handle given, faces::Use use) {
+    std::string error;
+    if (PyTuple_Check(given.ptr())) {
+      const auto sql = py::reinterpret_borrow<py::tuple>(given);
+      face = faces::Face::kSql;
+      if (!sql[1].is_none()) error = faces::SetOption(settings, "format", OptionText("the format", sql[1]), face);
+      if (error.empty()) error = faces::ReadOptionText(OptionText("the options", sql[2]), use, settings);
+      if (error.empty()) error = faces::Finish(settings, use, face);
+      if (!error.empty()) throw py::value_error(OptionText("a function's name", sql[0]) + ": " + error);
+    } else {
+      for (auto [key, value] : py::reinterpret_borrow<py::dict>(given)) {
+        if (value.is_none()) continue;
+        const std::string name = OptionText("an option's name", py::str(key));
+        error = faces::SetOption(settings, name, WordOf(name, value), face);
+        if (!error.empty()) throw py::value_error(error);
+      }
+      error = faces::Finish(settings, use, face);
       if (!error.empty()) throw py::value_error(error);
     }
-    const std::string error = faces::Finish(settings, use, faces::Face::kPython);
-    if (!error.empty()) throw py::value_error(error);
     read = settings.Read();
   }
   Options(const Options&) = delete;
 
+  faces::Face face = faces::Face::kPython;
   faces::Settings settings;
   ReadOptions read;
 };
@@ -863,7 +877,7 @@ std::vector<ResultColumn> EachArrowBlock(ArrowChunks& chunks, const Where& where
 }
 
 // Every text converted, as Convert does: a stream of strings.
-py::object ConvertArrow(py::handle capsule, py::dict given, const Where& where) {
+py::object ConvertArrow(py::handle capsule, py::handle given, const Where& where) {
   const Options options(given, faces::Use::kText);
   const Errors errors = options.settings.errors;
   const TimeConverter converter = options.settings.format.Converter(options.read);
@@ -899,7 +913,7 @@ py::object ConvertArrow(py::handle capsule, py::dict given, const Where& where) 
 
 // Nanoseconds since midnight of every text: a stream of durations ("tDn"),
 // or of times of day ("ttn"), where 24:00 has no time.
-py::object SinceMidnightArrow(py::handle capsule, py::dict given, const Where& where, bool time_of_day) {
+py::object SinceMidnightArrow(py::handle capsule, py::handle given, const Where& where, bool time_of_day) {
   const Options options(given, faces::Use::kValue);
   const bool raise = options.settings.errors == Errors::kRaise;
   ArrowIn in(capsule);
@@ -926,9 +940,37 @@ py::object SinceMidnightArrow(py::handle capsule, py::dict given, const Where& w
   return StreamOut(std::move(made), time_of_day ? "ttn" : "tDn", chunks.name());
 }
 
+// Why each text is no time: a stream of strings, null where a text is a
+// time, blank or missing.
+py::object WhyArrow(py::handle capsule, py::handle given) {
+  const Options options(given, faces::Use::kZoned);
+  ArrowIn in(capsule);
+  ArrowChunks chunks(in.stream());
+  auto made = EachArrowBlock(chunks, Where{}, options.read,
+                             [&](const TextColumn& texts, std::size_t first, std::size_t end,
+                                 ResultColumn& column) -> std::optional<Failure> {
+    for (std::size_t i = first; i < end; ++i) {
+      if (!texts.IsValid(i)) {
+        column.AppendNull(true);
+        continue;
+      }
+      const std::string_view text = texts.Text(i);
+      const TimeReading read = ReadWithin(text, options.read);
+      if (read.time || read.blank) {
+        column.AppendNull(true);
+      } else {
+        column.AppendText(faces::Reason(text, options.read, read.why, options.face));
+      }
+    }
+    return std::nullopt;
+  });
+  const std::string format = TextFormat(chunks, made);
+  return StreamOut(std::move(made), format, chunks.name());
+}
+
 // The forms of a column's texts: (form, count, first position) for each,
 // in the order each first came.
-py::list FormsArrow(py::handle capsule, py::dict given) {
+py::list FormsArrow(py::handle capsule, py::handle given) {
   const Options options(given, faces::Use::kZoned);
   ArrowIn in(capsule);
   ArrowChunks chunks(in.stream());
@@ -963,7 +1005,7 @@ py::list FormsArrow(py::handle capsule, py::dict given) {
 
 // Times, durations and timestamps written in a format: a stream of
 // strings. A duration outside a day is null, or under "raise" an error.
-py::object FormatArrow(py::handle capsule, py::dict given, const Where& where) {
+py::object FormatArrow(py::handle capsule, py::handle given, const Where& where) {
   const Options options(given, faces::Use::kText);
   const bool raise = options.settings.errors == Errors::kRaise;
   const TimeConverter converter = options.settings.format.Converter(options.read);
@@ -1031,14 +1073,15 @@ PYBIND11_MODULE(_ambrelon, m) {
   }, py::arg("values"), py::arg("options"), py::arg("missing"), py::arg("labels") = py::none(), py::arg("alone") = false);
   m.def("format_since_midnight", &FormatSinceMidnight, py::arg("nanoseconds"), py::arg("offsets"), py::arg("options"));
   m.def("forms", &Forms, py::arg("values"), py::arg("options"), py::arg("missing"));
-  m.def("convert_arrow", [where](py::handle stream, py::dict options, py::object labels) {
+  m.def("convert_arrow", [where](py::handle stream, py::handle options, py::object labels) {
     return ConvertArrow(stream, options, where(labels, false));
   }, py::arg("stream"), py::arg("options"), py::arg("labels") = py::none());
-  m.def("since_midnight_arrow", [where](py::handle stream, py::dict options, py::object labels, bool time_of_day) {
+  m.def("since_midnight_arrow", [where](py::handle stream, py::handle options, py::object labels, bool time_of_day) {
     return SinceMidnightArrow(stream, options, where(labels, false), time_of_day);
   }, py::arg("stream"), py::arg("options"), py::arg("labels") = py::none(), py::arg("time_of_day") = false);
   m.def("forms_arrow", &FormsArrow, py::arg("stream"), py::arg("options"));
-  m.def("format_arrow", [where](py::handle stream, py::dict options, py::object labels) {
+  m.def("why_arrow", &WhyArrow, py::arg("stream"), py::arg("options"));
+  m.def("format_arrow", [where](py::handle stream, py::handle options, py::object labels) {
     return FormatArrow(stream, options, where(labels, false));
   }, py::arg("stream"), py::arg("options"), py::arg("labels") = py::none());
   py::register_exception<ArrowTypeError>(m, "ArrowTypeError", PyExc_TypeError);
