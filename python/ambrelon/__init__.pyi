@@ -1,5 +1,5 @@
 import datetime
-from typing import Any, Literal, Optional, Sequence, TypeVar, Union, overload
+from typing import Any, Literal, Optional, Protocol, Sequence, TypeVar, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -14,6 +14,18 @@ DateWord = Optional[Literal["refuse", "keep", "drop", "REFUSE", "KEEP", "DROP"]]
 Compact = Union[bool, Literal[0, 1]]
 Fraction = Optional[Literal[0, 1, 2, 3, 4, 5, 6, 7, 8, 9]]
 Many = TypeVar("Many", list, tuple, np.ndarray, pd.Series, pd.Index, pd.Categorical)
+
+class ArrowStreamExportable(Protocol):
+    """A column with the Arrow PyCapsule interface's stream: pyarrow's
+    chunked arrays, Polars Series, DuckDB results."""
+    def __arrow_c_stream__(self, requested_schema: object = None) -> object: ...
+
+class ArrowArrayExportable(Protocol):
+    """A column with the Arrow PyCapsule interface's array: pyarrow arrays."""
+    def __arrow_c_array__(self, requested_schema: object = None) -> tuple[object, object]: ...
+
+# An Arrow column gives back the kind it came as.
+ArrowColumn = TypeVar("ArrowColumn", bound=Union[ArrowStreamExportable, ArrowArrayExportable])
 TimeValue = Union[datetime.time, datetime.timedelta, datetime.datetime, np.timedelta64, np.datetime64, None]
 
 @overload
@@ -122,6 +134,21 @@ def convert_many(
     errors: Errors = "coerce",
 ) -> Many: ...
 @overload
+def convert_many(
+    values: ArrowColumn,
+    format: str = "3M",
+    *,
+    reading: ReadingWord = "safe",
+    separator: str = ":",
+    zone: ZoneWord = None,
+    date: DateWord = None,
+    compact: Compact = False,
+    fraction: Fraction = None,
+    locale: Optional[str] = None,
+    output_locale: Optional[str] = None,
+    errors: Errors = "coerce",
+) -> ArrowColumn: ...
+@overload
 def format_many(
     values: list, format: str = "3M", *, fraction: Fraction = None, output_locale: Optional[str] = None,
     errors: Errors = "coerce"
@@ -141,6 +168,11 @@ def format_many(
     values: Many, format: str = "3M", *, fraction: Fraction = None, output_locale: Optional[str] = None,
     errors: Errors = "coerce"
 ) -> Many: ...
+@overload
+def format_many(
+    values: ArrowColumn, format: str = "3M", *, fraction: Fraction = None, output_locale: Optional[str] = None,
+    errors: Errors = "coerce"
+) -> ArrowColumn: ...
 @overload
 def parse_time(
     value: object,
@@ -202,6 +234,18 @@ def to_time(
     errors: Errors = "coerce",
 ) -> Many: ...
 @overload
+def to_time(
+    values: ArrowColumn,
+    *,
+    reading: ReadingWord = "safe",
+    separator: str = ":",
+    zone: ZoneWord = None,
+    date: DateWord = None,
+    compact: Compact = False,
+    locale: Optional[str] = None,
+    errors: Errors = "coerce",
+) -> ArrowColumn: ...
+@overload
 def to_timedelta(
     values: pd.Series,
     *,
@@ -215,6 +259,18 @@ def to_timedelta(
 ) -> pd.Series: ...
 @overload
 def to_timedelta(
+    values: ArrowColumn,
+    *,
+    reading: ReadingWord = "safe",
+    separator: str = ":",
+    zone: Optional[Literal["refuse", "drop", "REFUSE", "DROP"]] = None,
+    date: DateWord = None,
+    compact: Compact = False,
+    locale: Optional[str] = None,
+    errors: Literal["coerce", "raise"] = "coerce",
+) -> ArrowColumn: ...
+@overload
+def to_timedelta(
     values: Union[Sequence[Any], np.ndarray, pd.Index],
     *,
     reading: ReadingWord = "safe",
@@ -225,6 +281,7 @@ def to_timedelta(
     locale: Optional[str] = None,
     errors: Literal["coerce", "raise"] = "coerce",
 ) -> npt.NDArray[np.timedelta64]: ...
+@overload
 def profile(
     values: Union[Sequence[Any], np.ndarray, pd.Series, pd.Index],
     *,
@@ -235,3 +292,14 @@ def profile(
     compact: Compact = False,
     locale: Optional[str] = None,
 ) -> pd.DataFrame: ...
+@overload
+def profile(
+    values: Union[ArrowStreamExportable, ArrowArrayExportable],
+    *,
+    reading: ReadingWord = "safe",
+    separator: str = ":",
+    zone: ZoneWord = None,
+    date: DateWord = None,
+    compact: Compact = False,
+    locale: Optional[str] = None,
+) -> Any: ...

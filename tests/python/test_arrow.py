@@ -185,3 +185,50 @@ def test_format_many_writes_arrow_times_durations_and_timestamps():
         ambrelon.format_many(past, "3M", errors="raise")
     with pytest.raises(TypeError, match="with a time zone"):
         ambrelon.format_many(pa.array(stamps, pa.timestamp("s", tz="UTC")), "3M")
+
+
+ARROW_TYPED_EXAMPLE = '''
+import duckdb
+import polars as pl
+import pyarrow as pa
+
+import ambrelon
+import ambrelon.duckdb
+import ambrelon.polars
+import ambrelon.spark
+
+texts = pa.array(["8 pm", None])
+converted: pa.Array = ambrelon.convert_many(texts, "3M")
+chunks: pa.ChunkedArray = ambrelon.to_time(pa.chunked_array([texts]))
+series: pl.Series = ambrelon.convert_many(pl.Series(["8 pm"]), "7")
+# Polars' namespaces are attributes no type checker sees: the class is.
+expression: pl.Expr = ambrelon.polars.AmbrelonExpressions(pl.col("start")).convert("3M")
+connection = duckdb.connect()
+ambrelon.duckdb.register(connection)
+column = ambrelon.spark.convert("start", "3M", zone="keep")
+'''
+
+
+def test_arrow_calls_type_check_under_strict_mypy(tmp_path):
+    pytest.importorskip("mypy")
+    pytest.importorskip("polars")
+    pytest.importorskip("duckdb")
+    pytest.importorskip("pyspark")
+    import sys
+    mypy = [sys.executable, "-m", "mypy", "--strict", "--ignore-missing-imports", "--no-incremental",
+            "--cache-dir", str(tmp_path)]
+    environment = dict(os.environ, MYPYPATH=os.environ.get("PYTHONPATH", ""))
+    (tmp_path / "good.py").write_text(ARROW_TYPED_EXAMPLE)
+    done = subprocess.run([*mypy, str(tmp_path / "good.py")], capture_output=True, text=True, env=environment,
+                          timeout=300)
+    assert done.returncode == 0, done.stdout
+    # pyarrow has no types: a column of the example's own, which comes back.
+    (tmp_path / "bad.py").write_text(ARROW_TYPED_EXAMPLE + """
+class Column:
+    def __arrow_c_stream__(self, requested_schema: object = None) -> object: ...
+same: Column = ambrelon.convert_many(Column())
+wrong: int = ambrelon.convert_many(Column())
+""")
+    done = subprocess.run([*mypy, str(tmp_path / "bad.py")], capture_output=True, text=True, env=environment,
+                          timeout=300)
+    assert done.returncode == 1 and "bad.py:24: error: Incompatible types in assignment" in done.stdout, done.stdout

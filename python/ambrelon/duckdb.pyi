@@ -1,0 +1,3 @@
+import duckdb
+
+def register(connection: duckdb.DuckDBPyConnection) -> None: ...
