@@ -1,9 +1,13 @@
 """Ambrelon from Python against pandas' own time parsing, each on texts it
 reads: the benchmark's million texts of mixed forms, and as many of one form
 that pandas reads with format=; and against the filter on the same texts, as
-ratios printed in one run.
+ratios printed in one run. Where pyarrow is installed, Arrow columns too: 10
+million distinct log times as an Arrow array against the same texts as a
+list and against the filter on one thread, and Polars' and DuckDB's own
+parsing of them with the right format.
 
-    PYTHONPATH=build/native/python /usr/bin/python3 bench/python_bench.py [build/native/ambrelon-convert]
+    PYTHONPATH=build/native/python build/python-current/bin/python bench/python_bench.py \
+        [build/native/ambrelon-convert] [COUNT]
 """
 
 import os
@@ -34,6 +38,53 @@ def best_of(runs, call):
 
 # Every tool gets the same number of runs, and its best counts.
 RUNS = 3
+
+
+def arrow_columns(convert, count):
+    """Arrow in, Arrow out, on count distinct times of the form HH:MM:SS.ffffff."""
+    import pyarrow as pa
+
+    texts = subprocess.run([sys.executable, os.path.join(HERE, "distinct_times.py"), "logs", str(count)],
+                           capture_output=True, check=True, text=True).stdout.splitlines()
+    array = pa.array(texts, pa.string())
+    print(f"{len(texts)} distinct times HH:MM:SS.ffffff, best of {RUNS} runs each")
+    t_arrow = best_of(RUNS, lambda: ambrelon.convert_many(array, "3M"))
+    t_list = best_of(RUNS, lambda: ambrelon.convert_many(texts, "3M"))
+    print(f"  convert_many(pyarrow array)          {t_arrow:8.3f} s   {1e9 * t_arrow / len(texts):6.1f} ns a text")
+    print(f"  convert_many(list)                   {t_list:8.3f} s   {t_list / t_arrow:6.1f}x the Arrow array")
+    with tempfile.NamedTemporaryFile("w", suffix=".txt") as file:
+        file.write("\n".join(texts) + "\n")
+        file.flush()
+
+        def filter_run():
+            with open(file.name, "rb") as given:
+                subprocess.run([convert, "-j", "1", "-f", "3M"], stdin=given, stdout=subprocess.DEVNULL, check=True)
+
+        t_filter = best_of(RUNS, filter_run)
+    print(f"  ambrelon-convert -j 1                {t_filter:8.3f} s   the Arrow array is {t_arrow / t_filter:4.2f}x it")
+    try:
+        import polars as pl
+    except ImportError:
+        pl = None
+    if pl is not None:
+        series = pl.Series("t", texts)
+        t_mine = best_of(RUNS, lambda: ambrelon.convert_many(series, "3M"))
+        t_polars = best_of(RUNS, lambda: series.str.to_time("%H:%M:%S%.f").dt.to_string("%H:%M:%S"))
+        print(f"  Polars Series through ambrelon       {t_mine:8.3f} s")
+        print(f"  Polars str.to_time + to_string       {t_polars:8.3f} s   {t_polars / t_mine:6.2f}x ambrelon "
+              f"(Polars on all threads, ambrelon on one)")
+    try:
+        import duckdb
+    except ImportError:
+        duckdb = None
+    if duckdb is not None:
+        table = pa.table({"t": array})
+        connection = duckdb.connect()
+        connection.register("times", table)
+        query = "select strftime(strptime(t, '%H:%M:%S.%f'), '%H:%M:%S') from times"
+        t_duckdb = best_of(RUNS, lambda: connection.sql(query).fetch_arrow_table())
+        print(f"  DuckDB strptime + strftime           {t_duckdb:8.3f} s   {t_duckdb / t_arrow:6.2f}x ambrelon "
+              f"(DuckDB on all threads)")
 
 
 def main():
@@ -85,6 +136,12 @@ def main():
         t_filter = best_of(RUNS, filter_run)
     t_mix = best_of(RUNS, lambda: ambrelon.convert_many(mix, "3M"))
     print(f"  ambrelon-convert on the mix         {t_filter:8.3f} s   ambrelon is {t_mix / t_filter:4.2f}x it")
+
+    try:
+        import pyarrow  # noqa: F401
+    except ImportError:
+        return
+    arrow_columns(convert, int(sys.argv[2]) if len(sys.argv) > 2 else 10_000_000)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ struct ArrayHeld {
   std::vector<std::uint8_t> validity;
   std::vector<std::int32_t> offsets32;
   std::vector<std::int64_t> offsets64;
-  std::string data;
+  std::unique_ptr<char[]> data;
   std::vector<std::int64_t> values;
   const void* buffers[3];
 };
@@ -151,10 +151,11 @@ void ResultColumn::Export(ArrowArray* out, const char* format) && {
   held->validity = std::move(validity_);
   const std::string_view kind(format);
   if (kind == "u") {
-    held->offsets32.assign(offsets_.begin(), offsets_.end());
+    held->offsets32 = std::move(offsets32_);
     held->buffers[1] = held->offsets32.data();
   } else if (kind == "U") {
-    held->offsets64 = std::move(offsets_);
+    if (offsets64_.empty()) offsets64_.assign(offsets32_.begin(), offsets32_.end());
+    held->offsets64 = std::move(offsets64_);
     held->buffers[1] = held->offsets64.data();
   } else {
     held->values = std::move(values_);
@@ -162,7 +163,9 @@ void ResultColumn::Export(ArrowArray* out, const char* format) && {
   }
   held->data = std::move(data_);
   held->buffers[0] = nulls_ == 0 ? nullptr : held->validity.data();
-  held->buffers[2] = held->data.data();
+  // A buffer of texts, even of none.
+  static const char kNoText = 0;
+  held->buffers[2] = held->data ? held->data.get() : &kNoText;
   *out = ArrowArray{};
   out->length = std::int64_t(size_);
   out->null_count = nulls_;

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -290,10 +291,31 @@ class ResultColumn {
  public:
   ResultColumn() = default;
 
-  void AppendText(std::string_view text) {
-    data_.append(text);
-    offsets_.push_back(std::int64_t(data_.size()));
+  // Room for elements results, and for bytes of text, made once.
+  void Reserve(std::size_t elements, std::size_t bytes) {
+    validity_.reserve((elements + 7) / 8);
+    if (bytes > 0) {
+      offsets32_.reserve(elements + 1);
+      Grow(bytes);
+    } else {
+      values_.reserve(elements);
+    }
+  }
+
+  // Where a text of at most most bytes is written, then kept by
+  // AppendWritten.
+  char* TextSpace(std::size_t most) {
+    if (capacity_ - size_bytes_ < most) Grow(std::max(most, 2 * capacity_));
+    return data_.get() + size_bytes_;
+  }
+  void AppendWritten(std::size_t bytes) {
+    size_bytes_ += bytes;
+    EndText();
     Valid(true);
+  }
+  void AppendText(std::string_view text) {
+    std::memcpy(TextSpace(text.size()), text.data(), text.size());
+    AppendWritten(text.size());
   }
   void AppendValue(std::int64_t value) {
     values_.push_back(value);
@@ -302,7 +324,7 @@ class ResultColumn {
   // A null, as text or as a value.
   void AppendNull(bool text) {
     if (text) {
-      offsets_.push_back(std::int64_t(data_.size()));
+      EndText();
     } else {
       values_.push_back(0);
     }
@@ -310,13 +332,31 @@ class ResultColumn {
   }
   std::size_t size() const { return size_; }
   // Whether its texts fit 32-bit offsets.
-  bool FitsString() const { return data_.size() <= std::size_t(INT32_MAX); }
+  bool FitsString() const { return offsets64_.empty(); }
 
   // Hands the column to out, which then owns it: format "u" or "U" for
   // texts, else the 64-bit values' format.
   void Export(ArrowArray* out, const char* format) &&;
 
  private:
+  void Grow(std::size_t capacity) {
+    auto grown = std::unique_ptr<char[]>(new char[capacity]);
+    if (size_bytes_ > 0) std::memcpy(grown.get(), data_.get(), size_bytes_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
+  }
+  // Offsets of 32 bits while the texts fit them, then of 64.
+  void EndText() {
+    if (offsets64_.empty() && size_bytes_ <= std::size_t(INT32_MAX)) {
+      offsets32_.push_back(std::int32_t(size_bytes_));
+      return;
+    }
+    if (offsets64_.empty()) {
+      offsets64_.assign(offsets32_.begin(), offsets32_.end());
+      offsets32_ = {};
+    }
+    offsets64_.push_back(std::int64_t(size_bytes_));
+  }
   void Valid(bool valid) {
     if (size_ % 8 == 0) validity_.push_back(0);
     validity_.back() |= std::uint8_t(valid) << (size_ % 8);
@@ -325,8 +365,11 @@ class ResultColumn {
   }
 
   std::vector<std::uint8_t> validity_;
-  std::vector<std::int64_t> offsets_{0};
-  std::string data_;
+  std::vector<std::int32_t> offsets32_{0};
+  std::vector<std::int64_t> offsets64_;
+  std::unique_ptr<char[]> data_;
+  std::size_t size_bytes_ = 0;
+  std::size_t capacity_ = 0;
   std::vector<std::int64_t> values_;
   std::size_t size_ = 0;
   std::int64_t nulls_ = 0;

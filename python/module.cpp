@@ -848,18 +848,20 @@ struct Failure {
                         faces::Reason(text, read, failure.why, faces::Face::kPython) + ")");
 }
 
-// Runs each block of each array through convert_block, without the GIL:
+// Runs each block of each array through convert_block, without the GIL,
+// into columns with room for text_bytes a result (none: values):
 // convert_block(texts, first, end, made) appends a result for each
 // element from first to end, or stops at one that fails and returns it.
 template <class ConvertBlock>
 std::vector<ResultColumn> EachArrowBlock(ArrowChunks& chunks, const Where& where, const ReadOptions& read,
-                                         ConvertBlock convert_block) {
+                                         std::size_t text_bytes, ConvertBlock convert_block) {
   const TextColumn::Layout layout = TextColumn::LayoutFor(chunks.format());
   std::vector<ResultColumn> made;
   std::size_t position = 0;  // of the array's first element in the column
   while (const ArrowArray* array = chunks.Next()) {
     const TextColumn texts(layout, *array);
     ResultColumn& column = made.emplace_back();
+    column.Reserve(texts.size(), text_bytes * texts.size());
     for (std::size_t first = 0; first < texts.size();) {
       HandleSignals();
       const std::size_t end = std::min(texts.size(), first + kBlock);
@@ -883,20 +885,20 @@ py::object ConvertArrow(py::handle capsule, py::handle given, const Where& where
   const TimeConverter converter = options.settings.format.Converter(options.read);
   ArrowIn in(capsule);
   ArrowChunks chunks(in.stream());
-  auto made = EachArrowBlock(chunks, where, options.read,
+  auto made = EachArrowBlock(chunks, where, options.read, 16,
                              [&](const TextColumn& texts, std::size_t first, std::size_t end,
                                  ResultColumn& column) -> std::optional<Failure> {
-    char rendered[TimeText::kCapacity];
     for (std::size_t i = first; i < end; ++i) {
       if (!texts.IsValid(i)) {
         column.AppendNull(true);
         continue;
       }
       const std::string_view text = texts.Text(i);
-      ConvertToResult r{ConvertStatus::kUnreadable, rendered, 0, Unreadable::kTooLong};
-      if (text.size() <= faces::kLongestText) r = converter.ConvertTo(rendered, sizeof rendered, text);
+      char* const space = column.TextSpace(TimeText::kCapacity);
+      ConvertToResult r{ConvertStatus::kUnreadable, space, 0, Unreadable::kTooLong};
+      if (text.size() <= faces::kLongestText) r = converter.ConvertTo(space, TimeText::kCapacity, text);
       if (r.status == ConvertStatus::kConverted) {
-        column.AppendText(std::string_view(rendered, std::size_t(r.out - rendered)));
+        column.AppendWritten(std::size_t(r.out - space));
       } else if (r.status == ConvertStatus::kUnreadable && errors == Errors::kRaise) {
         return Failure{i, r.why};
       } else if (r.status == ConvertStatus::kUnreadable && errors == Errors::kIgnore) {
@@ -918,7 +920,7 @@ py::object SinceMidnightArrow(py::handle capsule, py::handle given, const Where&
   const bool raise = options.settings.errors == Errors::kRaise;
   ArrowIn in(capsule);
   ArrowChunks chunks(in.stream());
-  auto made = EachArrowBlock(chunks, where, options.read,
+  auto made = EachArrowBlock(chunks, where, options.read, 0,
                              [&](const TextColumn& texts, std::size_t first, std::size_t end,
                                  ResultColumn& column) -> std::optional<Failure> {
     for (std::size_t i = first; i < end; ++i) {
@@ -946,7 +948,7 @@ py::object WhyArrow(py::handle capsule, py::handle given) {
   const Options options(given, faces::Use::kZoned);
   ArrowIn in(capsule);
   ArrowChunks chunks(in.stream());
-  auto made = EachArrowBlock(chunks, Where{}, options.read,
+  auto made = EachArrowBlock(chunks, Where{}, options.read, 32,
                              [&](const TextColumn& texts, std::size_t first, std::size_t end,
                                  ResultColumn& column) -> std::optional<Failure> {
     for (std::size_t i = first; i < end; ++i) {
