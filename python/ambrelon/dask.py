@@ -22,9 +22,13 @@ def _per_partition(function, *args, **options):
 
 
 def convert(column, format="3M", **options):
-    """:func:`ambrelon.convert_many` over each partition of a Dask Series: object
-    dtype. A message names the partition and the position within it."""
-    return column.map_partitions(_per_partition(convert_many, format, **options), meta=(column.name, "object"))
+    """:func:`ambrelon.convert_many` over each partition of a Dask Series: the
+    column's own dtype for a ``string`` or ``str`` column, else object. A
+    message names the partition and the position within it."""
+    import pandas as pd
+
+    dtype = column.dtype if isinstance(column.dtype, pd.StringDtype) else "object"
+    return column.map_partitions(_per_partition(convert_many, format, **options), meta=(column.name, dtype))
 
 
 def to_timedelta(column, **options):

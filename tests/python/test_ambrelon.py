@@ -205,7 +205,7 @@ def test_dask_cluster_equals_one_process(tmp_path):
         result = frame.compute()
     single = pd.concat([pd.read_csv(tmp_path / f"times-{part}.csv", dtype={"start": object}, keep_default_na=False)
                         for part in range(3)])
-    assert result["converted"].tolist() == ambrelon.convert_many(single["start"].tolist())
+    assert plain(result["converted"]) == ambrelon.convert_many(single["start"].tolist())
     assert result["since"].tolist() == list(pd.Series(ambrelon.to_timedelta(single["start"])))
 
 
