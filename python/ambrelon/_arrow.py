@@ -84,7 +84,7 @@ class Column:
             name = values.columns[0]
             return duckdb.from_arrow(pa.table({name: chunks}))
         if isinstance(values, pa.Array):
-            return chunks.combine_chunks()
+            return one_array(chunks)
         return chunks
 
     def table(self, forms):
@@ -103,6 +103,11 @@ class Column:
         import pyarrow as pa
         return pa.table(columns, schema=pa.schema([("form", pa.string()), ("count", pa.int64()),
                                                    ("share", pa.float64()), ("first", pa.int64())]))
+
+
+def one_array(chunks):
+    """A chunked array as one array: its chunk where it has one, not a copy."""
+    return chunks.chunk(0) if chunks.num_chunks == 1 else chunks.combine_chunks()
 
 
 def column_of(values):

@@ -28,8 +28,8 @@ def _each_setting(texts, settings, call):
     """call(texts, *setting) over the texts of each distinct setting (the
     format and options, one value in each column), the results put back in
     the rows' order; NULL where a setting is NULL."""
-    texts = texts.combine_chunks() if isinstance(texts, pa.ChunkedArray) else texts
-    settings = [s.combine_chunks() if isinstance(s, pa.ChunkedArray) else s for s in settings]
+    texts = _arrow.one_array(texts) if isinstance(texts, pa.ChunkedArray) else texts
+    settings = [_arrow.one_array(s) if isinstance(s, pa.ChunkedArray) else s for s in settings]
     firsts = [s[0].as_py() if len(s) else None for s in settings]
     if all(pc.all(pc.equal(s, first)).as_py() for s, first in zip(settings, firsts) if first is not None) \
             and all(s.null_count == 0 for s in settings):
@@ -55,7 +55,7 @@ def _stream(texts):
 
 def _array(stream):
     """The module's result stream as one pyarrow array."""
-    return pa.chunked_array(_arrow.Stream(stream)).combine_chunks()
+    return _arrow.one_array(pa.chunked_array(_arrow.Stream(stream)))
 
 
 def _convert(texts, format, options):

@@ -66,6 +66,6 @@ def why(column, **options):
     is blank or missing."""
     def call(texts):
         stream = _ambrelon.why_arrow(texts.__arrow_c_array__(), options)
-        return pa.chunked_array(_arrow.Stream(stream)).combine_chunks()
+        return _arrow.one_array(pa.chunked_array(_arrow.Stream(stream)))
 
     return _udf("why", StringType(), _checked(call))(column)
