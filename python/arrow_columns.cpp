@@ -1,6 +1,10 @@
 #include "arrow_columns.h"
 
+#include <sys/mman.h>
+
 #include <cerrno>
+#include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace ambrelon_python {
@@ -11,11 +15,11 @@ const char* StreamError(ArrowArrayStream*) { return nullptr; }
 
 // What an exported array owns: its buffers and the list of them.
 struct ArrayHeld {
-  std::vector<std::uint8_t> validity;
-  std::vector<std::int32_t> offsets32;
-  std::vector<std::int64_t> offsets64;
-  std::unique_ptr<char[]> data;
-  std::vector<std::int64_t> values;
+  ResultVector<std::uint8_t> validity;
+  ResultVector<std::int32_t> offsets32;
+  ResultVector<std::int64_t> offsets64;
+  ResultBytes data;
+  ResultVector<std::int64_t> values;
   const void* buffers[3];
 };
 
@@ -91,6 +95,22 @@ void ReleaseOneArray(ArrowArrayStream* stream) {
 }
 
 }  // namespace
+
+void* AllocateResult(std::size_t bytes) {
+  constexpr std::size_t kPage = std::size_t(2) << 20;
+  void* memory = nullptr;
+  if (bytes >= 2 * kPage) {
+    const std::size_t whole = (bytes + kPage - 1) / kPage * kPage;
+    memory = std::aligned_alloc(kPage, whole);
+    if (memory != nullptr) madvise(memory, whole, MADV_HUGEPAGE);  // a wish: without it, small pages
+  } else {
+    memory = std::malloc(bytes == 0 ? 1 : bytes);
+  }
+  if (memory == nullptr) throw std::bad_alloc();
+  return memory;
+}
+
+void FreeResult(void* memory) noexcept { std::free(memory); }
 
 std::string TypeName(std::string_view format) {
   static constexpr std::pair<std::string_view, std::string_view> kNames[] = {

@@ -284,6 +284,31 @@ class ArrowChunks {
   bool in_batch_ = false;
 };
 
+// Memory for results: from malloc when small; when large, in 2 MiB pages
+// where the kernel gives them, so that a column of millions of results
+// costs a page fault for every 2 MiB written rather than every 4 KiB.
+void* AllocateResult(std::size_t bytes);
+void FreeResult(void* memory) noexcept;
+
+template <class T>
+struct ResultAllocator {
+  using value_type = T;
+  ResultAllocator() = default;
+  template <class U>
+  ResultAllocator(const ResultAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateResult(n * sizeof(T))); }
+  void deallocate(T* memory, std::size_t) noexcept { FreeResult(memory); }
+  friend bool operator==(ResultAllocator, ResultAllocator) noexcept { return true; }
+};
+
+template <class T>
+using ResultVector = std::vector<T, ResultAllocator<T>>;
+
+struct ResultFree {
+  void operator()(char* memory) const noexcept { FreeResult(memory); }
+};
+using ResultBytes = std::unique_ptr<char[], ResultFree>;
+
 // A result column being made: strings, or 64-bit values of a given type
 // ("ttn" time64 in nanoseconds, "tDn" duration in nanoseconds), each valid
 // or null.
@@ -340,7 +365,7 @@ class ResultColumn {
 
  private:
   void Grow(std::size_t capacity) {
-    auto grown = std::unique_ptr<char[]>(new char[capacity]);
+    ResultBytes grown(static_cast<char*>(AllocateResult(capacity)));
     if (size_bytes_ > 0) std::memcpy(grown.get(), data_.get(), size_bytes_);
     data_ = std::move(grown);
     capacity_ = capacity;
@@ -364,13 +389,13 @@ class ResultColumn {
     ++size_;
   }
 
-  std::vector<std::uint8_t> validity_;
-  std::vector<std::int32_t> offsets32_{0};
-  std::vector<std::int64_t> offsets64_;
-  std::unique_ptr<char[]> data_;
+  ResultVector<std::uint8_t> validity_;
+  ResultVector<std::int32_t> offsets32_{0};
+  ResultVector<std::int64_t> offsets64_;
+  ResultBytes data_;
   std::size_t size_bytes_ = 0;
   std::size_t capacity_ = 0;
-  std::vector<std::int64_t> values_;
+  ResultVector<std::int64_t> values_;
   std::size_t size_ = 0;
   std::int64_t nulls_ = 0;
 };
