@@ -83,4 +83,10 @@ std::string Reason(std::string_view text, const ReadOptions& options, Unreadable
   return reason;
 }
 
+std::string UnreadableTime(std::string_view text, const ReadOptions& options, Unreadable why, Face face) {
+  std::string message = "unreadable time " + Quoted(text);
+  if (why != Unreadable::kNotATime) message.append(" (").append(Reason(text, options, why, face)).append(")");
+  return message;
+}
+
 }  // namespace ambrelon::faces
