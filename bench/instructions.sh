@@ -7,7 +7,9 @@
 # English 12-hour times and log times with fractions, each also with
 # --fraction 3, a CSV file of three fields with one converted, the general
 # forms, other locales' forms against English ones, and ISO timestamps
-# against their times alone.
+# against their times alone; then English 12-hour times that partly
+# repeat, 100,000 draws from the 86,400 seconds of a day, too many distinct
+# for the memo to pay.
 #   bash bench/instructions.sh [path/to/ambrelon-convert] [--functions]
 set -euo pipefail
 convert=${1:-build/native/ambrelon-convert}
@@ -53,6 +55,12 @@ for kind in english logs world timestamps times general; do
   /usr/bin/python3 "$here/distinct_times.py" "$kind" 100000 > "$work/$kind.txt"
 done
 awk '{ printf "%d,\"%s\",note %d\n", NR, $0, NR % 97 }' "$work/english.txt" > "$work/english.csv"
+/usr/bin/python3 -c '
+import random
+rng = random.Random(20270104)
+for s in (rng.randrange(86400) for _ in range(100000)):
+    print(f"{s // 3600 % 12 or 12}:{s // 60 % 60:02}:{s % 60:02}", "pm" if s >= 43200 else "am")
+' > "$work/drawn.txt"
 
 printf '  %-40s %8s %8s %7s\n' "file (options)" "ambrelon" "tr" "ratio"
 row "mix (-f 3M)" "$work/mix.txt" -f 3M
@@ -74,6 +82,7 @@ row "HH:MM:SS" "$work/times.txt" -f 3M
 times=$last
 row "ISO timestamps (--date keep)" "$work/timestamps.txt" -f 3M --date keep
 stamps=$last
+row "H:MM:SS am/pm drawn from a day's seconds" "$work/drawn.txt" -f 3M
 ratio() { echo "scale=2; $1 / $2" | bc; }
 echo "  --fraction 3 against none: $(ratio "$english_fraction" "$english")x on H:MM:SS am/pm," \
   "$(ratio "$logs_fraction" "$logs")x on HH:MM:SS.ffffff"

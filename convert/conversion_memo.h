@@ -8,9 +8,11 @@
 //   MemoResult r = memo.ConvertTo(out, "8:00 pm");  // as converter.ConvertTo: r.end == out + 8
 //
 // The table is fixed, 256 KiB, small enough to stay in the processor's
-// cache. A column whose texts hardly repeat gains nothing from it: after
-// a stretch of misses with few hits, texts are converted without it for
-// sixteen times as many, and then it is tried again.
+// cache. A column whose texts repeat too seldom for that table (distinct
+// texts, or draws from the 86,400 seconds of a day) gains nothing from it:
+// after a stretch of misses with too few hits to pay for them, texts are
+// converted without it for sixteen times as many, and then it is tried
+// again.
 #pragma once
 
 #include <ambrelon/convert.h>
@@ -100,11 +102,13 @@ class ConversionMemo {
   using Memo = ambrelon::faces::TextMemo<Rendered, 13>;
   static_assert(sizeof(Memo::Slot) == 32 && offsetof(Memo::Slot, value) + 16 == sizeof(Memo::Slot));
 
-  // Misses in a stretch; hits fewer than a 64th of them leave the memo
+  // Misses in a stretch; hits fewer than a quarter of them leave the memo
   // resting for sixteen times as many texts. A lookup that misses costs
-  // about a fifth of a conversion of the common shapes, so a column with
-  // no repeats then pays about 1% of that.
+  // about a fifth of a conversion of the common shapes, and a hit saves
+  // the other four fifths: fewer hits cost more than they save. A column
+  // with no repeats then pays about 1% of that.
   static constexpr std::uint32_t kStretch = 4096;
+  static constexpr std::uint32_t kHitsThatPay = kStretch / 4;
   static constexpr std::size_t kRest = 16 * kStretch;
 
   // Whether text is looked up: it has a key, and the memo is not resting,
@@ -116,7 +120,7 @@ class ConversionMemo {
   void Reconsider(std::size_t at) {
     const std::size_t passed = at - run_first_;  // not yet told of
     const std::ptrdiff_t looked = texts_ + std::ptrdiff_t(passed) - std::ptrdiff_t(unlooked_);
-    if (looked < std::ptrdiff_t(kStretch + kStretch / 64)) {
+    if (looked < std::ptrdiff_t(kStretch + kHitsThatPay)) {
       resting_ = kRest;
       longest_ = 0;
     }

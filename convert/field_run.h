@@ -87,6 +87,10 @@ AMBRELON_CONVERT_ALWAYS_INLINE FieldRunEnd ConvertFieldRun(const char* begin, co
   const std::size_t chosen = kOneChosen ? 1 : selection.Count();
   memo.RunFrom(0);
   std::size_t records = 0, missing = 0;
+  // Missing times are few: counted as they come, and those of a record
+  // left to the general way, which counts its own, taken back.
+  const char* missing_record = nullptr;  // the record of the last one
+  std::size_t missing_before = 0;        // the count before that record's first
   // Records are written in the run's room, each after the one before; the
   // one that would outgrow it ends the run, and the general way makes more.
   char* at = out.Room(kRecordRoom);
@@ -95,10 +99,8 @@ AMBRELON_CONVERT_ALWAYS_INLINE FieldRunEnd ConvertFieldRun(const char* begin, co
   const char* copied = begin;
   const char* record = begin;
   while (record < end) {
-    // What is written of the record counts, with the times missing in it,
-    // once all of it has gone well.
+    // What is written of the record counts once all of it has gone well.
     const char* const record_copied = copied;
-    std::size_t record_missing = 0;
     // The field [from, to), written after the text not yet copied; false
     // when the record must go the general way.
     const auto convert = [&](const char* from, const char* to) {
@@ -107,7 +109,11 @@ AMBRELON_CONVERT_ALWAYS_INLINE FieldRunEnd ConvertFieldRun(const char* begin, co
                                                        std::string_view(from, std::size_t(to - from)), records * chosen);
       if (result.status != ambrelon::ConvertStatus::kConverted) [[unlikely]] {
         if (result.status == ambrelon::ConvertStatus::kUnreadable) return false;
-        ++record_missing;
+        if (missing_record != record) {
+          missing_record = record;
+          missing_before = missing;
+        }
+        ++missing;
       }
       at = result.end;
       copied = to;
@@ -176,10 +182,10 @@ AMBRELON_CONVERT_ALWAYS_INLINE FieldRunEnd ConvertFieldRun(const char* begin, co
       ++number;
     }
     if (newline == nullptr) {
+      if (missing_record == record) missing = missing_before;
       copied = record_copied;
       break;
     }
-    missing += record_missing;
     out.Advance(at);
     ++records;
     record = newline + 1;
