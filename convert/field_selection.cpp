@@ -64,6 +64,9 @@ FieldSelection::FieldSelection(const std::vector<FieldChoice>& choices) {
       for (std::size_t number = field.number + 1; number <= field.last; ++number) Choose(number, kIfPresent);
     }
   }
+  // A range to the last field holds the numbered fields past its first
+  // too ("5,3-": 4).
+  for (std::size_t number = open_from_; open_from_ != 0 && number < table_.size(); ++number) Choose(number, kIfPresent);
 }
 
 const FieldChoice* FieldSelection::ChooseNames(const std::vector<FieldChoice>& choices,
