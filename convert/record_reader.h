@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <concepts>
 #include <cerrno>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
