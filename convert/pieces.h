@@ -209,7 +209,7 @@ class PieceQueue {
   unsigned alive = 0;                         // threads that take pieces
   bool stop = false;
   // Stretches ahead of the pieces cut, each scanned by the first thread
-  // free, in the file's order; none yet folded.
+  // free of other work, in the file's order; none yet folded.
   std::deque<Stretch> stretches;
   std::size_t scanning = 0;  // of stretches, those a thread has taken
 
@@ -272,8 +272,11 @@ void TakePieces(PieceQueue& queue, const ThreadedFile& file, const Settings& set
           return queue.stop || queue.taken < queue.pieces.size() || queue.scanning < queue.stretches.size();
         });
         if (queue.stop) break;
-        // A scan is short, and the pieces wait for it.
-        if (queue.ScanStretch(lock, bounds)) continue;
+        // The writer scans while it waits, and a thread when it has no piece.
+        if (queue.taken == queue.pieces.size()) {
+          queue.ScanStretch(lock, bounds);
+          continue;
+        }
         piece = queue.pieces[queue.taken++].get();
       }
       spill.Start(*piece);
