@@ -364,6 +364,11 @@ PiecesEnd ConvertInPieces(const ThreadedFile& file, const Settings& settings, Co
     detail::Cuts cuts(span.begin + mark);
     off_t at = span.begin;                // where the next piece begins
     off_t stretched = span.begin + mark;  // where the next stretch begins
+    // Stretches that give no cut, as within a long record, grow to the
+    // pieces' usual size, so that small pieces do not make a long record
+    // a million scans.
+    off_t stretch_size = sizes.piece;
+    const off_t longest_stretch = std::max(sizes.piece, PieceSizes().piece);
     const std::size_t most_held = 2 * std::max<std::size_t>(started.size(), 1);
     std::unique_lock lock(queue.mutex);
     // Whether a piece can be cut now, from the first stretch's bounds; or
@@ -380,7 +385,7 @@ PiecesEnd ConvertInPieces(const ThreadedFile& file, const Settings& settings, Co
       // ahead of the threads, as far as they may be held.
       for (;;) {
         while (stretched < span.end && queue.stretches.size() < 2 * most_held) {
-          const off_t end = std::min(span.end, stretched + sizes.piece);
+          const off_t end = std::min(span.end, stretched + stretch_size);
           queue.stretches.push_back({stretched, end, false, {}});
           stretched = end;
           queue.changed.notify_all();
@@ -406,6 +411,7 @@ PiecesEnd ConvertInPieces(const ThreadedFile& file, const Settings& settings, Co
             stretched = span.end;
             queue.stretches.resize(queue.scanning);
           }
+          stretch_size = end < 0 ? std::min(2 * stretch_size, longest_stretch) : sizes.piece;
           if (end < 0) continue;
         }
         auto piece = std::make_unique<detail::Piece>();
