@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "ambrelon_text/clock.h"
 #include "number.h"
 #include "reading_text.h"
 #include "time_access.h"
@@ -137,11 +138,12 @@ TimeReading Resolve(int hour, int minute, int second, int nanosecond, Designator
                : designator != Designator::kPm && hour > 12 ? Written::kHourOver12Am
                                                              : Written::kAsMeant;
   }
-  // 12 am, and a bare 12 by the program's rule, are midnight; pm adds 12.
+  // On the 12-hour clock with a designator; a bare 12, by the program's
+  // rule, is midnight, and an hour past 12 with am is as written.
   int hour24 = hour;
-  if (designator == Designator::kPm) {
-    hour24 = hour == 12 ? 12 : hour + 12;
-  } else if (hour == 12 && (designator == Designator::kAm || !safe)) {
+  if (designator == Designator::kPm || (designator == Designator::kAm && hour <= 12)) {
+    hour24 = text::Hour24(hour, designator == Designator::kPm);
+  } else if (hour == 12 && !safe) {
     hour24 = 0;
   }
   return Found(TimeAccess::Make(hour24, minute, second, nanosecond));
