@@ -154,22 +154,13 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeWords(std::string_view text, PlainTim
   std::size_t size = text.size();
   // The text's bytes, zero past its end; loads that overlap read no byte
   // outside it.
-  const auto load = [p](std::size_t at, auto word) {
-    return std::uint64_t(text::LoadLittle<decltype(word)>(p + at));
-  };
   std::uint64_t low, high = 0;
   if (size > 8) {
-    low = load(0, std::uint64_t());
+    low = text::LoadLittle<std::uint64_t>(p);
     if ((low & 0xFF) - '0' > 9) return false;  // before the second load
-    high = load(size - 8, std::uint64_t()) >> (128 - 8 * size);
+    high = text::LoadLittle<std::uint64_t>(p + size - 8) >> (128 - 8 * size);
   } else {
-    if (size >= 4) {
-      low = load(0, std::uint32_t()) | load(size - 4, std::uint32_t()) << (8 * size - 32);
-    } else if (size >= 2) {
-      low = load(0, std::uint16_t()) | load(size - 2, std::uint16_t()) << (8 * size - 16);
-    } else {
-      low = std::uint8_t(p[0]);
-    }
+    low = text::BytesAt(p, size);
     if ((low & 0xFF) - '0' > 9) return false;
   }
   if ((low >> 8 & 0xFF) - '0' > 9) {

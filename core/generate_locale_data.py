@@ -377,6 +377,10 @@ def word_table(pool, records, english_words):
               is_mistakable(word, english_words))
              for word, (half_hours, instant, ambiguous) in merged.items()]
     keys = dict(index)
+    # The words locales write with blanks past ASCII between ASCII letters
+    # are typed with spaces ("p. m." for "p.\u00a0m."): those forms, and
+    # their normal forms, are read at once as the written ones are.
+    spaced = set()
     for place in sorted(pool.text_at):
         raw = pool.text(place)
         if has_digit(raw):
@@ -384,6 +388,11 @@ def word_table(pool, records, english_words):
         word = normalized(raw)
         if word in index:
             keys.setdefault(raw, index[word])
+            typed = "".join(" " if char in BLANKS else char for char in raw)
+            if typed != raw and typed.isascii():
+                spaced.update((typed, word))
+    for typed in sorted(spaced):
+        keys.setdefault(typed, index[normalized(typed)])
     slot_bits = 4
     while 1 << slot_bits < 2 * len(keys):
         slot_bits += 1
@@ -393,11 +402,6 @@ def word_table(pool, records, english_words):
         while slots[at] >= 0:
             at = (at + 1) % len(slots)
         slots[at] = i
-    # The normal forms of the words locales write with blanks past ASCII
-    # between ASCII letters, which are typed with spaces ("p. m." for
-    # "p.\u00a0m."): read at once as those are.
-    spaced = {normalized(key) for key in keys if not key.isascii() and normalized(key).isascii()}
-
     def quick(key, word):
         _, half_hours, instant, ambiguous, english, mistakable = words[word]
         return not (has_digit(key) or (key.isascii() and key not in spaced) or instant or ambiguous or english

@@ -18,9 +18,10 @@ namespace ambrelon::detail::text {
 #define AMBRELON_CONSTANT(name, value) inline constexpr std::uint64_t name = value##u;
 #include "ambrelon_text/rules.def"
 
-// sizeof(Word) bytes at p, the first lowest.
+// sizeof(Word) bytes at p, the first lowest. On every time's path, where
+// a call would cost as much as the load.
 template <class Word>
-inline Word LoadLittle(const void* p) {
+[[gnu::always_inline]] inline Word LoadLittle(const void* p) {
   Word word;
   std::memcpy(&word, p, sizeof word);
   if constexpr (std::endian::native == std::endian::big) {
@@ -33,7 +34,7 @@ inline Word LoadLittle(const void* p) {
 
 // The size bytes at p, 1 to 8, as a word, the first lowest and 0 past
 // them: loads that overlap, which read no byte outside them.
-inline std::uint64_t BytesAt(const void* at, std::size_t size) {
+[[gnu::always_inline]] inline std::uint64_t BytesAt(const void* at, std::size_t size) {
   const auto* const p = static_cast<const unsigned char*>(at);
   if (size >= 8) return LoadLittle<std::uint64_t>(p);
   if (size >= 4) {
