@@ -9,12 +9,20 @@ skeletons hmm, hmmss, Hmm and Bhmm, and for those of each clock, field count
 and hour width), its name in English, its am and pm words, its noon and
 midnight words, and its flexible day periods with the half hours they
 cover, each word in the abbreviated, wide and narrow widths; and the
-names of its months and weekdays as its dates write them. Then every
-locale's words merged for reading with no locale named, each with the half
-hours it means wherever it is used, in a hash table found by the word as
-the reading normalizes it or as CLDR writes it. The output is committed; a
-test runs this again and finds no difference, and the library's tests find
-each word by the library's own normalizing.
+names of its months and weekdays as its dates write them. All of it is
+written in the form the library uses: the patterns compiled into the
+tokens it reads and writes by, the words normalized as it matches them,
+with their meanings and half hours, and what locales share (their forms,
+periods, tokens and names) written once. Then every locale's words merged
+for reading with no locale named, each with the half hours it means
+wherever it is used, in a hash table found by the word as the reading
+normalizes it, as CLDR writes it, or as typed with spaces. The output is
+committed; a test runs this again and finds no difference, and the
+library's tests find each word by the library's own normalizing.
+
+The rules of text (blanks, marks of direction, case, the hash) come from
+text/ambrelon_text/rules.def and the patterns kept from
+core/locale_patterns.def, the files the library's C++ reads them from.
 
 A merged word that is also an English word, a unit or a code is marked
 mistakable, and read only under a locale that has it. Which merged words
