@@ -13,6 +13,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "always_inline.h"
@@ -153,14 +154,26 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeWords(std::string_view text, PlainTim
   const char* const p = text.data();
   std::size_t size = text.size();
   // The text's bytes, zero past its end; loads that overlap read no byte
-  // outside it.
+  // outside it. On this little-endian path they are plain copies, which
+  // GCC schedules into fewer instructions here than the text layer's
+  // BytesAt (a few a text).
+  const auto load = [p](std::size_t at, auto word) {
+    std::memcpy(&word, p + at, sizeof word);
+    return std::uint64_t(word);
+  };
   std::uint64_t low, high = 0;
   if (size > 8) {
-    low = text::LoadLittle<std::uint64_t>(p);
+    low = load(0, std::uint64_t());
     if ((low & 0xFF) - '0' > 9) return false;  // before the second load
-    high = text::LoadLittle<std::uint64_t>(p + size - 8) >> (128 - 8 * size);
+    high = load(size - 8, std::uint64_t()) >> (128 - 8 * size);
   } else {
-    low = text::BytesAt(p, size);
+    if (size >= 4) {
+      low = load(0, std::uint32_t()) | load(size - 4, std::uint32_t()) << (8 * size - 32);
+    } else if (size >= 2) {
+      low = load(0, std::uint16_t()) | load(size - 2, std::uint16_t()) << (8 * size - 16);
+    } else {
+      low = std::uint8_t(p[0]);
+    }
     if ((low & 0xFF) - '0' > 9) return false;
   }
   if ((low >> 8 & 0xFF) - '0' > 9) {

@@ -39,14 +39,28 @@ bool Normalize(std::string_view text, LocaleTextBuffer& out) {
   int system = -1;
   bool blank = false;
   for (std::size_t i = 0; i < text.size();) {
+    if (const std::size_t blank_size = text::BlankAt(text, i); blank_size > 0) {
+      blank = !out.empty();
+      i += blank_size;
+      continue;
+    }
+    // Most characters are ASCII, which need no decoding.
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (blank) out.push_back(' ');
+      blank = false;
+      if (IsDigit(char(byte))) {
+        if (system > 0) return false;
+        system = 0;
+      }
+      out.push_back(char(Folded(byte)));
+      ++i;
+      continue;
+    }
     const CodePoint c = DecodeAt(text, i);
     if (c.size == 0) return false;
     i += c.size;
     if (IsDirectionMark(c.value)) continue;
-    if (IsBlank(c.value)) {
-      blank = !out.empty();
-      continue;
-    }
     if (blank) out.push_back(' ');
     blank = false;
     if (const int digits = DigitSystemOf(c.value); digits >= 0) {
@@ -137,7 +151,7 @@ class Matcher {
         return next(at, found);
       case Piece::kLiteral: {
         const std::string_view literal = kLocaleTables.Text(t.literal);
-        if (text_.substr(at, literal.size()) != literal) return false;
+        if (!StartsAt(at, literal)) return false;
         return next(at + literal.size(), found);
       }
       case Piece::kHour:
@@ -171,6 +185,16 @@ class Matcher {
   const Pieces& result() const { return result_; }
 
  private:
+  // Whether the text has part at at: short texts, most of which differ at
+  // their first byte.
+  bool StartsAt(std::size_t at, std::string_view part) const {
+    if (text_.size() - at < part.size()) return false;
+    for (std::size_t k = 0; k < part.size(); ++k) {
+      if (text_[at + k] != part[k]) return false;
+    }
+    return true;
+  }
+
   // Each word the token may stand for, a blank before or after it or none.
   bool Period(Tokens tokens, const ReadToken* token, std::size_t at, const Pieces& found) {
     const LocaleTables& tables = kLocaleTables;
@@ -182,7 +206,7 @@ class Matcher {
     for (std::size_t w = begin; w < end; ++w) {
       const ReadWord& word = tables.read_words[w];
       const std::string_view normal = tables.Text(word.normal);
-      if (text_.substr(at, normal.size()) != normal) continue;
+      if (!StartsAt(at, normal)) continue;
       Pieces with = found;
       with.has_period = true;
       with.meaning = word.meaning;

@@ -138,13 +138,12 @@ TimeReading Resolve(int hour, int minute, int second, int nanosecond, Designator
                : designator != Designator::kPm && hour > 12 ? Written::kHourOver12Am
                                                              : Written::kAsMeant;
   }
-  // On the 12-hour clock with a designator; a bare 12, by the program's
-  // rule, is midnight, and an hour past 12 with am is as written.
+  // 12 am, and a bare 12 by the program's rule, are midnight; pm adds 12.
   int hour24 = hour;
-  if (designator == Designator::kPm || (designator == Designator::kAm && hour <= 12)) {
-    hour24 = text::Hour24(hour, designator == Designator::kPm);
-  } else if (hour == 12 && !safe) {
-    hour24 = 0;
+  if (designator == Designator::kPm) {
+    hour24 = text::Hour24(hour, true);
+  } else if (hour == 12 && (designator == Designator::kAm || !safe)) {
+    hour24 = text::Hour24(hour, false);
   }
   return Found(TimeAccess::Make(hour24, minute, second, nanosecond));
 }
