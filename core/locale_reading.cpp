@@ -5,8 +5,6 @@
 //   ReadTimeInLocale("8:05 in the evening", *Locale::Find("en"))  // 20:05
 #include "locale_reading.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
 
 #include "always_inline.h"

@@ -97,8 +97,6 @@ AMBRELON_ALWAYS_INLINE bool ReadClock(DigitSystem system, const unsigned char*& 
   return true;
 }
 
-inline std::uint64_t BytesAt(const unsigned char* p, std::size_t size) { return text::BytesAt(p, size); }
-
 // "HH:MM:SS", or "HH:MM" with no colon after, at the start of word (the
 // first byte lowest): its size, 8 or 5, with the clock; 0 when neither.
 AMBRELON_ALWAYS_INLINE std::size_t ReadAsciiClockWord(std::uint64_t word, ClockWord& clock) {
@@ -119,7 +117,7 @@ AMBRELON_ALWAYS_INLINE std::size_t ReadAsciiClockWord(std::uint64_t word, ClockW
 // H:MM or H:MM:SS of ASCII digits at p, which is a digit, as ReadClock
 // reads it: true with the clock and p past it.
 AMBRELON_ALWAYS_INLINE bool ReadAsciiClock(const unsigned char*& p, const unsigned char* end, ClockWord& clock) {
-  std::uint64_t word = BytesAt(p, std::min<std::size_t>(std::size_t(end - p), 8));
+  std::uint64_t word = text::BytesAt(p, std::min<std::size_t>(std::size_t(end - p), 8));
   // A one-digit hour is given a leading '0'.
   const bool one_digit = (word >> 8 & 0xFF) == ':';
   if (one_digit) word = word << 8 | '0';
@@ -134,7 +132,7 @@ AMBRELON_ALWAYS_INLINE bool ReadAsciiClock(const unsigned char*& p, const unsign
 AMBRELON_ALWAYS_INLINE bool ReadAsciiClockBefore(const unsigned char* begin, const unsigned char* end,
                                                  const unsigned char*& clock_begin, ClockWord& clock) {
   const std::size_t size = std::size_t(end - begin);
-  std::uint64_t word = size >= 8 ? BytesAt(end - 8, 8) : BytesAt(begin, size) << (64 - 8 * size);
+  std::uint64_t word = size >= 8 ? text::BytesAt(end - 8, 8) : text::BytesAt(begin, size) << (64 - 8 * size);
   if ((word >> 40 & 0xFF) != ':') return false;
   // "?H:MM:SS", or "?H:MM" in the last five bytes.
   std::size_t clock_size = 8;
