@@ -62,8 +62,7 @@ TEXT_RULES = calls(os.path.join(HERE, "..", "text", "ambrelon_text", "rules.def"
 PATTERN_RULES = calls(os.path.join(HERE, "locale_patterns.def"))
 BLANKS = "".join(chr(int(code, 16)) for rule, (code, *_) in TEXT_RULES if rule == "BLANK")
 DIRECTION_MARKS = "".join(chr(int(code, 16)) for rule, (code, *_) in TEXT_RULES if rule == "DIRECTION_MARK")
-FOLDS = [tuple(int(number, 16) if number.startswith("0x") else int(number) for number in arguments)
-         for rule, arguments in TEXT_RULES if rule == "FOLD"]
+FOLDS = [tuple(int(number, 0) for number in arguments) for rule, arguments in TEXT_RULES if rule == "FOLD"]
 CONSTANTS = {arguments[0]: int(arguments[1], 0) for rule, arguments in TEXT_RULES + PATTERN_RULES
              if rule in ("CONSTANT", "LOCALE_CONSTANT")}
 HASH_MULTIPLIER = CONSTANTS["kHashMultiplier"]
@@ -326,7 +325,7 @@ UNITS_AND_SUFFIXES = frozenset("""
 # the times of day.
 TIME_WORDS = re.compile(r"[ap]\.?( ?m\.?)?|noon|midnight|midday|morning|afternoon|evening|night")
 
-ENGLISH_WORDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "english_day_period_words.txt")
+ENGLISH_WORDS = os.path.join(HERE, "english_day_period_words.txt")
 
 
 def dotless(word):
