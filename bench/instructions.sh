@@ -7,7 +7,9 @@
 # English 12-hour times and log times with fractions, each also with
 # --fraction 3, a CSV file of three fields with one converted, the general
 # forms, other locales' forms against English ones, and ISO timestamps
-# against their times alone.
+# against their times alone; then English 12-hour times that partly
+# repeat, 100,000 draws from the 86,400 seconds of a day, too many distinct
+# for the memo to pay.
 #   bash bench/instructions.sh [path/to/ambrelon-convert] [--functions]
 set -euo pipefail
 convert=${1:-build/native/ambrelon-convert}
@@ -53,6 +55,16 @@ for kind in english logs world timestamps times general; do
   /usr/bin/python3 "$here/distinct_times.py" "$kind" 100000 > "$work/$kind.txt"
 done
 awk '{ printf "%d,\"%s\",note %d\n", NR, $0, NR % 97 }' "$work/english.txt" > "$work/english.csv"
+/usr/bin/python3 -c '
+import random
+rng = random.Random(20270104)
+for s in (rng.randrange(86400) for _ in range(100000)):
+    print(f"{s // 3600 % 12 or 12}:{s // 60 % 60:02}:{s % 60:02}", "pm" if s >= 43200 else "am")
+' > "$work/drawn.txt"
+# The same times with Spanish's day periods, as ICU writes them (U+00A0)
+# and as they are typed (spaces).
+awk '{ sub(/ am$/, " a. m."); sub(/ pm$/, " p. m."); print }' "$work/english.txt" > "$work/spanish_typed.txt"
+awk '{ gsub(/ /, "\302\240"); print }' "$work/spanish_typed.txt" > "$work/spanish.txt"
 
 printf '  %-40s %8s %8s %7s\n' "file (options)" "ambrelon" "tr" "ratio"
 row "mix (-f 3M)" "$work/mix.txt" -f 3M
@@ -70,14 +82,25 @@ row "distinct CSV (--csv -k 2)" "$work/english.csv" -f 3M --csv -k 2
 row "general forms (--zone keep)" "$work/general.txt" -f 3M --zone keep
 row "other locales' forms" "$work/world.txt" -f 3M
 world=$last
+row "distinct H:MM:SS p.\u00a0m." "$work/spanish.txt" -f 3M
+spanish=$last
+row "the same typed with spaces" "$work/spanish_typed.txt" -f 3M
+spanish_typed=$last
+row "the same with --locale es" "$work/spanish.txt" -f 3M --locale es
+spanish_es=$last
+row "typed with spaces, --locale es" "$work/spanish_typed.txt" -f 3M --locale es
+spanish_typed_es=$last
 row "HH:MM:SS" "$work/times.txt" -f 3M
 times=$last
 row "ISO timestamps (--date keep)" "$work/timestamps.txt" -f 3M --date keep
 stamps=$last
+row "H:MM:SS am/pm drawn from a day's seconds" "$work/drawn.txt" -f 3M
 ratio() { echo "scale=2; $1 / $2" | bc; }
 echo "  --fraction 3 against none: $(ratio "$english_fraction" "$english")x on H:MM:SS am/pm," \
   "$(ratio "$logs_fraction" "$logs")x on HH:MM:SS.ffffff"
 echo "  other locales' forms against English: $(ratio "$world" "$english")x"
+echo "  Spanish day periods typed with spaces against U+00A0: $(ratio "$spanish_typed" "$spanish")x," \
+  "$(ratio "$spanish_typed_es" "$spanish_es")x with --locale es"
 echo "  ISO timestamps against their times alone: $(ratio "$stamps" "$times")x"
 echo "  (the mix: $mix a line)"
 if [ "${2:-}" = "--functions" ]; then

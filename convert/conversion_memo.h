@@ -8,9 +8,11 @@
 //   MemoResult r = memo.ConvertTo(out, "8:00 pm");  // as converter.ConvertTo: r.end == out + 8
 //
 // The table is fixed, 256 KiB, small enough to stay in the processor's
-// cache. A column whose texts hardly repeat gains nothing from it: after
-// a stretch of misses with few hits, texts are converted without it for
-// sixteen times as many, and then it is tried again.
+// cache. A column whose texts repeat too seldom for that table (distinct
+// texts, or draws from the 86,400 seconds of a day) gains nothing from it:
+// after a stretch of misses with too few hits to pay for them, texts are
+// converted without it for sixteen times as many, and then it is tried
+// again.
 #pragma once
 
 #include <ambrelon/convert.h>
@@ -100,12 +102,23 @@ class ConversionMemo {
   using Memo = ambrelon::faces::TextMemo<Rendered, 13>;
   static_assert(sizeof(Memo::Slot) == 32 && offsetof(Memo::Slot, value) + 16 == sizeof(Memo::Slot));
 
-  // Misses in a stretch; hits fewer than a 64th of them leave the memo
-  // resting for sixteen times as many texts. A lookup that misses costs
-  // about a fifth of a conversion of the common shapes, so a column with
-  // no repeats then pays about 1% of that.
+  // Misses in a stretch; too few hits among them leave the memo resting
+  // for sixteen times as many texts, and a column with no repeats then
+  // pays about 1% of them. A lookup that misses costs about a fifth of a
+  // conversion of the common shapes, and a hit saves the other four
+  // fifths: with the default reading, hits fewer than a quarter of the
+  // misses cost more than they save. Options that read more than the
+  // common shapes (zones, dates, compact digits, a locale, another
+  // separator or reading) send texts to readings that cost many times
+  // more, which a 64th of hits pays for.
   static constexpr std::uint32_t kStretch = 4096;
   static constexpr std::size_t kRest = 16 * kStretch;
+  static std::uint32_t HitsThatPay(const ambrelon::ReadOptions& options) {
+    const bool common_shapes = options.reading == ambrelon::Reading::kSafe && options.separator == ":" &&
+                               options.zones == ambrelon::ZonePolicy::kRefuse &&
+                               options.dates == ambrelon::DatePolicy::kRefuse && !options.compact && !options.locale;
+    return common_shapes ? kStretch / 4 : kStretch / 64;
+  }
 
   // Whether text is looked up: it has a key, and the memo is not resting,
   // when no text is taken as having one. The same compare either way.
@@ -116,7 +129,7 @@ class ConversionMemo {
   void Reconsider(std::size_t at) {
     const std::size_t passed = at - run_first_;  // not yet told of
     const std::ptrdiff_t looked = texts_ + std::ptrdiff_t(passed) - std::ptrdiff_t(unlooked_);
-    if (looked < std::ptrdiff_t(kStretch + kStretch / 64)) {
+    if (looked < std::ptrdiff_t(kStretch + hits_that_pay_)) {
       resting_ = kRest;
       longest_ = 0;
     }
@@ -173,6 +186,7 @@ class ConversionMemo {
   // Held, not referred to: in the runs' loops its members are then at a
   // fixed place from the handler's, with no pointer to load each text.
   const ambrelon::TimeConverter converter_;
+  const std::uint32_t hits_that_pay_ = HitsThatPay(converter_.options());  // in a stretch
   Memo memo_;
   ambrelon::ShapeMemo shapes_;
   std::size_t longest_ = kLongest;  // 0 while resting

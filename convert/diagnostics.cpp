@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "record_reader.h"
+
 namespace ambrelon_convert {
 
 namespace {
@@ -22,10 +24,48 @@ std::string Where(std::string_view file, std::size_t line) {
   return std::string(file).append(":").append(std::to_string(line)).append(": ");
 }
 
-std::string Why(std::string_view text, const ambrelon::ReadOptions& options, ambrelon::Unreadable why) {
-  if (why == ambrelon::Unreadable::kNotATime) return {};
-  return " (" + ambrelon::faces::Reason(text, options, why, ambrelon::faces::Face::kFilter) + ")";
+namespace message {
+
+namespace {
+
+const std::string kLongerThanLimit = "longer than " + std::to_string(kMaxRecord) + " bytes";
+
+}  // namespace
+
+std::string LongLine() {
+  return "unreadable time (" + std::string(ambrelon::Describe(ambrelon::Unreadable::kTooLong)) + ": " +
+         kLongerThanLimit + "; not read)";
 }
+
+std::string LongRecord() {
+  return std::string(ambrelon::Describe(ambrelon::Unreadable::kTooLong)) + ": " + kLongerThanLimit +
+         "; copied as it came";
+}
+
+std::string LongHeader() { return "the header is " + kLongerThanLimit; }
+
+std::string UnreadableLine(std::string_view text, const ambrelon::ReadOptions& options, ambrelon::Unreadable why) {
+  return ambrelon::faces::UnreadableTime(text, options, why, ambrelon::faces::Face::kFilter);
+}
+
+std::string UnreadableField(std::size_t number, std::string_view text, const ambrelon::ReadOptions& options,
+                            ambrelon::Unreadable why) {
+  return "field " + std::to_string(number) + ": " + UnreadableLine(text, options, why);
+}
+
+std::string UnclosedQuote(std::size_t number) {
+  return "field " + std::to_string(number) + ": an unclosed quote; the rest is copied as it came";
+}
+
+std::string WithoutFields(std::string_view missing) { return "no field " + std::string(missing); }
+
+std::string HeaderWithout(std::string_view name, const std::vector<std::string>& names) {
+  std::string known;
+  for (const std::string& known_name : names) known.append(known.empty() ? "" : ", ").append(Quoted(known_name));
+  return "no field " + Quoted(name) + " in the header, whose fields are " + known + "; nothing of this file is written";
+}
+
+}  // namespace message
 
 Diagnostics::Diagnostics(Output& output, bool profiling, int fd)
     : output_(output), fd_(fd), messages_follow_output_(SameTerminal(STDOUT_FILENO, fd)), profiling_(profiling) {}

@@ -31,9 +31,26 @@ using ambrelon::faces::Quoted;
 // "FILE:LINE: ", the start of a message about a line.
 std::string Where(std::string_view file, std::size_t line);
 
-// Why text is no time: " (it has a zone: see --zone)"; empty where the
-// reading gives no reason.
-std::string Why(std::string_view text, const ambrelon::ReadOptions& options, ambrelon::Unreadable why);
+// The words of the filter's messages about a line or a record, after
+// "FILE:LINE: ".
+namespace message {
+
+// A line, a record or a header longer than the reader takes.
+std::string LongLine();
+std::string LongRecord();
+std::string LongHeader();
+// A line's time, or a chosen field's, that is no time.
+std::string UnreadableLine(std::string_view text, const ambrelon::ReadOptions& options, ambrelon::Unreadable why);
+std::string UnreadableField(std::size_t number, std::string_view text, const ambrelon::ReadOptions& options,
+                            ambrelon::Unreadable why);
+// A chosen field whose quote never closed, its text copied as it came.
+std::string UnclosedQuote(std::size_t number);
+// A record without the required fields missing ("2, 7").
+std::string WithoutFields(std::string_view missing);
+// A header without a chosen name, whose fields are names.
+std::string HeaderWithout(std::string_view name, const std::vector<std::string>& names);
+
+}  // namespace message
 
 // A message a piece of a file gave, to be said when the output before it
 // has gone out and the lines before the piece are counted.

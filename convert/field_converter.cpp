@@ -1,10 +1,10 @@
 #include "field_converter.h"
 
-#include "always_inline.h"
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
+
+#include "field_run.h"
 
 namespace ambrelon_convert {
 
@@ -32,26 +32,10 @@ bool RanTogether(std::string_view record, const Field& field, const MemoResult& 
 FieldConverter::FieldConverter(const Settings& settings, Output& output, Diagnostics& diagnostics, Profile* profile)
     : settings_(settings), profile_(profile), output_(output), diagnostics_(diagnostics) {}
 
-void FieldConverter::Select(std::size_t number, unsigned char how) {
-  if (selected_.size() <= number) selected_.resize(number + 1, 0);
-  selected_[number] = std::max(selected_[number], how);
-}
-
 void FieldConverter::StartFile(std::string name) {
   name_ = std::move(name);
   // Names mean what each file's own header says.
-  selected_.clear();
-  open_from_ = 0;
-  for (const FieldChoice& field : settings_.fields) {
-    if (field.number == 0) continue;
-    // A range needs its first field; a record may end before the rest.
-    Select(field.number, kRequired);
-    if (field.last == FieldChoice::kToTheEnd) {
-      open_from_ = open_from_ == 0 ? field.number : std::min(open_from_, field.number);
-    } else {
-      for (std::size_t number = field.number + 1; number <= field.last; ++number) Select(number, kIfPresent);
-    }
-  }
+  selection_ = FieldSelection(settings_.fields);
   header_pending_ = settings_.header;
   skip_file_ = false;
   held_mark_ = {};
@@ -59,8 +43,7 @@ void FieldConverter::StartFile(std::string name) {
 
 void FieldConverter::StartPiece(std::string name, const FieldConverter& first) {
   name_ = std::move(name);
-  selected_ = first.selected_;
-  open_from_ = first.open_from_;
+  selection_ = first.selection_;
   header_pending_ = false;
   skip_file_ = first.skip_file_;
   held_mark_ = {};
@@ -95,7 +78,7 @@ void FieldConverter::LongRecordPiece(std::string_view piece) {
   if (header_pending_) {
     header_pending_ = false;
     skip_file_ = true;
-    diagnostics_.ReportAt(name_, 1, "the header is longer than " + std::to_string(kMaxRecord) + " bytes", kTrouble);
+    diagnostics_.ReportAt(name_, 1, message::LongHeader(), kTrouble);
     return;
   }
   output_.Append(piece);
@@ -105,9 +88,7 @@ void FieldConverter::LongRecordEnd(const Record& end) {
   if (skip_file_) return;
   output_.Append(end.end);
   diagnostics_.Converted();
-  diagnostics_.Unreadable(name_, end.line,
-                          std::string(ambrelon::Describe(ambrelon::Unreadable::kTooLong)) + ": longer than " +
-                              std::to_string(kMaxRecord) + " bytes; copied as it came");
+  diagnostics_.Unreadable(name_, end.line, message::LongRecord());
 }
 
 // Names are matched as given, case and all, with the blanks around an
@@ -119,22 +100,10 @@ bool FieldConverter::SelectByHeader(const Record& header) {
     const std::string_view content = FieldContent(field, scratch_);
     names.emplace_back(field.quoted ? content : TrimBlanks(content));
   }
-  for (const FieldChoice& wanted : settings_.fields) {
-    if (wanted.number != 0) continue;
-    const auto found = std::find(names.begin(), names.end(), wanted.name);
-    if (found != names.end()) {
-      Select(std::size_t(found - names.begin()) + 1);
-      continue;
-    }
-    std::string known;
-    for (const std::string& name : names) known.append(known.empty() ? "" : ", ").append(Quoted(name));
-    diagnostics_.ReportAt(name_, header.line,
-                          "no field " + Quoted(wanted.name) + " in the header, whose fields are " + known +
-                              "; nothing of this file is written",
-                          kTrouble);
-    return false;
-  }
-  return true;
+  const FieldChoice* const lacking = selection_.ChooseNames(settings_.fields, names);
+  if (lacking == nullptr) return true;
+  diagnostics_.ReportAt(name_, header.line, message::HeaderWithout(lacking->name, names), kTrouble);
+  return false;
 }
 
 namespace {
@@ -142,9 +111,6 @@ namespace {
 // Text before a converted field is written in place up to this size;
 // longer text goes through Output::Append.
 constexpr std::size_t kInPlace = std::size_t(1) << 14;
-// The least room a run's records are written in: a record that needs more
-// than is left goes the general way.
-constexpr std::size_t kRecordRoom = kInPlace;
 
 char* Put(char* out, std::string_view text) {
   // An empty view may have no data at all, which memcpy must not see.
@@ -175,8 +141,8 @@ void FieldConverter::ConvertRecord(const Record& record) {
   FieldCursor cursor(record.text, settings_.syntax);
   const char* written = record.text.data();
   std::size_t number = 0;
-  for (Field field; (open_from_ != 0 || number + 1 < selected_.size()) && cursor.Next(field);) {
-    if (!Selected(++number)) continue;
+  for (Field field; selection_.ChosenAfter(number) && cursor.Next(field);) {
+    if (!selection_.Chosen(++number)) continue;
     const std::size_t time_number = number;
     std::string_view content = FieldContent(field, scratch_);
     std::string_view raw = field.raw;
@@ -232,31 +198,18 @@ void FieldConverter::ConvertRecord(const Record& record) {
     output_.Commit(Put(Put(output_.Reserve(after.size() + record.end.size()), after), record.end));
   }
 
-  if (number + 1 < selected_.size()) WithoutFields(number, record.line);
+  if (number + 1 < selection_.Numbers()) WithoutFields(number, record.line);
 }
 
 void FieldConverter::WithoutFields(std::size_t fields, std::size_t line) {
-  std::string missing;
-  for (std::size_t n = fields + 1; n < selected_.size(); ++n) {
-    if (selected_[n] == kRequired) missing.append(missing.empty() ? "" : ", ").append(std::to_string(n));
-  }
-  if (!missing.empty()) diagnostics_.WithoutField(name_, line, "no field " + missing);
+  const std::string missing = selection_.Missing(fields);
+  if (!missing.empty()) diagnostics_.WithoutField(name_, line, message::WithoutFields(missing));
 }
 
 void FieldConverter::RecordOfRun(std::string_view text, bool cr, std::size_t line) {
   WholeRecord(Record{text, cr ? std::string_view("\r\n") : std::string_view("\n"), false, line});
 }
 
-// Copies [from, to) of a PaddedRun in steps of 16 bytes, which its
-// padding and the room given allow.
-AMBRELON_CONVERT_ALWAYS_INLINE char* CopyInSteps(char* out, const char* from, const char* to) {
-  const std::size_t size = std::size_t(to - from);
-  std::memcpy(out, from, 16);  // most pieces are short
-  for (std::size_t done = 16; done < size; done += 16) std::memcpy(out + done, from + done, 16);
-  return out + size;
-}
-
-// Runs of records: in CSV, up to one whose quotes may hold a line break.
 const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
   const char* begin = run_of_lines.begin;
   const char* end = run_of_lines.end;
@@ -265,188 +218,41 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
     return end;
   }
   const bool csv = settings_.syntax.csv;
-  const auto each_record = [&](std::string_view text, bool cr) { RecordOfRun(text, cr, line++); };
-  // The run up to the line of the first quote, which goes the general
-  // way.
-  const auto before_quote = [&] {
-    if (!csv) return end;
-    const void* const quote = std::memchr(begin, '"', std::size_t(end - begin));
-    if (quote == nullptr) return end;
-    const void* const newline = memrchr(begin, '\n', std::size_t(static_cast<const char*>(quote) - begin));
-    return newline != nullptr ? static_cast<const char*>(newline) + 1 : begin;
-  };
   if (header_pending_) {
     const char* const newline = static_cast<const char*>(std::memchr(begin, '\n', std::size_t(end - begin)));
     // A header with a quote may span lines.
     if (csv && std::memchr(begin, '"', std::size_t(newline - begin)) != nullptr) return begin;
     const std::string_view line_end = detail::LineEnd(begin, newline);
-    each_record(std::string_view(begin, std::size_t(line_end.data() - begin)), line_end.size() == 2);
+    RecordOfRun(std::string_view(begin, std::size_t(line_end.data() - begin)), line_end.size() == 2, line++);
     begin = newline + 1;
     if (skip_file_) {
       line += std::size_t(std::count(begin, end, '\n'));
       return end;
     }
   }
-  // A profile, fields split at blanks that may join, and times that may
-  // hold the delimiter go the general way.
-  if (profile_ != nullptr || settings_.syntax.delimiter == ' ' || may_hold_delimiter_ || open_from_ != 0) {
-    end = before_quote();
-    detail::EachLine(PaddedRun{begin, end}, each_record);
+  // A profile, fields split at blanks that may join, times that may need
+  // quotes and a range to the last field go the general way, up to the
+  // line of the first quote, which may open a record of many lines.
+  if (profile_ != nullptr || settings_.syntax.delimiter == ' ' || quoting_.MayAddQuotes() || selection_.ToTheEnd()) {
+    if (const void* const quote = csv ? std::memchr(begin, '"', std::size_t(end - begin)) : nullptr) {
+      const void* const newline = memrchr(begin, '\n', std::size_t(static_cast<const char*>(quote) - begin));
+      end = newline != nullptr ? static_cast<const char*>(newline) + 1 : begin;
+    }
+    detail::EachLine(PaddedRun{begin, end}, [&](std::string_view text, bool cr) { RecordOfRun(text, cr, line++); });
     return end;
   }
-  const std::size_t chosen = std::size_t(std::count_if(selected_.begin(), selected_.end(), IsChosen));
-  return chosen == 1 ? RecordsInPlace<true>(begin, end, line) : RecordsInPlace<false>(begin, end, line);
+  return selection_.Count() == 1 ? RunInPlace<true>(begin, end, line) : RunInPlace<false>(begin, end, line);
 }
 
-// Records with no more than plain converted and missing times, written
-// whole. The run ends at any other, which the general way reads and
-// reports, and at a record whose quotes are not simple. With one field
-// chosen (kOneChosen), the field is the last of those numbered.
 template <bool kOneChosen>
-const char* FieldConverter::RecordsInPlace(const char* begin, const char* end, std::size_t& line) {
-  const bool csv = settings_.syntax.csv;
-  // What the loop uses is held in locals, which the bytes it writes cannot
-  // change.
-  const char delimiter = settings_.syntax.delimiter;
-  const char quote = csv ? '"' : '\n';  // in CSV, a quote stops a scan too
-  const unsigned char* const selected = selected_.data();
-  const std::size_t numbers = selected_.size();  // the last chosen one, and 1
-  ConversionMemo& memo = memo_;
-  memo.RunFrom(0);
-  OutputRun run(output_);
-  std::size_t records = 0;  // written here
-  // Every record written here held its chosen fields, converted or
-  // missing: its conversions are counted from these at the end.
-  const std::size_t chosen = kOneChosen ? 1 : std::size_t(std::count_if(selected, selected + numbers, IsChosen));
-  std::size_t missing = 0;
-  // The record of the last missing time, and the count before it: the
-  // record left to the general way has its own counted back.
-  const char* missing_record = nullptr;
-  std::size_t missing_before = 0;
-  const StopsAndCounted scan('\n', quote, delimiter);
-  // The first LF or quote at or past from: a run ends in an LF.
-  const auto next_stop = [&scan](const char* from) {
-    std::uint32_t stops;
-    for (; (stops = scan.Masks16(from).first) == 0; from += 16) {
-    }
-    return from + std::countr_zero(stops);
-  };
-  // Records are written in the run's room, each after the one before; the
-  // one that would outgrow it ends the run, and the general way makes more.
-  char* out = run.Room(kRecordRoom);
-  // Where the text before a field and its time must end.
-  const std::uintptr_t fits = std::uintptr_t(run.Limit()) - 16 - TimeText::kCapacity;
-  const char* copied = begin;  // the input is written out up to here
-  const char* record = begin;
-  while (record < end) {
-    const char* const record_copied = copied;
-    // The field [from, to), written after the text not yet copied; false
-    // when the record must go the general way.
-    const auto convert = [&](const char* from, const char* to) {
-      if (std::uintptr_t(out) + std::size_t(from - copied) > fits) return false;
-      const MemoResult result = memo.ConvertPaddedOnce(
-          CopyInSteps(out, copied, from), std::string_view(from, std::size_t(to - from)), records * chosen);
-      if (result.status != ConvertStatus::kConverted) [[unlikely]] {
-        if (result.status == ConvertStatus::kUnreadable) return false;
-        if (missing_record != record) {
-          missing_record = record;
-          missing_before = missing;
-        }
-        ++missing;
-      }
-      out = result.end;
-      copied = to;
-      return true;
-    };
-    // The fields in turn, each ended by a delimiter, the record's end or,
-    // in CSV, its closing quote; the delimiters and stops (LFs and quotes)
-    // of the 16 bytes at at are taken from masks, the delimiters up to the
-    // first stop.
-    const char* field = record;
-    std::size_t number = 1;
-    const char* at;
-    std::uint32_t delimiters, stops;
-    const auto load = [&](const char* from) {
-      at = from;
-      const ByteMasks masks = scan.Masks16(at);
-      stops = masks.first;
-      delimiters = stops != 0 ? masks.second & ((stops & -stops) - 1) : masks.second;
-    };
-    load(record);
-    const char* newline;  // the record's LF; null when it goes the general way
-    for (;;) {
-      const char* content = field;  // the field without its quotes
-      const char* field_end;        // and its end
-      const char* next = nullptr;   // where the next field starts, if one does
-      if (delimiters != 0) {
-        field_end = at + std::countr_zero(delimiters);
-        delimiters &= delimiters - 1;
-        next = field_end + 1;
-      } else if (stops == 0) {
-        load(at + 16);
-        continue;
-      } else if (const char* const stop = at + std::countr_zero(stops); *stop == '\n') {
-        newline = stop;
-        field_end = newline - (newline[-1] == '\r');  // the byte before a run is no CR
-      } else {
-        // A quote, simple when it opens its field and closes it before a
-        // delimiter or the record's end, with no LF or quote between.
-        const char* const closing = stop == field ? next_stop(stop + 1) : stop;
-        const char after = closing[1];
-        if (closing == stop || *closing != '"' ||
-            (after != delimiter && after != '\n' && !(after == '\r' && closing[2] == '\n'))) {
-          newline = nullptr;
-          break;
-        }
-        content = field + 1;
-        field_end = closing;
-        if (after == delimiter) {
-          next = closing + 2;
-          load(next);
-        } else {
-          newline = closing + 1 + (after == '\r');
-        }
-      }
-      if (number + 1 == numbers && next != nullptr) {
-        // The last chosen field: after it only the record's end is looked
-        // for, unless a quote comes first. Found before the field is
-        // converted, so that little is kept across the conversion.
-        if (const char* const stop = next_stop(next); *stop == '\n') {
-          newline = convert(content, field_end) ? stop : nullptr;
-          break;
-        }
-      }
-      if ((kOneChosen ? number + 1 == numbers : number < numbers && selected[number]) &&
-          !convert(content, field_end)) {
-        newline = nullptr;
-        break;
-      }
-      if (next == nullptr) {
-        // A chosen field past the record's last is missing, which the
-        // general way reports.
-        if (number + 1 < numbers) newline = nullptr;
-        break;
-      }
-      field = next;
-      ++number;
-    }
-    if (newline == nullptr) {
-      // What was written of the record is dropped.
-      if (missing_record == record) missing = missing_before;
-      copied = record_copied;
-      break;
-    }
-    run.Advance(out);
-    ++records;
-    record = newline + 1;
-  }
-  // And the text after the last field written.
-  run.Commit();
-  output_.Append(std::string_view(copied, std::size_t(record - copied)));
-  line += records;
-  memo.Passed(records * chosen);
-  diagnostics_.Converted(records * chosen - missing);
-  return record;
+const char* FieldConverter::RunInPlace(const char* begin, const char* end, std::size_t& line) {
+  OutputRun out(output_);
+  const FieldRunEnd run = ConvertFieldRun<kOneChosen>(begin, end, settings_.syntax, selection_, memo_, out);
+  out.Commit();
+  output_.Append(std::string_view(run.copied, std::size_t(run.stop - run.copied)));
+  line += run.records;
+  diagnostics_.Converted(run.converted);
+  return run.stop;
 }
 
 MemoResult FieldConverter::ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw,
@@ -462,7 +268,7 @@ MemoResult FieldConverter::ConvertField(char* out, const Field& field, std::stri
     return {RefuseField(out, field, content, raw, number, line, converted.why), converted.status, converted.why};
   }
   if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
-  return {Written(out, field, std::string_view(text, std::size_t(converted.end - text))), converted.status, {}};
+  return {quoting_.Finish(out, field.quoted, std::size_t(converted.end - text)), converted.status, {}};
 }
 
 char* FieldConverter::UnclosedField(char* out, const Field& field, std::size_t number, const Record& record) {
@@ -470,8 +276,7 @@ char* FieldConverter::UnclosedField(char* out, const Field& field, std::size_t n
   // the input, which is kept.
   const std::size_t opened = record.line + std::size_t(std::count(record.text.data(), field.raw.data(), '\n'));
   diagnostics_.Converted();
-  diagnostics_.Unreadable(name_, opened,
-                          "field " + std::to_string(number) + ": an unclosed quote; the rest is copied as it came");
+  diagnostics_.Unreadable(name_, opened, message::UnclosedQuote(number));
   output_.Commit(out);
   output_.Append(field.raw);
   return output_.Reserve(0);
@@ -485,35 +290,16 @@ char* FieldConverter::RefuseField(char* out, const Field& field, std::string_vie
   }
   diagnostics_.Converted();
   Unreadable(shown, number, line, why);
-  if (!settings_.keep) return Written(out, field, {});
+  if (!settings_.keep) return quoting_.Finish(out, field.quoted, 0);
   // The field as it came, which may be longer than the room for a time.
   output_.Commit(out);
   output_.Append(raw);
   return output_.Reserve(0);
 }
 
-char* FieldConverter::Written(char* out, const Field& field, std::string_view result) {
-  // Quoted when its field was, or when it holds the delimiter ("8:00 pm"
-  // split at blanks) in CSV, as it then must be.
-  if (field.quoted) {
-    out[0] = '"';
-    out[result.size() + 1] = '"';
-    return out + result.size() + 2;
-  }
-  if (may_hold_delimiter_ && result.find(settings_.syntax.delimiter) != std::string_view::npos) {
-    std::memmove(out + 1, out, result.size());
-    out[0] = '"';
-    out[result.size() + 1] = '"';
-    return out + result.size() + 2;
-  }
-  return out + result.size();
-}
-
 void FieldConverter::Unreadable(std::string_view content, std::size_t number, std::size_t line,
                                 ambrelon::Unreadable why) {
-  diagnostics_.Unreadable(name_, line,
-                          "field " + std::to_string(number) + ": unreadable time " + Quoted(content) +
-                              Why(content, read_options_, why));
+  diagnostics_.Unreadable(name_, line, message::UnreadableField(number, content, read_options_, why));
 }
 
 }  // namespace ambrelon_convert

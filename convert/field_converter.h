@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "conversion_memo.h"
+#include "csv_quoting.h"
 #include "diagnostics.h"
+#include "field_selection.h"
 #include "options.h"
 #include "output.h"
 #include "profile.h"
@@ -20,7 +22,7 @@
 
 namespace ambrelon_convert {
 
-class FieldConverter final : public RecordHandler {
+class FieldConverter {
  public:
   FieldConverter(const Settings& settings, Output& output, Diagnostics& diagnostics, Profile* profile = nullptr);
 
@@ -32,19 +34,21 @@ class FieldConverter final : public RecordHandler {
   // chosen name.
   bool SkipsFile() const { return skip_file_; }
 
-  void ByteOrderMark(std::string_view mark) override;
-  void WholeRecord(const Record& record) override;
-  void LongRecordPiece(std::string_view piece) override;
-  void LongRecordEnd(const Record& end) override;
-  void BeforeWait() override { output_.Flush(); }
+  // As a RunHandler.
+  void ByteOrderMark(std::string_view mark);
+  void WholeRecord(const Record& record);
+  void LongRecordPiece(std::string_view piece);
+  void LongRecordEnd(const Record& end);
+  void BeforeWait() { output_.Flush(); }
+  // Runs of records: in CSV, up to one whose quotes may hold a line break.
   const char* Lines(PaddedRun run, std::size_t& line);
 
  private:
   bool SelectByHeader(const Record& header);
-  void Select(std::size_t number, unsigned char how = kRequired);
   void ConvertRecord(const Record& record);
+  // A run the fast way, up to a record it leaves to the general way.
   template <bool kOneChosen>
-  const char* RecordsInPlace(const char* begin, const char* end, std::size_t& line);
+  const char* RunInPlace(const char* begin, const char* end, std::size_t& line);
   // What a word after a time does with it, in fields split at blanks: a
   // day period joins it; a lone a or p, which may be a word of its own,
   // stays text, and makes a time it could turn (an hour of 1 to 12)
@@ -61,9 +65,6 @@ class FieldConverter final : public RecordHandler {
                     std::size_t line, ambrelon::Unreadable why);
   // Reports a field whose quote never closed, and writes it as it came.
   char* UnclosedField(char* out, const Field& field, std::size_t number, const Record& record);
-  // Writes result as the field's text, which a quoted field has after its
-  // opening quote, and others at out.
-  char* Written(char* out, const Field& field, std::string_view result);
   [[gnu::cold]] [[gnu::noinline]] void WithoutFields(std::size_t fields, std::size_t line);
   // A record of a run that the run's loop leaves to the general way; out
   // of that loop's way.
@@ -76,28 +77,12 @@ class FieldConverter final : public RecordHandler {
   // Fields split at each blank, not at runs of them (-d ' ').
   const bool splits_at_each_blank_ = settings_.syntax.delimiter == ' ' && !settings_.syntax.blanks;
   ConversionMemo memo_{settings_.Converter()};
-  // A rendered time can hold the delimiter only when it is one of these,
-  // or in its pattern, and then CSV must quote it.
-  const bool may_hold_delimiter_ =
-      settings_.syntax.csv &&
-      (std::string_view("0123456789: .+-abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
-               .find(settings_.syntax.delimiter) != std::string_view::npos ||
-       (memo_.converter().pattern() &&
-        memo_.converter().pattern()->text().find(settings_.syntax.delimiter) != std::string_view::npos));
+  const CsvQuoting quoting_{settings_.syntax, memo_.converter()};
   Profile* const profile_;  // when set, times are profiled, not converted
   Output& output_;
   Diagnostics& diagnostics_;
   std::string name_;
-  // How each field is chosen, by number from 1: kRequired for a field
-  // named alone or the first of a range, which a record without it is
-  // reported for; kIfPresent for the rest of a range.
-  static constexpr unsigned char kRequired = 2, kIfPresent = 1;
-  static bool IsChosen(unsigned char how) { return how != 0; }
-  bool Selected(std::size_t number) const {
-    return number < selected_.size() ? selected_[number] != 0 : open_from_ != 0 && number >= open_from_;
-  }
-  std::vector<unsigned char> selected_;
-  std::size_t open_from_ = 0;  // of a range to the last field ("3-"), its first; else 0
+  FieldSelection selection_;  // this file's, its header's names found
   bool header_pending_ = false;
   bool skip_file_ = false;
   std::string_view held_mark_;  // written with the header, once its names are found

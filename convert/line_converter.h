@@ -19,7 +19,7 @@
 
 namespace ambrelon_convert {
 
-class LineConverter final : public RecordHandler {
+class LineConverter {
  public:
   LineConverter(const Settings& settings, Output& output, Diagnostics& diagnostics, Profile* profile = nullptr)
       : settings_(settings), profile_(profile), output_(output), diagnostics_(diagnostics) {}
@@ -28,11 +28,12 @@ class LineConverter final : public RecordHandler {
   // A piece of a file after what first took: lines need nothing of it.
   void StartPiece(std::string name, const LineConverter&) { StartFile(std::move(name)); }
 
-  void ByteOrderMark(std::string_view mark) override { output_.Append(mark); }
-  void WholeRecord(const Record& line) override;
-  void LongRecordPiece(std::string_view) override {}
-  void LongRecordEnd(const Record& end) override;
-  void BeforeWait() override { output_.Flush(); }
+  // As a RunHandler.
+  void ByteOrderMark(std::string_view mark) { output_.Append(mark); }
+  void WholeRecord(const Record& line);
+  void LongRecordPiece(std::string_view) {}
+  void LongRecordEnd(const Record& end);
+  void BeforeWait() { output_.Flush(); }
   const char* Lines(PaddedRun run, std::size_t& line);
 
  private:

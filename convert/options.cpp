@@ -162,47 +162,6 @@ CommandLine UsageError(std::string_view message) {
   return Exit(kTrouble, text);
 }
 
-// A field number of up to six digits, from 1; 0 when it is none.
-std::size_t FieldNumber(std::string_view digits) {
-  if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
-    return 0;
-  }
-  return std::size_t(std::stoul(std::string(digits)));
-}
-
-// "2,5", "2-4,7", "3-", "-2" or "Start,End", as cut takes field lists:
-// fields by number from 1, ranges of them, or names; an error message,
-// or empty.
-std::string ParseFieldList(std::string_view list, std::vector<FieldChoice>& fields) {
-  for (std::size_t start = 0; start <= list.size();) {
-    const std::size_t comma = std::min(list.find(',', start), list.size());
-    const std::string_view item = TrimBlanks(list.substr(start, comma - start));
-    start = comma + 1;
-    const std::size_t dash = item.find('-');
-    const bool numeric = !item.empty() && item.find_first_not_of("0123456789-") == std::string_view::npos;
-    if (item.empty()) return "invalid field \"\" in " + Quoted(list) + "; fields are numbered from 1";
-    if (!numeric) {
-      fields.push_back(FieldChoice{std::string(item), 0});
-      continue;
-    }
-    if (dash == std::string_view::npos) {
-      const std::size_t number = FieldNumber(item);
-      if (number == 0) return "invalid field " + Quoted(item) + " in " + Quoted(list) + "; fields are numbered from 1";
-      fields.push_back(FieldChoice{{}, number});
-      continue;
-    }
-    const std::string_view from = item.substr(0, dash), to = item.substr(dash + 1);
-    const std::size_t first = from.empty() ? 1 : FieldNumber(from);
-    const std::size_t last = to.empty() ? FieldChoice::kToTheEnd : FieldNumber(to);
-    if (first == 0 || last == 0 || (from.empty() && to.empty())) {
-      return "invalid range " + Quoted(item) + " in " + Quoted(list) + "; fields are numbered from 1";
-    }
-    if (last < first) return "decreasing range " + Quoted(item) + " in " + Quoted(list);
-    fields.push_back(FieldChoice{{}, first, last});
-  }
-  return {};
-}
-
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv) {

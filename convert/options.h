@@ -9,21 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "field_selection.h"
 #include "records.h"
 #include "settings.h"
 
 namespace ambrelon_convert {
-
-// A field to convert: by number from 1, or by the name a header gives it;
-// or the fields of a range of numbers, of which a record must have the
-// first ("2-4", "3-", "-2").
-struct FieldChoice {
-  std::string name;
-  std::size_t number = 0;  // 0 for a name
-  std::size_t last = number;
-
-  static constexpr std::size_t kToTheEnd = std::size_t(-1);
-};
 
 struct Settings {
   ambrelon::faces::Settings conversion;  // the format and reading options every face takes

@@ -57,50 +57,134 @@ off_t RecordBounds::MarkAt(off_t offset) {
              : 0;
 }
 
-int RecordBounds::HasQuote(off_t begin, off_t end) {
+StretchBounds RecordBounds::Scan(off_t begin, off_t end, bool to_end) {
+  StretchBounds bounds;
+  // A scan from each state, in step: at each quote, and at the last byte
+  // before it, which alone tells where a scan outside quotes stands.
+  // Outside CSV there is one scan, at a field's start.
+  std::array<QuoteState, kQuoteStates> states{QuoteState::kFieldStart, QuoteState::kInField, QuoteState::kInQuotes};
+  if (!syntax_.csv) states.fill(QuoteState::kFieldStart);
+  const auto outside = [](QuoteState state) { return state != QuoteState::kInQuotes; };
+  // Once the scans meet outside quotes, the next LF ends a record
+  // whatever came before the stretch.
+  const auto met_outside = [&] {
+    return !to_end && states[0] == states[1] && states[1] == states[2] && outside(states[0]);
+  };
+  char* const window = window_.get();
   for (off_t at = begin; at < end;) {
-    const ssize_t got = ReadAt(fd_, window_.get(), std::size_t(std::min(off_t(kWindow), end - at)), at);
-    if (got < 0) return -1;
-    if (got == 0) return 0;
-    if (std::memchr(window_.get(), '"', std::size_t(got)) != nullptr) return 1;
+    const ssize_t got = ReadAt(fd_, window, std::size_t(std::min(off_t(kWindow), end - at)), at);
+    if (got < 0) {
+      bounds.error = errno;
+      return bounds;
+    }
+    if (got == 0) break;
+    const char* p = window;
+    const char* const stop = window + got;
+    while (p < stop) {
+      const char* const quote =
+          syntax_.csv ? static_cast<const char*>(std::memchr(p, '"', std::size_t(stop - p))) : nullptr;
+      const char* const next = quote != nullptr ? quote : stop;
+      if (next > p) {
+        // Up to next, outside quotes, each LF ends a record.
+        bool wanted = met_outside();
+        for (std::size_t s = 0; s < kQuoteStates; ++s) wanted |= outside(states[s]) && bounds.first_end[s] < 0;
+        const void* const newline = wanted ? std::memchr(p, '\n', std::size_t(next - p)) : nullptr;
+        if (newline != nullptr) {
+          const off_t past = at + (static_cast<const char*>(newline) - window) + 1;
+          if (met_outside()) {
+            bounds.cut = past;
+            return bounds;
+          }
+          for (std::size_t s = 0; s < kQuoteStates; ++s) {
+            if (outside(states[s]) && bounds.first_end[s] < 0) bounds.first_end[s] = past;
+          }
+        }
+        const QuoteState after = next[-1] == syntax_.delimiter || next[-1] == '\n' ? QuoteState::kFieldStart
+                                                                                   : QuoteState::kInField;
+        for (QuoteState& state : states) {
+          if (outside(state)) state = after;
+        }
+      }
+      if (quote == nullptr) break;
+      // A quote opens a field at its start, is a byte like any within an
+      // unquoted field, and closes (or, doubled, stands for one) inside
+      // quotes.
+      for (QuoteState& state : states) {
+        if (state != QuoteState::kInField) {
+          state = state == QuoteState::kFieldStart ? QuoteState::kInQuotes : QuoteState::kFieldStart;
+        }
+      }
+      p = quote + 1;
+    }
     at += got;
   }
-  return 0;
+  bounds.last = states;
+  return bounds;
 }
 
 off_t RecordBounds::Next(off_t from, off_t target, off_t size) {
   if (target >= size) return size;
-  // The scan starts at a record's start, or where the record's quote
-  // state is plain: outside CSV anywhere; in CSV, where no quote comes
-  // between the record boundary and there, two bytes back, which tell
-  // whether a field starts.
-  off_t start = target - 1;
-  if (syntax_.csv) {
-    start = std::max(from, target - 2);
-    const int quote = HasQuote(from, target);
-    if (quote < 0) return -1;
-    if (quote > 0) start = from;
+  // The state at the byte before target, then the first record end from
+  // there on, a window at a time.
+  const off_t before = target - 1;
+  StretchBounds bounds = Scan(from, before, true);
+  QuoteState state = bounds.last[0];
+  for (off_t at = before; bounds.error == 0 && at < size; at += off_t(kWindow)) {
+    bounds = Scan(at, std::min(size, at + off_t(kWindow)), true);
+    const std::size_t s = std::size_t(state);
+    if (bounds.error == 0 && bounds.first_end[s] >= 0) return bounds.first_end[s];
+    state = bounds.last[s];
   }
-  RecordScanner scanner(syntax_);
-  char* const window = window_.get();
-  for (off_t at = start; at < size;) {
-    const ssize_t got = ReadAt(fd_, window, std::size_t(std::min(off_t(kWindow), size - at)), at);
-    if (got < 0) return -1;
-    if (got == 0) break;
-    const char* p = window;
-    const char* const end = p + got;
-    while (const char* const newline = scanner.FindEnd(p, end)) {
-      const off_t past = at + (newline - window) + 1;
-      if (past >= target) return past;
-      scanner.Reset();
-      p = newline + 1;
-    }
-    at += got;
-  }
-  return size;
+  if (bounds.error == 0) return size;
+  errno = bounds.error;
+  return -1;
 }
 
 namespace detail {
+
+off_t Cuts::Fold(const Stretch& stretch, RecordBounds& bounds, int& error) {
+  const StretchBounds& found = stretch.bounds;
+  if (found.error != 0) {
+    error = found.error;
+    return -1;
+  }
+  if (found.cut >= 0) {
+    known_ = false;
+    cut_ = found.cut;
+    return found.cut;
+  }
+  const std::array<QuoteState, kQuoteStates>& last = found.last;
+  if (!known_) {
+    known_ = true;
+    // Scans that met end alike, wherever the stretch began.
+    if (last[0] == last[1] && last[1] == last[2]) {
+      state_ = last[0];
+      return -1;
+    }
+    // The state at the stretch's begin, read on from the last cut.
+    const StretchBounds lead = bounds.Scan(cut_, stretch.begin, true);
+    if (lead.error != 0) {
+      error = lead.error;
+      return -1;
+    }
+    state_ = lead.last[0];
+  }
+  const std::size_t s = std::size_t(state_);
+  state_ = last[s];
+  return found.first_end[s];
+}
+
+bool PieceQueue::ScanStretch(std::unique_lock<std::mutex>& lock, RecordBounds& bounds) {
+  if (scanning == stretches.size()) return false;
+  Stretch& stretch = stretches[scanning++];
+  lock.unlock();
+  const StretchBounds found = bounds.Scan(stretch.begin, stretch.end, false);
+  lock.lock();
+  stretch.bounds = found;
+  stretch.done = true;
+  changed.notify_all();
+  return true;
+}
 
 OutputMemory PieceQueue::Memory(Piece& piece, std::size_t room) {
   std::unique_lock lock(mutex);

@@ -2,10 +2,16 @@
 // boundaries (in CSV, outside quotes), each piece converted by a thread
 // into memory, and the pieces written in the file's order, messages and
 // all, so that output and messages are those of one thread, byte for
-// byte. Memory stays bounded whatever the input: a piece's output is held
-// in memories of a fixed size, handed to the writing thread as each fills,
-// and a thread waits while the run holds as many as it may; a record of
-// any length streams through as on one thread.
+// byte. Where a CSV record ends depends on every quote before it, so the
+// bounds are found in two passes: threads scan stretches of about a
+// piece, each from every state a scan can be in at its start (the scans
+// meet within a few fields in most files, and the rest is not read);
+// then the stretches are folded in order, a moment each, into pieces
+// that start records. Memory stays bounded whatever the input: a
+// piece's output is held in memories of a fixed size, handed to the
+// writing thread as each fills, and a thread waits while the run holds as
+// many as it may; a record of any length streams through as on one
+// thread.
 //
 // Any change to the file's size or modification time during the run ends
 // it before the output read after the change is written; what went out
@@ -19,6 +25,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <cstddef>
@@ -68,6 +75,26 @@ struct FileState {
   }
 };
 
+// The states a scan of CSV can be in at a byte, as far as where records
+// end goes. After a closing quote a scan is as at a field's start: a
+// quote there reopens the field (a doubled quote), and any other byte is
+// what it is at a field's start. Outside CSV the scan is always at a
+// field's start.
+enum class QuoteState : unsigned char { kFieldStart, kInField, kInQuotes };
+inline constexpr std::size_t kQuoteStates = 3;
+
+// What a scan of a stretch of a file finds, begun in each QuoteState: the
+// first record end in it, and the state at its end. Where the scans from
+// every state meet, the rest of the stretch reads alike whatever came
+// before it; the first record end past there is then a record start
+// known from the stretch alone.
+struct StretchBounds {
+  off_t cut = -1;  // that record start, where the scan stopped (the rest is then not read); or -1
+  std::array<off_t, kQuoteStates> first_end{-1, -1, -1};  // past the LF; -1 where none ends a record
+  std::array<QuoteState, kQuoteStates> last{};
+  int error = 0;  // the errno of a failed read
+};
+
 // Finds record boundaries in a regular file, a window at a time.
 class RecordBounds {
  public:
@@ -82,10 +109,12 @@ class RecordBounds {
   // The length of the UTF-8 byte-order mark at offset, 0 if none.
   off_t MarkAt(off_t offset);
 
- private:
-  // Whether [begin, end) holds a quote; -1 with errno set when a read fails.
-  int HasQuote(off_t begin, off_t end);
+  // The bounds of [begin, end), read from each state at once; with
+  // to_end, every byte is read, and no cut is taken. A file shorter than
+  // end ends the stretch.
+  StretchBounds Scan(off_t begin, off_t end, bool to_end);
 
+ private:
   int fd_;
   RecordSyntax syntax_;
   std::unique_ptr<char[]> window_;
@@ -134,6 +163,32 @@ struct Piece {
   Diagnostics::Counts counts;
 };
 
+// A stretch of the file whose bounds a thread finds, to be cut in order.
+struct Stretch {
+  off_t begin, end;
+  bool done = false;
+  StretchBounds bounds;
+};
+
+// Folds the bounds of the stretches, in the file's order, into record
+// starts: where a stretch's scans met, its cut; else the first record end
+// of the scan from the state the stretch begins in, which the stretch
+// before gives. After a cut the state is read on from there, up to the
+// next stretch, only where that stretch needs it.
+class Cuts {
+ public:
+  explicit Cuts(off_t start) : cut_(start) {}
+
+  // The record start stretch gives, or -1 where it gives none; -1 with
+  // error set when a read fails.
+  off_t Fold(const Stretch& stretch, RecordBounds& bounds, int& error);
+
+ private:
+  bool known_ = true;  // the state at the next stretch's begin
+  QuoteState state_ = QuoteState::kFieldStart;
+  off_t cut_;  // the last, where the state is not known
+};
+
 // What the threads share, under its mutex.
 class PieceQueue {
  public:
@@ -153,6 +208,14 @@ class PieceQueue {
   std::size_t taken = 0;                      // of pieces, those a thread has taken
   unsigned alive = 0;                         // threads that take pieces
   bool stop = false;
+  // Stretches ahead of the pieces cut, each scanned by the first thread
+  // free of other work, in the file's order; none yet folded.
+  std::deque<Stretch> stretches;
+  std::size_t scanning = 0;  // of stretches, those a thread has taken
+
+  // Scans the first stretch no thread has taken, if there is one, with
+  // the lock held before and after, not during the scan.
+  bool ScanStretch(std::unique_lock<std::mutex>& lock, RecordBounds& bounds);
 
   // A memory for piece's output, with room for at least room bytes: once
   // the run holds no more than it may, or, for the piece being written,
@@ -201,11 +264,19 @@ void TakePieces(PieceQueue& queue, const ThreadedFile& file, const Settings& set
     Output out(memory, spill);
     Diagnostics said(out, held);
     Converter converter(settings, out, said);
+    RecordBounds bounds(file.fd, file.syntax);
     for (;;) {
       {
         std::unique_lock lock(queue.mutex);
-        queue.changed.wait(lock, [&] { return queue.stop || queue.taken < queue.pieces.size(); });
+        queue.changed.wait(lock, [&] {
+          return queue.stop || queue.taken < queue.pieces.size() || queue.scanning < queue.stretches.size();
+        });
         if (queue.stop) break;
+        // The writer scans while it waits, and a thread when it has no piece.
+        if (queue.taken == queue.pieces.size()) {
+          queue.ScanStretch(lock, bounds);
+          continue;
+        }
         piece = queue.pieces[queue.taken++].get();
       }
       spill.Start(*piece);
@@ -290,37 +361,83 @@ PiecesEnd ConvertInPieces(const ThreadedFile& file, const Settings& settings, Co
     queue.Allow(3 * started.size());
     // A byte-order mark is no part of the first record's quotes.
     const off_t mark = span.opens_input ? bounds.MarkAt(span.begin) : 0;
-    off_t at = span.begin;
+    detail::Cuts cuts(span.begin + mark);
+    off_t at = span.begin;                // where the next piece begins
+    off_t stretched = span.begin + mark;  // where the next stretch begins
+    // Stretches that give no cut, as within a long record, grow to the
+    // pieces' usual size, so that small pieces do not make a long record
+    // a million scans.
+    off_t stretch_size = sizes.piece;
+    const off_t longest_stretch = std::max(sizes.piece, PieceSizes().piece);
     const std::size_t most_held = 2 * std::max<std::size_t>(started.size(), 1);
+    std::unique_lock lock(queue.mutex);
+    // Whether a piece can be cut now, from the first stretch's bounds; or
+    // a stretch is to be scanned that the pieces wait for.
+    const auto cuttable = [&] {
+      return at < span.end && queue.pieces.size() < most_held &&
+             (queue.stretches.empty() || queue.stretches.front().done);
+    };
+    const auto scannable = [&] {
+      return at < span.end && queue.pieces.size() < most_held && queue.scanning < queue.stretches.size();
+    };
     for (;;) {
-      // Pieces are cut ahead of the threads, as far as they may be held.
-      while (at < span.end) {
-        {
-          std::lock_guard lock(queue.mutex);
-          if (queue.pieces.size() >= most_held) break;
+      // Stretches are scanned ahead of the pieces, and pieces cut from them
+      // ahead of the threads, as far as they may be held.
+      for (;;) {
+        while (stretched < span.end && queue.stretches.size() < 2 * most_held) {
+          const off_t end = std::min(span.end, stretched + stretch_size);
+          queue.stretches.push_back({stretched, end, false, {}});
+          stretched = end;
+          queue.changed.notify_all();
         }
-        const off_t from = at == span.begin ? at + mark : at;
-        const off_t end = bounds.Next(from, std::min(span.end, from + sizes.piece), span.end);
+        if (!cuttable()) {
+          // The pieces wait for a scan no thread has taken: it is done here.
+          if (scannable() && queue.ScanStretch(lock, bounds)) continue;
+          break;
+        }
+        off_t end = span.end;
+        if (!queue.stretches.empty()) {
+          const detail::Stretch stretch = queue.stretches.front();
+          queue.stretches.pop_front();
+          --queue.scanning;
+          lock.unlock();
+          int failed = 0;
+          end = cuts.Fold(stretch, bounds, failed);
+          lock.lock();
+          if (failed != 0) {
+            // Where no boundary could be read, the rest is one piece, whose
+            // own read meets the failure and reports it.
+            end = span.end;
+            stretched = span.end;
+            queue.stretches.resize(queue.scanning);
+          }
+          stretch_size = end < 0 ? std::min(2 * stretch_size, longest_stretch) : sizes.piece;
+          if (end < 0) continue;
+        }
         auto piece = std::make_unique<detail::Piece>();
         piece->begin = at;
+        piece->end = end;
         piece->opens_input = span.opens_input && at == span.begin;
-        // Where no boundary could be read, the rest is one piece, whose own
-        // read meets the failure and reports it.
-        piece->end = end < 0 ? span.end : end;
-        at = piece->end;
-        std::lock_guard lock(queue.mutex);
+        at = end;
         queue.pieces.push_back(std::move(piece));
         queue.changed.notify_all();
       }
-      std::unique_lock lock(queue.mutex);
-      if (queue.pieces.empty()) break;
+      if (queue.pieces.empty()) {
+        if (at >= span.end) break;
+        // Waiting for a scan a thread has taken.
+        queue.changed.wait(lock, [&] { return cuttable() || scannable(); });
+        continue;
+      }
       detail::Piece& piece = *queue.pieces.front();
       if (!piece.front) {
         piece.front = true;
         queue.changed.notify_all();
       }
-      queue.changed.wait(lock, [&] { return piece.done || !piece.batches.empty() || queue.alive == 0; });
+      queue.changed.wait(lock, [&] {
+        return piece.done || !piece.batches.empty() || queue.alive == 0 || cuttable() || scannable();
+      });
       if (!piece.done && piece.batches.empty()) {
+        if (queue.alive != 0) continue;  // to cut pieces
         // No thread is left to take it, or none was given: the rest is
         // read here.
         lock.unlock();
@@ -355,8 +472,8 @@ PiecesEnd ConvertInPieces(const ThreadedFile& file, const Settings& settings, Co
         }
       }
       if (error != 0) break;
+      lock.lock();
       if (done) {
-        std::lock_guard relock(queue.mutex);
         queue.pieces.pop_front();
         --queue.taken;
       }

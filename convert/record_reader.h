@@ -1,7 +1,7 @@
 // Reads a file as records, in flat memory whatever it holds: a record
 // that grows past the limit is handed on in pieces as it comes.
 //
-//   class Printer : public RecordHandler { ... };
+//   struct Printer { void WholeRecord(const Record&); ... };  // a RecordHandler
 //   RecordReader reader;
 //   reader.Read(fd, RecordSyntax{',', true}, printer);  // an errno, or 0
 #pragma once
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -48,26 +49,28 @@ struct Record {
   std::size_t line = 0;   // the number of its first line, from 1
 };
 
-class RecordHandler {
- public:
-  // A UTF-8 byte-order mark that opened the file; it belongs to no record.
-  virtual void ByteOrderMark(std::string_view mark) = 0;
-  virtual void WholeRecord(const Record& record) = 0;
-  // A record whose text is longer than the reader's limit: its bytes as
-  // they come, then its end (line says where it started).
-  virtual void LongRecordPiece(std::string_view piece) = 0;
-  virtual void LongRecordEnd(const Record& end) = 0;
-  // Input that may wait for more comes next: what is ready should go out.
-  virtual void BeforeWait() = 0;
-  // A handler may also take many whole records at once: a padded run of
-  // lines, each ending in an LF, the first starting a record; line is its
-  // number. It takes them up to a record it leaves to WholeRecord (in
-  // CSV, one whose quotes may hold a line break), counting line on, and
-  // returns where it stopped:
-  //   const char* Lines(PaddedRun run, std::size_t& line);
+// What a reader hands records to. A UTF-8 byte-order mark that opened the
+// file belongs to no record; a record whose text is longer than the
+// reader's limit comes as its bytes, piece by piece, then its end (whose
+// line says where it started); before input that may wait for more, what
+// is ready should go out.
+template <class Handler>
+concept RecordHandler = requires(Handler& handler, std::string_view bytes, const Record& record) {
+  handler.ByteOrderMark(bytes);
+  handler.WholeRecord(record);
+  handler.LongRecordPiece(bytes);
+  handler.LongRecordEnd(record);
+  handler.BeforeWait();
+};
 
- protected:
-  ~RecordHandler() = default;
+// A handler that also takes many whole records at once: a padded run of
+// lines, each ending in an LF, the first starting a record; line is its
+// number. It takes them up to a record it leaves to WholeRecord (in CSV,
+// one whose quotes may hold a line break), counting line on, and returns
+// where it stopped.
+template <class Handler>
+concept RunHandler = RecordHandler<Handler> && requires(Handler& handler, PaddedRun run, std::size_t& line) {
+  { handler.Lines(run, line) } -> std::same_as<const char*>;
 };
 
 class RecordReader {
@@ -77,9 +80,8 @@ class RecordReader {
   explicit RecordReader(std::size_t max_record = kMaxRecord, std::size_t read_size = kReadSize);
 
   // Reads fd to its end, or the span; 0, or the errno of a failed read.
-  // Handler is a RecordHandler; taking its own type lets its calls be
-  // inlined.
-  template <class Handler>
+  // Taking the handler's own type lets its calls be inlined.
+  template <RecordHandler Handler>
   int Read(int fd, RecordSyntax syntax, Handler& handler, ReadSpan span = {});
 
   // Where a read of input given in parts stands between them: the record
@@ -96,7 +98,7 @@ class RecordReader {
   // last: the records that end in it are handed on (the part's bytes are
   // copied, so they need not outlive the call), and what is ready goes
   // out before it returns.
-  template <class Handler>
+  template <RecordHandler Handler>
   void Take(std::string_view part, bool last, Handler& handler, PartsRead& read);
 
   // After a read to its end: the number of the line after its last, as
@@ -128,7 +130,7 @@ namespace detail {
 
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Calls line(text, cr) for each line of a run, as RecordHandler::Lines
+// Calls line(text, cr) for each line of a run, as a RunHandler's Lines
 // has them: its text, and whether a CR ends it before the LF. The LFs are
 // found 64 bytes at a time and taken in turn from each mask; block(at) is
 // called before the lines that end in the 64 bytes from at, which are at
@@ -182,7 +184,7 @@ inline std::string_view LineEnd(const char* begin, const char* newline) {
 
 // Taken in where it is called, where the handler is often a local object:
 // its members then need no reloading after each byte written.
-template <class Handler>
+template <RecordHandler Handler>
 AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Read(int fd, RecordSyntax syntax, Handler& handler, ReadSpan span) {
   struct FdSource {
     RecordReader& reader;
@@ -201,7 +203,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Read(int fd, RecordSyntax synta
   return Run(source, handler, read);
 }
 
-template <class Handler>
+template <RecordHandler Handler>
 void RecordReader::Take(std::string_view part, bool last, Handler& handler, PartsRead& read) {
   struct PartSource {
     std::string_view part;
@@ -273,7 +275,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE int RecordReader::Run(Source& source, Handler& ha
     }
     // Whole records a handler can take as a run of lines go to it at once,
     // up to one it leaves to the scanner.
-    constexpr bool kTakesLines = requires(PaddedRun run, std::size_t& number) { handler.Lines(run, number); };
+    constexpr bool kTakesLines = RunHandler<Handler>;
     const char* const last_newline =
         kTakesLines ? static_cast<const char*>(memrchr(begin, '\n', std::size_t(end - begin))) : nullptr;
     const auto take_run = [&] {

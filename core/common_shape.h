@@ -17,6 +17,8 @@
 #include <string_view>
 
 #include "always_inline.h"
+#include "ambrelon_text/clock.h"
+#include "ambrelon_text/words.h"
 
 namespace ambrelon::detail {
 
@@ -80,9 +82,7 @@ AMBRELON_ALWAYS_INLINE bool ReadFractionDigits(const unsigned char*& p, const un
   if (left - 1 < 7) {
     // Digits to the end, the commonest case, checked at once in the
     // text's last 8 bytes.
-    std::uint64_t word;
-    std::memcpy(&word, end - 8, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    std::uint64_t word = text::LoadLittle<std::uint64_t>(end - 8);
     word >>= 8 * (8 - left);
     const std::uint64_t digits = word ^ kEightZeros;
     const std::uint64_t first = (std::uint64_t(1) << (8 * left)) - 1;
@@ -120,7 +120,7 @@ AMBRELON_ALWAYS_INLINE bool ReadDesignatorWord(std::uint64_t rest, std::size_t s
       size == 2 ? (std::uint32_t(rest) | 0x2020u) & 0xFFFFu : (std::uint32_t(rest) & 0xFFu) | 0x6D20u;
   if (word != 0x6D61u && word != 0x6D70u) return false;  // "am", "pm"
   // 12 am is midnight, and pm adds 12 up to noon ("0 pm" is noon too).
-  hour = word == 0x6D61u ? (hour == 12 ? 0 : hour) : (hour == 12 ? 12 : hour + 12);
+  hour = text::Hour24(hour, word == 0x6D70u);
   return true;
 }
 
@@ -154,7 +154,9 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeWords(std::string_view text, PlainTim
   const char* const p = text.data();
   std::size_t size = text.size();
   // The text's bytes, zero past its end; loads that overlap read no byte
-  // outside it.
+  // outside it. On this little-endian path they are plain copies, which
+  // GCC schedules into fewer instructions here than the text layer's
+  // BytesAt (a few a text).
   const auto load = [p](std::size_t at, auto word) {
     std::memcpy(&word, p + at, sizeof word);
     return std::uint64_t(word);
@@ -235,7 +237,7 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeBytes(std::string_view text, PlainTim
   if (p != end && (*p | 0x20u) == 'm') ++p;
   if (p != end || hour > 12) return false;
   // 12 am is midnight, and pm adds 12 up to noon ("0 pm" is noon too).
-  const unsigned hour24 = letter == 'a' ? (hour == 12 ? 0 : hour) : (hour == 12 ? 12 : hour + 12);
+  const unsigned hour24 = text::Hour24(hour, letter == 'p');
   time = {hour24, ClockText(minute, second), fraction};
   return true;
 }

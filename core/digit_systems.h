@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "ambrelon_text/utf8.h"
+
 namespace ambrelon::detail {
 
 // The digit systems by their zero, ASCII's first: each counts on from it.
@@ -37,12 +39,10 @@ struct DigitSystem {
 
 // The system whose zero (past ASCII) is zero.
 constexpr DigitSystem DigitSystemOfZero(char32_t zero) {
+  const text::Utf8Bytes encoded = text::Encoded(zero);
+  const std::size_t size = encoded.size;
   unsigned char bytes[4];
-  const std::size_t size = zero < 0x800 ? 2 : zero < 0x10000 ? 3 : 4;
-  bytes[0] = static_cast<unsigned char>((0xF00 >> size) | zero >> (6 * (size - 1)));
-  for (std::size_t i = 1; i < size; ++i) {
-    bytes[i] = static_cast<unsigned char>(0x80 | (zero >> (6 * (size - 1 - i)) & 0x3F));
-  }
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(encoded.bytes[i]);
   if (bytes[size - 1] + 9 > 0xBF) throw "a system's digits differ before their last byte";
   std::uint32_t prefix = 0;
   for (std::size_t i = 0; i + 1 < size; ++i) prefix |= std::uint32_t(bytes[i]) << (8 * i);

@@ -9,12 +9,20 @@ skeletons hmm, hmmss, Hmm and Bhmm, and for those of each clock, field count
 and hour width), its name in English, its am and pm words, its noon and
 midnight words, and its flexible day periods with the half hours they
 cover, each word in the abbreviated, wide and narrow widths; and the
-names of its months and weekdays as its dates write them. Then every
-locale's words merged for reading with no locale named, each with the half
-hours it means wherever it is used, in a hash table found by the word as
-the reading normalizes it or as CLDR writes it. The output is committed; a
-test runs this again and finds no difference, and the library's tests find
-each word by the library's own normalizing.
+names of its months and weekdays as its dates write them. All of it is
+written in the form the library uses: the patterns compiled into the
+tokens it reads and writes by, the words normalized as it matches them,
+with their meanings and half hours, and what locales share (their forms,
+periods, tokens and names) written once. Then every locale's words merged
+for reading with no locale named, each with the half hours it means
+wherever it is used, in a hash table found by the word as the reading
+normalizes it, as CLDR writes it, or as typed with spaces. The output is
+committed; a test runs this again and finds no difference, and the
+library's tests find each word by the library's own normalizing.
+
+The rules of text (blanks, marks of direction, case, the hash) come from
+text/ambrelon_text/rules.def and the patterns kept from
+core/locale_patterns.def, the files the library's C++ reads them from.
 
 A merged word that is also an English word, a unit or a code is marked
 mistakable, and read only under a locale that has it. Which merged words
@@ -33,11 +41,42 @@ import sys
 
 import icu
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def calls(path):
+    """The calls a .def file of rules holds, each (name, [arguments]), in order."""
+    found = []
+    with open(path, encoding="utf-8") as rules:
+        for line in rules:
+            call = re.match(r"AMBRELON_(\w+)\(([^)]*)\)\s*(//.*)?$", line.strip())
+            if call:
+                found.append((call[1], [argument.strip() for argument in call[2].split(",")]))
+    return found
+
+
+# The rules of text every layer shares (the blanks, the marks of direction,
+# the letters' case, the hash) and the patterns the library keeps, from
+# the files its C++ reads them from.
+TEXT_RULES = calls(os.path.join(HERE, "..", "text", "ambrelon_text", "rules.def"))
+PATTERN_RULES = calls(os.path.join(HERE, "locale_patterns.def"))
+BLANKS = "".join(chr(int(code, 16)) for rule, (code, *_) in TEXT_RULES if rule == "BLANK")
+DIRECTION_MARKS = "".join(chr(int(code, 16)) for rule, (code, *_) in TEXT_RULES if rule == "DIRECTION_MARK")
+FOLDS = [tuple(int(number, 0) for number in arguments) for rule, arguments in TEXT_RULES if rule == "FOLD"]
+CONSTANTS = {arguments[0]: int(arguments[1], 0) for rule, arguments in TEXT_RULES + PATTERN_RULES
+             if rule in ("CONSTANT", "LOCALE_CONSTANT")}
+HASH_MULTIPLIER = CONSTANTS["kHashMultiplier"]
+# The one-pass reading's table of short words: 1 << QUICK_BITS slots, for
+# the words of up to QUICK_LONGEST bytes.
+QUICK_BITS = CONSTANTS["kQuickBits"]
+QUICK_LONGEST = CONSTANTS["kShortKeyLongest"]
+# The time styles and best patterns kept for reading, and those kept for
+# writing, by clock, fields and short or two-digit hour: all are read.
+READ_PATTERNS = [arguments[1] for rule, arguments in PATTERN_RULES if rule == "READ_PATTERN"]
+WRITTEN_SKELETONS = [arguments[0] for rule, arguments in PATTERN_RULES if rule == "WRITTEN_PATTERN"]
+STYLES = {"short": icu.DateFormat.kShort, "medium": icu.DateFormat.kMedium}
+
 GMT = icu.TimeZone.getGMT()
-# Read: the styles and these; written: the last twelve, by clock, fields
-# and short or two-digit hour.
-SKELETONS = ("hmm", "hmmss", "Hmm", "Bhmm",
-             "h", "hmm", "hmmss", "hh", "hhmm", "hhmmss", "H", "Hmm", "Hmmss", "HH", "HHmm", "HHmmss")
 
 
 def formatted(locale, pattern, minutes):
@@ -102,9 +141,9 @@ def locale_record(pool, name):
     system = icu.NumberingSystem.createInstance(locale)
     digits = "0123456789" if system.isAlgorithmic() else system.getDescription()
     generator = icu.DateTimePatternGenerator.createInstance(locale)
-    patterns = [icu.DateFormat.createTimeInstance(style, locale).toPattern()
-                for style in (icu.DateFormat.kShort, icu.DateFormat.kMedium)]
-    patterns += [generator.getBestPattern(skeleton) for skeleton in SKELETONS]
+    patterns = [icu.DateFormat.createTimeInstance(STYLES[source], locale).toPattern() if source in STYLES
+                else generator.getBestPattern(source) for source in READ_PATTERNS]
+    patterns += [generator.getBestPattern(skeleton) for skeleton in WRITTEN_SKELETONS]
     # Flexible periods cover whole half hours; noon and midnight are the
     # words for those instants alone, so each half hour is sampled past them.
     periods = []
@@ -145,26 +184,13 @@ def date_names(locale, kind):
 
 # The reading's normal form of a text: each run of blanks one space and none
 # at the ends, marks of direction dropped, capitals of the scripts with case
-# folded as core/locale_reading.cpp folds them (Latin, Greek, Cyrillic).
-BLANKS = " \t\u00a0\u2007\u2009\u202f"
-DIRECTION_MARKS = "\u200e\u200f\u061c"
-
-
+# folded, by the text layer's rules.
 def folded(char):
     c = ord(char)
-    if 0x41 <= c <= 0x5A or (0xC0 <= c <= 0xDE and c != 0xD7):
-        c += 0x20
-    elif 0x100 <= c <= 0x17F and c % 2 == 0 and c != 0x130:
-        c += 1
-    elif 0x391 <= c <= 0x3AB and c != 0x3A2:
-        c += 0x20
-    elif 0x386 <= c <= 0x38F:
-        c = 0x3AC if c == 0x386 else c + 0x25 if c <= 0x38A else 0x3CC if c == 0x38C else c + 0x3F
-    elif 0x410 <= c <= 0x42F:
-        c += 0x20
-    elif 0x400 <= c <= 0x40F:
-        c += 0x50
-    return chr(c)
+    for first, last, step, offset in FOLDS:
+        if first <= c <= last and (c - first) % step == 0:
+            return chr(c + offset)
+    return char
 
 
 def normalized(word):
@@ -248,17 +274,15 @@ def word_bits(encoded):
     return encoded[0] | encoded[n // 2] << 8 | encoded[n - 1] << 16, 0
 
 
+def slot_of(key, bits):
+    """The slot of a key in a table of 1 << bits slots, as the text layer's hash gives it."""
+    return (key * HASH_MULTIPLIER & 0xFFFFFFFFFFFFFFFF) >> (64 - bits)
+
+
 def word_slot(encoded, slot_bits):
     """The slot where the library starts looking for a word."""
     head, tail = word_bits(encoded)
-    mixed = ((head << 32 | tail) ^ len(encoded)) * 0x9E3779B97F4A7C15 & 0xFFFFFFFFFFFFFFFF
-    return mixed >> (64 - slot_bits)
-
-
-# The one-pass reading's table of short words: 1 << QUICK_BITS slots, as
-# kQuickBits in locale_data.h, for the words of up to QUICK_LONGEST bytes.
-QUICK_BITS = 10
-QUICK_LONGEST = 7
+    return slot_of((head << 32 | tail) ^ len(encoded), slot_bits)
 
 
 def quick_key(encoded):
@@ -272,10 +296,10 @@ def quick_table(pool, keys):
     slots = [(0, 0)] * (1 << QUICK_BITS)
     for place, _, _, _, quick in keys:
         encoded = pool.text(place).encode("utf-8")
-        if quick == 0 or len(encoded) > QUICK_LONGEST:
+        if quick is None or len(encoded) > QUICK_LONGEST:
             continue
         key = quick_key(encoded)
-        at = (key * 0x9E3779B97F4A7C15 & 0xFFFFFFFFFFFFFFFF) >> (64 - QUICK_BITS)
+        at = slot_of(key, QUICK_BITS)
         while slots[at][0] != 0:
             at = (at + 1) % len(slots)
         slots[at] = (key, quick)
@@ -301,7 +325,7 @@ UNITS_AND_SUFFIXES = frozenset("""
 # the times of day.
 TIME_WORDS = re.compile(r"[ap]\.?( ?m\.?)?|noon|midnight|midday|morning|afternoon|evening|night")
 
-ENGLISH_WORDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "english_day_period_words.txt")
+ENGLISH_WORDS = os.path.join(HERE, "english_day_period_words.txt")
 
 
 def dotless(word):
@@ -340,18 +364,12 @@ def has_digit(word):
     return any(char.isdecimal() for char in word)
 
 
-def clock_halves(half_hours):
-    """The 12-hour clock's half hours a period's word places, by hour (1 to
-    12) and half: bit 2 * hour + half where the word places that half hour
-    in one half of the day, and 32 bits higher where that is the evening."""
-    placed = 0
-    for hour in range(1, 13):
-        for half in range(2):
-            at = hour % 12 * 2 + half
-            morning, evening = half_hours >> at & 1, half_hours >> (at + 24) & 1
-            if morning != evening:
-                placed |= (1 | evening << 32) << (2 * hour + half)
-    return placed
+def places_hours(half_hours):
+    """Whether a word covering these half hours of the day places some hour
+    of the 12-hour clock in one half of the day: covers a half hour of the
+    morning and not the same of the evening, or the other way. Which it
+    places the library counts, as QuickClock."""
+    return (half_hours & MORNING) != (half_hours >> 24 & MORNING)
 
 
 def word_table(pool, records, english_words):
@@ -366,6 +384,10 @@ def word_table(pool, records, english_words):
               is_mistakable(word, english_words))
              for word, (half_hours, instant, ambiguous) in merged.items()]
     keys = dict(index)
+    # The words locales write with blanks past ASCII between ASCII letters
+    # are typed with spaces ("p. m." for "p.\u00a0m."): those forms, and
+    # their normal forms, are read at once as the written ones are.
+    spaced = set()
     for place in sorted(pool.text_at):
         raw = pool.text(place)
         if has_digit(raw):
@@ -373,6 +395,11 @@ def word_table(pool, records, english_words):
         word = normalized(raw)
         if word in index:
             keys.setdefault(raw, index[word])
+            typed = "".join(" " if char in BLANKS else char for char in raw)
+            if typed != raw and typed.isascii():
+                spaced.update((typed, word))
+    for typed in sorted(spaced):
+        keys.setdefault(typed, index[normalized(typed)])
     slot_bits = 4
     while 1 << slot_bits < 2 * len(keys):
         slot_bits += 1
@@ -383,12 +410,157 @@ def word_table(pool, records, english_words):
             at = (at + 1) % len(slots)
         slots[at] = i
     def quick(key, word):
-        _, _, instant, ambiguous, english, mistakable = words[word]
-        return not (has_digit(key) or key.isascii() or instant or ambiguous or english or mistakable)
+        _, half_hours, instant, ambiguous, english, mistakable = words[word]
+        return not (has_digit(key) or (key.isascii() and key not in spaced) or instant or ambiguous or english
+                    or mistakable or not places_hours(half_hours))
 
     key_rows = [(pool.add(key), *word_bits(key.encode("utf-8")), word,
-                 clock_halves(words[word][1]) if quick(key, word) else 0) for key, word in keys.items()]
+                 words[word][1] if quick(key, word) else None) for key, word in keys.items()]
     return words, key_rows, slots, slot_bits
+
+
+def pattern_parts(pattern):
+    """The parts of a pattern of ICU's: (letter, count) for each run of a
+    field letter ("hh", "mm", "a"), (None, text) for the text between, its
+    quotes undone ("'h'" is h, "''" a quote), perhaps in several pieces."""
+    i = 0
+    while i < len(pattern):
+        c = pattern[i]
+        if "a" <= c <= "z" or "A" <= c <= "Z":
+            count = 1
+            while i + count < len(pattern) and pattern[i + count] == c:
+                count += 1
+            yield c, count
+            i += count
+        elif c != "'":
+            yield None, c
+            i += 1
+        elif pattern[i + 1:i + 2] == "'":
+            yield None, "'"
+            i += 2
+        else:
+            # Quoted text, in which '' is a quote.
+            j = i + 1
+            while j < len(pattern):
+                if pattern[j] != "'":
+                    yield None, pattern[j]
+                elif pattern[j + 1:j + 2] == "'":
+                    yield None, "'"
+                    j += 1
+                else:
+                    break
+                j += 1
+            i = j + 1
+
+
+PIECES = {"h": "kHour", "H": "kHour", "K": "kHour", "k": "kHour", "m": "kMinute", "s": "kSecond",
+          "a": "kPeriod", "b": "kNoonOrPeriod", "B": "kFlexible"}
+
+
+def read_tokens(pool, pattern):
+    """A pattern as the reading matches it: (piece, hour letter, literal)
+    for each field and each normalized run of its text, a run of blanks one
+    kBlank and marks of direction dropped; None when it has a field no time
+    has."""
+    tokens = []
+    for letter, part in pattern_parts(pattern):
+        if letter is not None:
+            if letter not in PIECES:
+                return None
+            tokens.append([PIECES[letter], letter if PIECES[letter] == "kHour" else "", ""])
+            continue
+        for char in part:
+            if char in BLANKS:
+                if not tokens or tokens[-1][0] != "kBlank":
+                    tokens.append(["kBlank", "", ""])
+            elif char not in DIRECTION_MARKS:
+                if not tokens or tokens[-1][0] != "kLiteral":
+                    tokens.append(["kLiteral", "", ""])
+                tokens[-1][2] += folded(char)
+    return tuple((piece, letter, pool.add(literal) if piece == "kLiteral" else (0, 0))
+                 for piece, letter, literal in tokens) or None
+
+
+def written_tokens(pool, pattern):
+    """A pattern as the writing writes it: (letter, count, None) for each
+    field, (None, 0, text) for the text between."""
+    tokens = []
+    for letter, part in pattern_parts(pattern):
+        if letter is not None:
+            tokens.append((letter, part, None))
+        elif tokens and tokens[-1][0] is None:
+            tokens[-1] = (None, 0, tokens[-1][2] + part)
+        else:
+            tokens.append((None, 0, part))
+    return tuple((letter, count, pool.add(literal) if letter is None else (0, 0)) for letter, count, literal in tokens)
+
+
+def read_words(pool, record):
+    """A locale's day-period words as the reading matches them, in three
+    parts: those of "a", those "b" adds, those of "B"; each word once in a
+    part, with its meaning and half hours, and none that normalizes to
+    nothing."""
+    def part(*lists):
+        seen = []
+        for places, meaning, half_hours in lists:
+            for place in places:
+                word = normalized(pool.text(place))
+                if word and (word, meaning, half_hours) not in seen:
+                    seen.append((word, meaning, half_hours))
+        return tuple((pool.add(word), meaning, half_hours) for word, meaning, half_hours in seen)
+
+    periods = record["periods"]
+    return (part((record["am"], "kAm", 0), (record["pm"], "kPm", 0)),
+            part((record["noon"], "kNoon", 0), (record["midnight"], "kMidnight", 0)),
+            part((record["flexible_noon"], "kNoon", 0), (record["flexible_midnight"], "kMidnight", 0),
+                 *((sampled, "kFlexible", half_hours_of(periods, index))
+                   for index, (_, sampled) in enumerate(periods))))
+
+
+class Shared:
+    """Rows that many owners share, each run of them once: an owner's rows
+    are a range of one array."""
+
+    def __init__(self):
+        self.rows = []
+        self.runs = {}
+
+    def add(self, rows):
+        rows = tuple(rows)
+        if rows not in self.runs:
+            self.runs[rows] = (len(self.rows), len(self.rows) + len(rows))
+            self.rows += rows
+        return self.runs[rows]
+
+
+WORD_KINDS = ("am", "pm", "noon", "midnight", "flexible_noon", "flexible_midnight")
+
+
+def locale_forms(pool, record, periods, reads, read_runs, writes, words_read):
+    """How a locale writes and reads a time, which others may share: its
+    patterns as CLDR writes them and compiled for reading (each distinct one
+    that holds only fields a time has) and for writing, its words, and its
+    flexible periods, in the shared arrays."""
+    read_places = []
+    for place in record["patterns"]:
+        if place not in read_places:
+            read_places.append(place)
+    compiled = [tokens for tokens in (read_tokens(pool, pool.text(place)) for place in read_places) if tokens]
+    a, b, flexible = read_words(pool, record)
+    begin, end = words_read.add(a + b + flexible)
+    return {
+        "patterns": record["patterns"],
+        "read": read_runs.add(reads.add(tokens) for tokens in compiled),
+        "written": [writes.add(written_tokens(pool, pool.text(place)))
+                    for place in record["patterns"][len(READ_PATTERNS):]],
+        **{kind: record[kind] for kind in WORD_KINDS},
+        "periods": periods.add((half, tuple(sampled)) for half, sampled in record["periods"]),
+        "read_words": (begin, begin + len(a), begin + len(a) + len(b), end),
+    }
+
+
+def token_literal(letter):
+    return "'%s'" % letter if letter else "0"
 
 
 def main(out):
@@ -403,15 +575,18 @@ def main(out):
         english_words = frozenset(line.strip() for line in listed)
     words, keys, slots, slot_bits = word_table(pool, records, english_words)
     quick_slots = quick_table(pool, keys)
-    # Each list of names once, in one array that the locales share.
-    name_lists, date_names = {}, []
+    # Each list of names, of periods, of tokens and of words once, in arrays
+    # that the locales share.
+    date_names, periods, reads, read_runs, writes, words_read = (Shared() for _ in range(6))
+    forms = {}
     for record in records:
         for kind in ("months", "weekdays"):
-            if record[kind] not in name_lists:
-                name_lists[record[kind]] = (len(date_names), len(date_names) + len(record[kind]))
-                date_names += [pool.add(name) for name in record[kind]]
-            record[kind + "_range"] = name_lists[record[kind]]
-    periods = []
+            record[kind + "_range"] = date_names.add(pool.add(name) for name in record[kind])
+        shown = (tuple(record["patterns"]), *(tuple(record[kind]) for kind in WORD_KINDS),
+                 tuple((half, tuple(sampled)) for half, sampled in record["periods"]))
+        if shown not in forms:
+            forms[shown] = (len(forms), locale_forms(pool, record, periods, reads, read_runs, writes, words_read))
+        record["forms"] = forms[shown][0]
     out.write("// Generated by core/generate_locale_data.py from ICU %s: do not edit.\n" % icu.ICU_VERSION)
     out.write('#include "locale_data.h"\n\nnamespace ambrelon::detail {\n\n')
     out.write("// Every text of the tables below, in UTF-8.\n")
@@ -419,25 +594,47 @@ def main(out):
     for encoded in pool.texts:
         out.write("    " + literal(encoded) + "\n")
     out.write(";\n\n")
-    for record in records:
-        first = len(periods)
-        periods += record["periods"]
-        record["period_range"] = (first, len(periods))
+    out.write("constexpr ReadToken kReadTokens[] = {\n")
+    for piece, letter, place in reads.rows:
+        out.write("    {Piece::%s, %s, %s},\n" % (piece, token_literal(letter), text(place)))
+    out.write("};\n\n")
+    out.write("constexpr TokenRun kReadPatternRuns[] = {\n")
+    for row in range(0, len(read_runs.rows), 8):
+        out.write("    " + ", ".join("{%d, %d}" % run for run in read_runs.rows[row:row + 8]) + ",\n")
+    out.write("};\n\n")
+    out.write("constexpr WrittenToken kWrittenTokens[] = {\n")
+    for letter, count, place in writes.rows:
+        out.write("    {%s, %d, %s},\n" % (token_literal(letter), count, text(place)))
+    out.write("};\n\n")
+    out.write("constexpr ReadWord kReadWords[] = {\n")
+    for place, meaning, half_hours in words_read.rows:
+        out.write("    {%s, Meaning::%s, %s},\n" % (text(place), meaning, "0x%xu" % half_hours if half_hours else "0"))
+    out.write("};\n\n")
     out.write("constexpr DayPeriod kDayPeriods[] = {\n")
-    for half, sampled in periods:
+    for half, sampled in periods.rows:
         out.write("    {%d, %s},\n" % (half, texts(sampled)))
     out.write("};\n\n")
     out.write("constexpr LocaleText kDateNames[] = {\n")
-    for row in range(0, len(date_names), 8):
-        out.write("    " + ", ".join(text(place) for place in date_names[row:row + 8]) + ",\n")
+    for row in range(0, len(date_names.rows), 8):
+        out.write("    " + ", ".join(text(place) for place in date_names.rows[row:row + 8]) + ",\n")
+    out.write("};\n\n")
+    out.write("constexpr LocaleForms kLocaleForms[] = {\n")
+    for _, shown in forms.values():
+        out.write("    {.patterns = %s,\n" % texts(shown["patterns"]))
+        out.write("     .read = {%d, %d},\n" % shown["read"])
+        out.write("     .written = {%s},\n" % ", ".join("{%d, %d}" % run for run in shown["written"]))
+        out.write("     %s,\n" % ", ".join(".%s = %s" % (kind, texts(shown[kind])) for kind in WORD_KINDS[:4]))
+        out.write("     %s,\n" % ", ".join(".%s = %s" % (kind, texts(shown[kind])) for kind in WORD_KINDS[4:]))
+        out.write("     .periods_begin = %d, .periods_end = %d,\n" % shown["periods"])
+        out.write("     .read_words = {.begin = %d, .am_pm_end = %d, .instants_end = %d, .end = %d}},\n"
+                  % shown["read_words"])
     out.write("};\n\n")
     out.write("constexpr LocaleData kLocales[] = {\n")
     for record in records:
-        out.write("    {%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %d, %d, %d, %d, %d, %d},\n" % (
-            text(record["tag"]), text(record["english_name"]), text(record["digits"]), texts(record["patterns"]), texts(record["am"]),
-            texts(record["pm"]), texts(record["noon"]), texts(record["midnight"]), texts(record["flexible_noon"]),
-            texts(record["flexible_midnight"]), *record["period_range"], *record["months_range"],
-            *record["weekdays_range"]))
+        out.write("    {.tag = %s, .english_name = %s, .digits = %s, .forms = &kLocaleForms[%d],\n" % (
+            text(record["tag"]), text(record["english_name"]), text(record["digits"]), record["forms"]))
+        out.write("     .months_begin = %d, .months_end = %d, .weekdays_begin = %d, .weekdays_end = %d},\n" % (
+            *record["months_range"], *record["weekdays_range"]))
     out.write("};\n\n")
     out.write("constexpr MergedWord kMergedWords[] = {\n")
     for place, half_hours, instant, ambiguous, english, mistakable in words:
@@ -446,7 +643,8 @@ def main(out):
     out.write("};\n\n")
     out.write("constexpr WordKey kWordKeys[] = {\n")
     for place, head, tail, word, quick in keys:
-        out.write("    {%s, {0x%08xu, 0x%08xu}, %d, 0x%015xu},\n" % (text(place), head, tail, word, quick))
+        out.write("    {%s, {0x%08xu, 0x%08xu}, %d, %s},\n" % (
+            text(place), head, tail, word, "0" if quick is None else "QuickClock(0x%012xu)" % quick))
     out.write("};\n\n")
     out.write("constexpr std::int16_t kWordSlots[] = {\n")
     for row in range(0, len(slots), 16):
@@ -454,13 +652,26 @@ def main(out):
     out.write("};\n\n")
     out.write("constexpr QuickWord kQuickWords[] = {\n")
     for row in range(0, len(quick_slots), 4):
-        out.write("    " + " ".join("{0x%016xu, 0x%015xu}," % slot if slot[0] else "{0, 0},"
+        out.write("    " + " ".join("{0x%016xu, QuickClock(0x%012xu)}," % slot if slot[0] else "{0, 0},"
                                     for slot in quick_slots[row:row + 4]) + "\n")
     out.write("};\n")
     out.write("static_assert(sizeof kQuickWords == sizeof(QuickWord) << kQuickBits);\n\n")
-    out.write("const LocaleTables kLocaleTables{kLocaleText, kDayPeriods, kLocales, %d,\n" % len(records))
-    out.write("                                kMergedWords, kWordKeys, kWordSlots, %d, kDateNames,\n" % slot_bits)
-    out.write("                                kQuickWords};\n\n")
+    out.write("const LocaleTables kLocaleTables{\n")
+    out.write("    .text = kLocaleText,\n")
+    out.write("    .read_tokens = kReadTokens,\n")
+    out.write("    .read_patterns = kReadPatternRuns,\n")
+    out.write("    .written_tokens = kWrittenTokens,\n")
+    out.write("    .read_words = kReadWords,\n")
+    out.write("    .periods = kDayPeriods,\n")
+    out.write("    .locales = kLocales,\n")
+    out.write("    .count = %d,\n" % len(records))
+    out.write("    .words = kMergedWords,\n")
+    out.write("    .keys = kWordKeys,\n")
+    out.write("    .slots = kWordSlots,\n")
+    out.write("    .slot_bits = %d,\n" % slot_bits)
+    out.write("    .date_names = kDateNames,\n")
+    out.write("    .quick_words = kQuickWords,\n")
+    out.write("};\n\n")
     out.write("}  // namespace ambrelon::detail\n")
 
 

@@ -3,14 +3,17 @@
 // their own (locale_data.cpp), reached only by the locale readings.
 //
 //   const LocaleData& english = kLocaleTables.locales[Find("en")];
-//   kLocaleTables.Text(english.patterns[kShortPattern])  // "h:mm\u202Fa"
+//   kLocaleTables.Text(english.forms->patterns[kShortPattern])  // "h:mm\u202Fa"
+//   kLocaleTables.read_patterns[english.forms->read.begin]      // the tokens of "h:mm\u202Fa"
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "ambrelon_text/clock.h"
+#include "ambrelon_text/words.h"
 
 namespace ambrelon::detail {
 
@@ -24,17 +27,69 @@ struct LocaleText {
 enum Width : int { kAbbreviated, kWide, kNarrow, kWidths };
 using LocaleWords = LocaleText[kWidths];
 
-// The patterns kept for each locale: the short and medium time styles, the
-// best patterns for the skeletons hmm, hmmss, Hmm and Bhmm, which are read;
-// and those written, by clock, hour width and fields: h, hmm, hmmss, hh,
-// hhmm, hhmmss, H, Hmm, Hmmss, HH, HHmm, HHmmss.
-enum PatternKind : int { kShortPattern, kMediumPattern, kHmm, kHmmss, kHmm24, kBhmm, kFirstWritten, kPatternKinds = 18 };
-inline constexpr int kReadPatterns = kFirstWritten;
+// The patterns kept for each locale (locale_patterns.def): time styles
+// and best patterns kept for reading, then those written; all are read.
+enum PatternKind : int {
+#define AMBRELON_READ_PATTERN(kind, source) kind,
+#include "locale_patterns.def"
+  kFirstWritten
+};
+inline constexpr int kWrittenPatterns = 0
+#define AMBRELON_WRITTEN_PATTERN(skeleton) +1
+#include "locale_patterns.def"
+    ;
+inline constexpr int kPatternKinds = kFirstWritten + kWrittenPatterns;
+static_assert(kWrittenPatterns == 12, "two clocks, two hour widths, one to three fields");
+
+#define AMBRELON_LOCALE_CONSTANT(name, value) inline constexpr int name = value;
+#include "locale_patterns.def"
 
 // The written pattern of a clock, hour width and field count (1 to 3).
 constexpr int WrittenPattern(bool twelve_hour, bool short_hour, int fields) {
   return kFirstWritten + (twelve_hour ? 0 : 6) + (short_hour ? 0 : 3) + (fields - 1);
 }
+
+// A pattern as the readings match it, compiled by the generator: its
+// fields, and its literal text normalized, each run of blanks one kBlank.
+enum class Piece : std::uint8_t { kHour, kMinute, kSecond, kPeriod, kFlexible, kNoonOrPeriod, kLiteral, kBlank };
+struct ReadToken {
+  Piece piece;
+  char letter;         // of an hour: h, H, K or k
+  LocaleText literal;  // of a kLiteral
+};
+
+// A pattern as the writing writes it: a field's letter and count, or, with
+// the letter 0, its literal text with its quotes undone.
+struct WrittenToken {
+  char letter;
+  std::uint8_t count;
+  LocaleText literal;
+};
+
+// A run of LocaleTables::read_tokens, written_tokens or read_patterns.
+struct TokenRun {
+  std::uint16_t begin, end;
+};
+
+// What a day-period word says of the time.
+enum class Meaning : std::uint8_t { kAm, kPm, kNoon, kMidnight, kFlexible };
+
+// A locale's day-period word as the reading matches it: normalized, with
+// its meaning and, of a flexible period, the half hours it covers (it may
+// come back later in the day under the same word).
+struct ReadWord {
+  LocaleText normal;
+  Meaning meaning;
+  std::uint64_t half_hours;
+};
+
+// A locale's words in LocaleTables::read_words, each once in each part:
+// from begin, those of the field "a" (am and pm), then those "b" adds
+// (noon and midnight) up to instants_end, then those of "B" (its noon,
+// its midnight, its flexible periods) up to end.
+struct ReadWordList {
+  std::uint16_t begin, am_pm_end, instants_end, end;
+};
 
 // A flexible day period ("in the evening") from a half hour of the day on,
 // until the next period of its locale begins.
@@ -43,21 +98,47 @@ struct DayPeriod {
   LocaleWords words;
 };
 
-struct LocaleData {
-  LocaleText tag;           // CLDR's: "zh_Hant_TW"
-  LocaleText english_name;  // ICU's: "Chinese (Traditional, Taiwan)"
-  LocaleText digits;  // the default numbering system's ten digits, in order
+// How a time is written and read, which many locales share (en_GB with
+// en_IE, ...): the patterns, as CLDR writes them and compiled, and the
+// day-period words, as ICU writes them and as the reading matches them.
+struct LocaleForms {
   LocaleText patterns[kPatternKinds];
+  // Each distinct pattern, in order, that holds only fields a time has, as
+  // read: a run of LocaleTables::read_patterns; and each written one.
+  TokenRun read;
+  TokenRun written[kWrittenPatterns];
   LocaleWords am, pm;
   LocaleWords noon, midnight;                    // "b"
   LocaleWords flexible_noon, flexible_midnight;  // "B" at 12:00 and at 00:00
   std::uint16_t periods_begin, periods_end;      // in LocaleTables::periods
+  ReadWordList read_words;
+};
+
+struct LocaleData {
+  LocaleText tag;           // CLDR's: "zh_Hant_TW"
+  LocaleText english_name;  // ICU's: "Chinese (Traditional, Taiwan)"
+  LocaleText digits;  // the default numbering system's ten digits, in order
+  const LocaleForms* forms;
   // The names of its months and of its weekdays, wide and abbreviated, in
   // a sentence and alone, normalized, the longest first: which a name is
   // never matters to a date that is only copied or dropped.
   std::uint16_t months_begin, months_end;      // in LocaleTables::date_names
   std::uint16_t weekdays_begin, weekdays_end;  //
 };
+
+// The half hours of the 12-hour clock that a word covering these half
+// hours of the day places, as WordKey::quick_clock holds them.
+constexpr std::uint64_t QuickClock(std::uint64_t half_hours) {
+  std::uint64_t placed = 0;
+  for (int hour = 1; hour <= 12; ++hour) {
+    for (int half = 0; half < 2; ++half) {
+      const bool morning = (half_hours >> (2 * text::Hour24(hour, false) + half) & 1) != 0;
+      const bool evening = (half_hours >> (2 * text::Hour24(hour, true) + half) & 1) != 0;
+      if (morning != evening) placed |= (1 | std::uint64_t(evening) << 32) << (2 * hour + half);
+    }
+  }
+  return placed;
+}
 
 // A day-period word of every locale's, merged for reading with no locale
 // named: the half hours it means wherever it is used.
@@ -77,13 +158,7 @@ struct WordBits {
 
   static WordBits Of(const char* text, std::size_t size) {
     const auto byte = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(text[i])); };
-    const auto four = [&](std::size_t i) {
-      std::uint32_t bytes;
-      std::memcpy(&bytes, text + i, sizeof bytes);
-      if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap32(bytes);
-      return bytes;
-    };
-    if (size >= 4) return {four(0), four(size - 4)};
+    if (size >= 4) return {text::LoadLittle<std::uint32_t>(text), text::LoadLittle<std::uint32_t>(text + size - 4)};
     if (size == 0) return {0, 0};
     return {byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16, 0};
   }
@@ -103,20 +178,22 @@ struct WordKey {
   std::uint64_t quick_clock;
 };
 
-// A key of the one-pass reading's table of short words: a word of up to
-// kQuickLongest bytes, the first lowest, and a 1 bit above them, so that
-// no two words share one and none is 0.
-inline constexpr std::size_t kQuickLongest = 7;
+// The one-pass reading's table of short words, of 1 << kQuickBits
+// slots, holds words of up to kQuickLongest bytes by their short keys.
+inline constexpr std::size_t kQuickLongest = text::kShortKeyLongest;
 
 // That table's slots: a word's key, or 0, and its WordKey::quick_clock.
 struct QuickWord {
   std::uint64_t key;
   std::uint64_t quick_clock;
 };
-inline constexpr int kQuickBits = 10;  // 1 << kQuickBits slots
 
 struct LocaleTables {
   const char* text;
+  const ReadToken* read_tokens;
+  const TokenRun* read_patterns;  // runs of read_tokens
+  const WrittenToken* written_tokens;
+  const ReadWord* read_words;
   const DayPeriod* periods;
   const LocaleData* locales;
   std::size_t count;
@@ -135,7 +212,7 @@ struct LocaleTables {
   // the next until an empty one.
   const QuickWord* FindQuick(std::uint64_t key) const {
     constexpr std::size_t kMask = (std::size_t(1) << kQuickBits) - 1;
-    for (std::size_t at = std::size_t(key * 0x9E3779B97F4A7C15u >> (64 - kQuickBits));; at = (at + 1) & kMask) {
+    for (std::size_t at = text::SlotOf(key, kQuickBits);; at = (at + 1) & kMask) {
       if (quick_words[at].key == key) return &quick_words[at];
       if (quick_words[at].key == 0) return nullptr;
     }
@@ -152,9 +229,9 @@ struct LocaleTables {
   template <bool kLong>
   const WordKey* FindKeyOf(std::string_view word) const {
     const WordBits bits = WordBits::Of(word.data(), word.size());
-    const std::uint64_t mixed = ((std::uint64_t(bits.head) << 32 | bits.tail) ^ word.size()) * 0x9E3779B97F4A7C15u;
+    const std::uint64_t mixed = (std::uint64_t(bits.head) << 32 | bits.tail) ^ word.size();
     const std::size_t mask = (std::size_t(1) << slot_bits) - 1;
-    for (std::size_t at = std::size_t(mixed >> (64 - slot_bits)); slots[at] >= 0; at = (at + 1) & mask) {
+    for (std::size_t at = text::SlotOf(mixed, slot_bits); slots[at] >= 0; at = (at + 1) & mask) {
       const WordKey& key = keys[slots[at]];
       if (key.text.size != word.size() || key.bits.head != bits.head || key.bits.tail != bits.tail) continue;
       if (!kLong || std::memcmp(text + key.text.offset, word.data(), word.size()) == 0) return &key;
@@ -166,54 +243,12 @@ struct LocaleTables {
 extern const LocaleTables kLocaleTables;
 
 // The flexible period of a locale that covers a half hour of the day.
-inline std::size_t PeriodAt(const LocaleData& locale, std::size_t half_hour) {
-  std::size_t found = locale.periods_begin;
-  for (std::size_t p = locale.periods_begin; p < locale.periods_end; ++p) {
+inline std::size_t PeriodAt(const LocaleForms& forms, std::size_t half_hour) {
+  std::size_t found = forms.periods_begin;
+  for (std::size_t p = forms.periods_begin; p < forms.periods_end; ++p) {
     if (kLocaleTables.periods[p].from_half_hour <= half_hour) found = p;
   }
   return found;
-}
-
-// Walks a pattern of ICU's: field(letter, count) for each run of a field
-// letter ("hh", "mm", "a"), literal(text) for the text between, quotes
-// undone ("'h'" is h, "''" a quote), perhaps in several pieces. A field
-// returning false stops the walk, which then returns false.
-template <class Field, class Literal>
-bool ForEachPatternPart(std::string_view pattern, Field field, Literal literal) {
-  for (std::size_t i = 0; i < pattern.size();) {
-    const char c = pattern[i];
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-      std::size_t count = 1;
-      while (i + count < pattern.size() && pattern[i + count] == c) ++count;
-      i += count;
-      if (!field(c, count)) return false;
-      continue;
-    }
-    if (c != '\'') {
-      literal(pattern.substr(i, 1));
-      ++i;
-      continue;
-    }
-    if (i + 1 < pattern.size() && pattern[i + 1] == '\'') {
-      literal("'");
-      i += 2;
-      continue;
-    }
-    // Quoted text, in which '' is a quote.
-    std::size_t j = i + 1;
-    for (; j < pattern.size(); ++j) {
-      if (pattern[j] != '\'') {
-        literal(pattern.substr(j, 1));
-      } else if (j + 1 < pattern.size() && pattern[j + 1] == '\'') {
-        literal("'");
-        ++j;
-      } else {
-        break;
-      }
-    }
-    i = j + 1;
-  }
-  return true;
 }
 
 }  // namespace ambrelon::detail

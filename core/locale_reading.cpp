@@ -5,12 +5,13 @@
 //   ReadTimeInLocale("8:05 in the evening", *Locale::Find("en"))  // 20:05
 #include "locale_reading.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
-#include <vector>
 
 #include "always_inline.h"
+#include "ambrelon_text/blanks.h"
+#include "ambrelon_text/clock.h"
+#include "ambrelon_text/letters.h"
+#include "ambrelon_text/utf8.h"
 #include "digit_systems.h"
 #include "locale_data.h"
 #include "locale_shape.h"
@@ -20,89 +21,44 @@
 namespace ambrelon::detail {
 namespace {
 
-// One code point of UTF-8 text, and its length; 0 where no well-formed
-// character starts.
-struct CodePoint {
-  char32_t value;
-  std::size_t size;
-};
-
-AMBRELON_ALWAYS_INLINE CodePoint DecodeAt(std::string_view text, std::size_t i) {
-  if (static_cast<unsigned char>(text[i]) < 0x80) return {char32_t(text[i]), 1};
-  const std::size_t size = Utf8LengthAt(text, i);
-  if (size == 0) return {0, 0};
-  char32_t value = static_cast<unsigned char>(text[i]) & (0x7F >> size);
-  for (std::size_t k = 1; k < size; ++k) value = value << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-  return {value, size};
-}
-
-template <class Out>
-constexpr void Encode(char32_t c, Out& out) {
-  if (c < 0x80) {
-    out.push_back(char(c));
-  } else if (c < 0x800) {
-    out.push_back(char(0xC0 | c >> 6));
-    out.push_back(char(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(char(0xE0 | c >> 12));
-    out.push_back(char(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(char(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(char(0xF0 | c >> 18));
-    out.push_back(char(0x80 | (c >> 12 & 0x3F)));
-    out.push_back(char(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(char(0x80 | (c & 0x3F)));
-  }
-}
-
-constexpr bool IsBlank(char32_t c) {
-  return c == ' ' || c == '\t' || c == 0xA0 || c == 0x2007 || c == 0x2009 || c == 0x202F;
-}
-// Marks that order text in both directions, and write nothing.
-constexpr bool IsDirectionMark(char32_t c) { return c == 0x200E || c == 0x200F || c == 0x061C; }
-
-// Capitals as small letters, in the scripts whose letters have case and
-// whose locales write day periods in them.
-constexpr char32_t Folded(char32_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-  if (c >= 0x100 && c <= 0x17F && c % 2 == 0 && c != 0x130) return c + 1;  // Latin Extended-A, mostly pairs
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;              // Greek
-  if (c >= 0x386 && c <= 0x38F) return c == 0x386 ? 0x3AC : c <= 0x38A ? c + 0x25 : c == 0x38C ? 0x3CC : c + 0x3F;
-  if (c >= 0x410 && c <= 0x42F) return c + 0x20;  // Cyrillic
-  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-  return c;
-}
-
-// The buffer Normalize writes: no character grows as it is folded or its
-// digits made ASCII, so as long as the longest text.
-struct NormalText {
-  char bytes[kLongestLocaleText + 4];
-  std::size_t size = 0;
-
-  void push_back(char c) { bytes[size++] = c; }
-  bool empty() const { return size == 0; }
-  std::string_view view() const { return std::string_view(bytes, size); }
-};
+using text::CodePoint;
+using text::DecodeAt;
+using text::Folded;
+using text::IsBlank;
+using text::IsDirectionMark;
 
 // Text as the matcher compares it: digits of any one system as ASCII, each
 // run of blanks one space, none at the ends, direction marks dropped,
 // letters folded. False when digits of two systems mix, or the text is no
 // UTF-8 or too long.
-template <class Out>
-bool Normalize(std::string_view text, Out& out) {
-  out = Out();
+bool Normalize(std::string_view text, LocaleTextBuffer& out) {
+  out.clear();
   if (text.size() > kLongestLocaleText) return false;
   int system = -1;
   bool blank = false;
   for (std::size_t i = 0; i < text.size();) {
+    if (const std::size_t blank_size = text::BlankAt(text, i); blank_size > 0) {
+      blank = !out.empty();
+      i += blank_size;
+      continue;
+    }
+    // Most characters are ASCII, which need no decoding.
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (blank) out.push_back(' ');
+      blank = false;
+      if (IsDigit(char(byte))) {
+        if (system > 0) return false;
+        system = 0;
+      }
+      out.push_back(char(Folded(byte)));
+      ++i;
+      continue;
+    }
     const CodePoint c = DecodeAt(text, i);
     if (c.size == 0) return false;
     i += c.size;
     if (IsDirectionMark(c.value)) continue;
-    if (IsBlank(c.value)) {
-      blank = !out.empty();
-      continue;
-    }
     if (blank) out.push_back(' ');
     blank = false;
     if (const int digits = DigitSystemOf(c.value); digits >= 0) {
@@ -111,77 +67,10 @@ bool Normalize(std::string_view text, Out& out) {
       out.push_back(char('0' + (c.value - kDigitZeros[digits])));
       continue;
     }
-    Encode(Folded(c.value), out);
+    text::AppendUtf8(Folded(c.value), out);
   }
   return true;
 }
-
-std::string Normalized(std::string_view text) {
-  std::string out;
-  Normalize(text, out);
-  return out;
-}
-
-// A pattern's pieces.
-enum class Piece { kHour, kMinute, kSecond, kPeriod, kFlexible, kNoonOrPeriod, kLiteral, kBlank };
-
-struct Token {
-  Piece piece;
-  char letter = 0;       // of an hour: h, H, K or k
-  std::string literal = {};  // normalized
-};
-
-std::vector<Token> Compile(std::string_view pattern) {
-  std::vector<Token> tokens;
-  // Literal text comes a byte or a quoted run at a time; its characters
-  // are gathered before they are decoded.
-  std::string pending;
-  const auto flush = [&] {
-    for (std::size_t i = 0; i < pending.size();) {
-      const CodePoint c = DecodeAt(pending, i);
-      if (c.size == 0) break;
-      if (IsBlank(c.value)) {
-        if (tokens.empty() || tokens.back().piece != Piece::kBlank) tokens.push_back({Piece::kBlank});
-      } else if (!IsDirectionMark(c.value)) {
-        if (tokens.empty() || tokens.back().piece != Piece::kLiteral) tokens.push_back({Piece::kLiteral});
-        Encode(Folded(c.value), tokens.back().literal);
-      }
-      i += c.size;
-    }
-    pending.clear();
-  };
-  const auto field = [&](char letter, std::size_t) {
-    flush();
-    switch (letter) {
-      case 'h': case 'H': case 'K': case 'k':
-        tokens.push_back({Piece::kHour, letter});
-        return true;
-      case 'm':
-        tokens.push_back({Piece::kMinute});
-        return true;
-      case 's':
-        tokens.push_back({Piece::kSecond});
-        return true;
-      case 'a':
-        tokens.push_back({Piece::kPeriod});
-        return true;
-      case 'b':
-        tokens.push_back({Piece::kNoonOrPeriod});
-        return true;
-      case 'B':
-        tokens.push_back({Piece::kFlexible});
-        return true;
-      default:  // a field no time pattern of CLDR's has
-        return false;
-    }
-  };
-  if (!ForEachPatternPart(pattern, field, [&](std::string_view text) { pending.append(text); })) return {};
-  flush();
-  return tokens;
-}
-
-// What the words of a day period say of the time.
-enum class Meaning { kAm, kPm, kNoon, kMidnight, kFlexible };
 
 struct Pieces {
   int hour = -1, minute = 0, second = 0;
@@ -204,24 +93,23 @@ int HourOf(const Pieces& found) {
     case 'h':
     case 'K': {
       if (found.hour_letter == 'h' ? (hour < 1 || hour > 12) : hour > 11) return -1;
-      const int base = hour % 12;
       if (!found.has_period) return -1;
       switch (found.meaning) {
         case Meaning::kAm:
-          return base;
+          return text::Hour24(hour, false);
         case Meaning::kPm:
-          return base + 12;
+          return text::Hour24(hour, true);
         case Meaning::kNoon:
-          return base == 0 ? 12 : -1;
+          return text::Hour24(hour, false) == 0 ? 12 : -1;
         case Meaning::kMidnight:
-          return base == 0 ? 0 : -1;
+          return text::Hour24(hour, false) == 0 ? 0 : -1;
         case Meaning::kFlexible: {
           const auto inside = [&](int hour24) {
             return (found.half_hours >> ((hour24 * 60 + found.minute) / 30) & 1) != 0;
           };
-          const bool morning = inside(base), evening = inside(base + 12);
-          if (morning == evening) return -1;
-          return morning ? base : base + 12;
+          const int morning = text::Hour24(hour, false), evening = text::Hour24(hour, true);
+          if (inside(morning) == inside(evening)) return -1;
+          return inside(morning) ? morning : evening;
         }
       }
     }
@@ -235,41 +123,35 @@ int Resolved(const Pieces& found) {
   return HourOf(found);
 }
 
-// The half hours a flexible period covers: it may come back later in the
-// day under the same word.
-std::uint64_t HalfHoursOf(const LocaleData& locale, std::size_t period) {
-  const LocaleTables& tables = kLocaleTables;
-  const std::string_view word = tables.Text(tables.periods[period].words[kAbbreviated]);
-  std::uint64_t half_hours = 0;
-  for (std::size_t q = locale.periods_begin; q < locale.periods_end; ++q) {
-    if (tables.Text(tables.periods[q].words[kAbbreviated]) != word) continue;
-    const std::size_t end = q + 1 < locale.periods_end ? tables.periods[q + 1].from_half_hour : 48;
-    for (std::size_t h = tables.periods[q].from_half_hour; h < end; ++h) half_hours |= std::uint64_t(1) << h;
-  }
-  return half_hours;
-}
+// A pattern's tokens, as the generator compiled them.
+struct Tokens {
+  const ReadToken* begin;
+  const ReadToken* end;
+};
 
 class Matcher {
  public:
-  Matcher(const LocaleData& locale, std::string_view text) : locale_(locale), text_(text) {}
+  Matcher(const LocaleData& locale, std::string_view text) : forms_(*locale.forms), text_(text) {}
 
-  bool Match(const std::vector<Token>& tokens, std::size_t token, std::size_t at, Pieces found) {
-    if (token == tokens.size()) {
+  bool Match(Tokens tokens, const ReadToken* token, std::size_t at, Pieces found) {
+    if (token == tokens.end) {
       // A reading whose fields and period make no time gives way to the
       // next: a word may name a period and, in another width, the instant.
       if (at != text_.size() || Resolved(found) < 0) return false;
       result_ = found;
       return true;
     }
-    const Token& t = tokens[token];
+    const ReadToken& t = *token;
     const auto next = [&](std::size_t from, const Pieces& with) { return Match(tokens, token + 1, from, with); };
     switch (t.piece) {
       case Piece::kBlank:
         if (at < text_.size() && text_[at] == ' ') ++at;
         return next(at, found);
-      case Piece::kLiteral:
-        if (text_.substr(at, t.literal.size()) != t.literal) return false;
-        return next(at + t.literal.size(), found);
+      case Piece::kLiteral: {
+        const std::string_view literal = kLocaleTables.Text(t.literal);
+        if (!StartsAt(at, literal)) return false;
+        return next(at + literal.size(), found);
+      }
       case Piece::kHour:
       case Piece::kMinute:
       case Piece::kSecond: {
@@ -301,43 +183,40 @@ class Matcher {
   const Pieces& result() const { return result_; }
 
  private:
+  // Whether the text has part at at: short texts, most of which differ at
+  // their first byte.
+  bool StartsAt(std::size_t at, std::string_view part) const {
+    if (text_.size() - at < part.size()) return false;
+    for (std::size_t k = 0; k < part.size(); ++k) {
+      if (text_[at + k] != part[k]) return false;
+    }
+    return true;
+  }
+
   // Each word the token may stand for, a blank before or after it or none.
-  bool Period(const std::vector<Token>& tokens, std::size_t token, std::size_t at, const Pieces& found) {
-    const Piece piece = tokens[token].piece;
+  bool Period(Tokens tokens, const ReadToken* token, std::size_t at, const Pieces& found) {
     const LocaleTables& tables = kLocaleTables;
-    const auto attempt = [&](const LocaleWords& words, Meaning meaning, std::uint64_t half_hours) {
-      for (const LocaleText& word : words) {
-        const std::string folded = Normalized(tables.Text(word));
-        if (folded.empty() || text_.substr(at, folded.size()) != folded) continue;
-        Pieces with = found;
-        with.has_period = true;
-        with.meaning = meaning;
-        with.half_hours = half_hours;
-        std::size_t after = at + folded.size();
-        if (Match(tokens, token + 1, after, with)) return true;
-        if (after < text_.size() && text_[after] == ' ' && Match(tokens, token + 1, after + 1, with)) return true;
-      }
-      return false;
-    };
-    if (piece == Piece::kPeriod || piece == Piece::kNoonOrPeriod) {
-      if (attempt(locale_.am, Meaning::kAm, 0) || attempt(locale_.pm, Meaning::kPm, 0)) return true;
-    }
-    if (piece == Piece::kNoonOrPeriod) {
-      if (attempt(locale_.noon, Meaning::kNoon, 0) || attempt(locale_.midnight, Meaning::kMidnight, 0)) return true;
-    }
-    if (piece == Piece::kFlexible) {
-      if (attempt(locale_.flexible_noon, Meaning::kNoon, 0) ||
-          attempt(locale_.flexible_midnight, Meaning::kMidnight, 0)) {
-        return true;
-      }
-      for (std::size_t p = locale_.periods_begin; p < locale_.periods_end; ++p) {
-        if (attempt(tables.periods[p].words, Meaning::kFlexible, HalfHoursOf(locale_, p))) return true;
-      }
+    const ReadWordList& list = forms_.read_words;
+    const std::size_t begin = token->piece == Piece::kFlexible ? list.instants_end : list.begin;
+    const std::size_t end = token->piece == Piece::kPeriod         ? list.am_pm_end
+                            : token->piece == Piece::kNoonOrPeriod ? list.instants_end
+                                                                   : list.end;
+    for (std::size_t w = begin; w < end; ++w) {
+      const ReadWord& word = tables.read_words[w];
+      const std::string_view normal = tables.Text(word.normal);
+      if (!StartsAt(at, normal)) continue;
+      Pieces with = found;
+      with.has_period = true;
+      with.meaning = word.meaning;
+      with.half_hours = word.half_hours;
+      const std::size_t after = at + normal.size();
+      if (Match(tokens, token + 1, after, with)) return true;
+      if (after < text_.size() && text_[after] == ' ' && Match(tokens, token + 1, after + 1, with)) return true;
     }
     return false;
   }
 
-  const LocaleData& locale_;
+  const LocaleForms& forms_;
   std::string_view text_;
   Pieces result_;
 };
@@ -353,13 +232,13 @@ struct PlacedHour {
 // half hours the word covers at that minute, or -1 when neither or both.
 AMBRELON_ALWAYS_INLINE int HourInPeriod(std::uint64_t half_hours, int hour, int minute) {
   if (hour < 1 || hour > 12) return -1;
-  const int base = hour == 12 ? 0 : hour;
+  const int morning_hour = text::Hour24(hour, false);
   // One shift for both halves: GCC 12 at -O2 misjudges the range of two
   // shifts of the same word here, and reads every morning as neither.
-  const std::uint64_t from = half_hours >> (base * 2 + (minute >= 30));
+  const std::uint64_t from = half_hours >> (morning_hour * 2 + (minute >= 30));
   const bool morning = (from & 1) != 0, evening = (from >> 24 & 1) != 0;
   if (morning == evening) return -1;
-  return morning ? base : base + 12;
+  return text::Hour24(hour, evening);
 }
 
 PlacedHour PlaceHour(const MergedWord& known, int hour, int minute, int second) {
@@ -385,18 +264,14 @@ const MergedWord* MergedWordOf(const WordKey* key) {
 TimeReading ReadTimeInLocale(std::string_view text, Locale locale) noexcept {
   const LocaleTables& tables = kLocaleTables;
   const LocaleData& data = tables.locales[locale.index()];
-  NormalText normal;
+  LocaleTextBuffer normal;
   if (!Normalize(text, normal) || normal.empty()) return Refused(Unreadable::kNotATime);
-  for (std::size_t i = 0; i < std::size(data.patterns); ++i) {
-    // The tables hold each text once: a pattern kept under several kinds
-    // stands at the same place, and is tried once.
-    const LocaleText pattern = data.patterns[i];
-    const auto same = [&](const LocaleText& earlier) { return earlier.offset == pattern.offset; };
-    if (std::any_of(data.patterns, data.patterns + i, same)) continue;
-    const std::vector<Token> tokens = Compile(tables.Text(pattern));
-    if (tokens.empty()) continue;
+  const LocaleForms& forms = *data.forms;
+  for (std::size_t i = forms.read.begin; i < forms.read.end; ++i) {
+    const TokenRun run = tables.read_patterns[i];
+    const Tokens tokens{tables.read_tokens + run.begin, tables.read_tokens + run.end};
     Matcher matcher(data, normal.view());
-    if (!matcher.Match(tokens, 0, 0, Pieces())) continue;
+    if (!matcher.Match(tokens, tokens.begin, 0, Pieces())) continue;
     const Pieces& found = matcher.result();
     return Found(TimeAccess::Make(Resolved(found), found.minute, found.second));
   }
@@ -404,19 +279,18 @@ TimeReading ReadTimeInLocale(std::string_view text, Locale locale) noexcept {
 }
 
 bool IsLocaleAmOrPm(std::string_view word, Locale locale) noexcept {
-  NormalText normal;
+  LocaleTextBuffer normal;
   if (!Normalize(word, normal) || normal.empty()) return false;
-  const LocaleData& data = kLocaleTables.locales[locale.index()];
-  for (const LocaleWords* words : {&data.am, &data.pm}) {
-    for (const LocaleText& text : *words) {
-      NormalText written;
-      if (Normalize(kLocaleTables.Text(text), written) && written.view() == normal.view()) return true;
-    }
+  const LocaleTables& tables = kLocaleTables;
+  const ReadWordList& list = tables.locales[locale.index()].forms->read_words;
+  for (std::size_t w = list.begin; w < list.am_pm_end; ++w) {
+    if (tables.Text(tables.read_words[w].normal) == normal.view()) return true;
   }
   return false;
 }
 
-bool WithAsciiDigits(std::string_view text, std::string& out) {
+template <class Out>
+bool WithAsciiDigits(std::string_view text, Out& out) {
   out.clear();
   if (text.size() > kLongestLocaleText) return false;
   int system = -1;
@@ -440,9 +314,11 @@ bool WithAsciiDigits(std::string_view text, std::string& out) {
   }
   return changed;
 }
+template bool WithAsciiDigits(std::string_view text, std::string& out);
+template bool WithAsciiDigits(std::string_view text, LocaleTextBuffer& out);
 
 TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept {
-  NormalText buffer;
+  LocaleTextBuffer buffer;
   if (!Normalize(text, buffer) || buffer.empty()) return Refused(Unreadable::kNotATime);
   const std::string_view normal = buffer.view();
   // The time: digits and colons; a word before or after it, or none.
@@ -497,8 +373,7 @@ std::size_t MatchNormal(std::string_view text, std::string_view normal) {
       }
       continue;
     }
-    NormalText folded;
-    Encode(Folded(c.value), folded);
+    const text::Utf8Bytes folded = text::Encoded(Folded(c.value));
     if (normal.substr(matched, folded.size) != folded.view()) return 0;
     matched += folded.size;
     at += c.size;

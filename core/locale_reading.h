@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "locale_shape.h"
+
 namespace ambrelon::detail {
 
 // By the locale's patterns, with its digits or any one system's, its
@@ -16,9 +18,27 @@ namespace ambrelon::detail {
 // or why there is none (kNotATime when no pattern fits).
 TimeReading ReadTimeInLocale(std::string_view text, Locale locale) noexcept;
 
+// A text of up to kLongestLocaleText bytes as the locale readings
+// rewrite it, where no character grows: folded, its digits made ASCII.
+struct LocaleTextBuffer {
+  char bytes[kLongestLocaleText + 4];
+  std::size_t size = 0;
+
+  void clear() { size = 0; }
+  void push_back(char c) { bytes[size++] = c; }
+  void append(std::string_view text) {
+    for (const char c : text) push_back(c);
+  }
+  bool empty() const { return size == 0; }
+  std::string_view view() const { return std::string_view(bytes, size); }
+};
+
 // The text with the digits of another system, all of one, as ASCII
-// digits: false when it has none, or mixes systems.
-bool WithAsciiDigits(std::string_view text, std::string& out);
+// digits, into a std::string or, allocating nothing, a LocaleTextBuffer:
+// false when it has none, mixes systems or is longer than
+// kLongestLocaleText.
+template <class Out>
+bool WithAsciiDigits(std::string_view text, Out& out);
 
 // With no locale named: a time of colons and digits of any one system,
 // with a day-period word before or after it that means the same in every

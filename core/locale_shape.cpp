@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "always_inline.h"
+#include "ambrelon_text/blanks.h"
+#include "ambrelon_text/clock.h"
+#include "ambrelon_text/words.h"
 #include "digit_systems.h"
 #include "locale_data.h"
 
@@ -34,44 +35,20 @@ constexpr std::uint64_t ClockBits(unsigned hour, unsigned minute_tens, std::uint
   return ClockText(0, 0) | hour | std::uint64_t(minute_tens >= 3) << 8 | digits;
 }
 
-// The length of the blank or direction mark at p, before end; 0 when
-// there is none.
-AMBRELON_ALWAYS_INLINE std::size_t BlankAt(const unsigned char* p, const unsigned char* end) {
-  if (p == end) return 0;
-  switch (*p) {
-    case ' ':
-    case '\t':
-      return 1;
-    case 0xC2:  // U+00A0
-      return end - p >= 2 && p[1] == 0xA0 ? 2 : 0;
-    case 0xD8:  // U+061C
-      return end - p >= 2 && p[1] == 0x9C ? 2 : 0;
-    case 0xE2:  // U+2007, U+2009, U+202F; U+200E, U+200F
-      if (end - p < 3 || p[1] != 0x80) return 0;
-      return p[2] == 0x87 || p[2] == 0x89 || p[2] == 0xAF || p[2] == 0x8E || p[2] == 0x8F ? 3 : 0;
-    default:
-      return 0;
-  }
-}
-
-// The bytes a blank or direction mark may end with.
-constexpr std::array<bool, 256> kBlankEnds = [] {
-  std::array<bool, 256> ends{};
-  for (const int last : {0x20, 0x09, 0xA0, 0x9C, 0x87, 0x89, 0xAF, 0x8E, 0x8F}) ends[std::size_t(last)] = true;
-  return ends;
-}();
-
-// The same, of the one that ends at p, after begin.
-inline std::size_t BlankBefore(const unsigned char* begin, const unsigned char* p) {
-  if (p == begin || !kBlankEnds[p[-1]]) return 0;
-  if (p[-1] < 0x80) return 1;
-  if (p - begin >= 2 && BlankAt(p - 2, p) == 2) return 2;
-  return p - begin >= 3 && BlankAt(p - 3, p) == 3 ? 3 : 0;
-}
-
 // The text from begin to end.
 inline std::string_view Text(const unsigned char* begin, const unsigned char* end) {
   return std::string_view(reinterpret_cast<const char*>(begin), std::size_t(end - begin));
+}
+
+// The length of the blank or direction mark at p, before end; 0 when
+// there is none.
+AMBRELON_ALWAYS_INLINE std::size_t BlankAt(const unsigned char* p, const unsigned char* end) {
+  return p == end ? 0 : text::BlankOrMarkAt(Text(p, end), 0);
+}
+
+// The same, of the one that ends at p, after begin.
+inline std::size_t BlankBefore(const unsigned char* begin, const unsigned char* p) {
+  return text::BlankOrMarkBefore(Text(begin, p));
 }
 
 // The bytes of a digit of a system Size bytes long before its last, packed
@@ -120,24 +97,6 @@ AMBRELON_ALWAYS_INLINE bool ReadClock(DigitSystem system, const unsigned char*& 
   return true;
 }
 
-// The size bytes at p, 1 to 8, as a word's bytes, the first lowest and 0
-// past them: loads that overlap read no byte outside them.
-inline std::uint64_t BytesAt(const unsigned char* p, std::size_t size) {
-  const auto load = [p](std::size_t at, auto word) {
-    std::memcpy(&word, p + at, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) {
-      if constexpr (sizeof word == 8) word = __builtin_bswap64(word);
-      if constexpr (sizeof word == 4) word = __builtin_bswap32(word);
-      if constexpr (sizeof word == 2) word = __builtin_bswap16(word);
-    }
-    return std::uint64_t(word);
-  };
-  if (size >= 8) return load(0, std::uint64_t());
-  if (size >= 4) return load(0, std::uint32_t()) | load(size - 4, std::uint32_t()) << (8 * size - 32);
-  if (size >= 2) return load(0, std::uint16_t()) | load(size - 2, std::uint16_t()) << (8 * size - 16);
-  return p[0];
-}
-
 // "HH:MM:SS", or "HH:MM" with no colon after, at the start of word (the
 // first byte lowest): its size, 8 or 5, with the clock; 0 when neither.
 AMBRELON_ALWAYS_INLINE std::size_t ReadAsciiClockWord(std::uint64_t word, ClockWord& clock) {
@@ -158,7 +117,7 @@ AMBRELON_ALWAYS_INLINE std::size_t ReadAsciiClockWord(std::uint64_t word, ClockW
 // H:MM or H:MM:SS of ASCII digits at p, which is a digit, as ReadClock
 // reads it: true with the clock and p past it.
 AMBRELON_ALWAYS_INLINE bool ReadAsciiClock(const unsigned char*& p, const unsigned char* end, ClockWord& clock) {
-  std::uint64_t word = BytesAt(p, std::min<std::size_t>(std::size_t(end - p), 8));
+  std::uint64_t word = text::BytesAt(p, std::min<std::size_t>(std::size_t(end - p), 8));
   // A one-digit hour is given a leading '0'.
   const bool one_digit = (word >> 8 & 0xFF) == ':';
   if (one_digit) word = word << 8 | '0';
@@ -173,7 +132,7 @@ AMBRELON_ALWAYS_INLINE bool ReadAsciiClock(const unsigned char*& p, const unsign
 AMBRELON_ALWAYS_INLINE bool ReadAsciiClockBefore(const unsigned char* begin, const unsigned char* end,
                                                  const unsigned char*& clock_begin, ClockWord& clock) {
   const std::size_t size = std::size_t(end - begin);
-  std::uint64_t word = size >= 8 ? BytesAt(end - 8, 8) : BytesAt(begin, size) << (64 - 8 * size);
+  std::uint64_t word = size >= 8 ? text::BytesAt(end - 8, 8) : text::BytesAt(begin, size) << (64 - 8 * size);
   if ((word >> 40 & 0xFF) != ':') return false;
   // "?H:MM:SS", or "?H:MM" in the last five bytes.
   std::size_t clock_size = 8;
@@ -210,7 +169,7 @@ AMBRELON_ALWAYS_INLINE ShapeTime PlaceByBits(std::uint64_t quick_clock, ClockWor
   if (hour - 1 > 11) return {};
   const std::uint64_t placed = quick_clock >> clock.HalfHour();
   if ((placed & 1) == 0) return {};
-  return {clock.Text() | ((hour == 12 ? 0 : hour) + 12 * (placed >> 32 & 1))};
+  return {clock.Text() | text::Hour24(hour, (placed >> 32 & 1) != 0)};
 }
 
 // The same, of a word longer than the table of short words holds: the
@@ -227,9 +186,7 @@ AMBRELON_ALWAYS_INLINE ShapeTime PlaceByBits(std::uint64_t quick_clock, ClockWor
 // that the short ones' saves no registers.
 [[gnu::noinline]] ShapeTime PlaceInDay(std::string_view word, ClockWord clock) {
   if (word.size() > kQuickLongest) return PlaceLongInDay(word, clock);
-  const std::uint64_t key =
-      BytesAt(reinterpret_cast<const unsigned char*>(word.data()), word.size()) | std::uint64_t(1) << (8 * word.size());
-  const QuickWord* const quick = kLocaleTables.FindQuick(key);
+  const QuickWord* const quick = kLocaleTables.FindQuick(text::ShortKey(word.data(), word.size()));
   if (quick == nullptr) return {};
   return PlaceByBits(quick->quick_clock, clock);
 }

@@ -316,8 +316,8 @@ TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& opti
   // A word English does not know may be a day period of some locale's.
   if (english.time || english.why != Unreadable::kUnknownWord || !any_locale) return english;
   // Digits of another system, all of one, read as the English forms are.
-  if (std::string ascii; WithAsciiDigits(text, ascii)) {
-    TimeReading read = ReadTimeSafeInEnglish(ascii, options);
+  if (LocaleTextBuffer ascii; WithAsciiDigits(text, ascii)) {
+    TimeReading read = ReadTimeSafeInEnglish(ascii.view(), options);
     if (read.time || read.why == Unreadable::kBareNumber) return read;
   }
   TimeReading any = ReadTimeInAnyLocale(text);

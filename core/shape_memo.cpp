@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
+#include "ambrelon_text/words.h"
 #include "common_shape.h"
 #include "digit_systems.h"
 
@@ -26,11 +26,7 @@ namespace {
 // the hour's tens and ones, and after each colon two more.
 constexpr std::size_t kDigitLanes[] = {0, 1, 3, 4, 6, 7};
 
-std::uint64_t Load(const unsigned char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
+std::uint64_t Load(const unsigned char* p) { return text::LoadLittle<std::uint64_t>(p); }
 
 // The clock a skeleton's places hold in text: its digits in their lanes
 // and the hour they make, or none when some is out of its range or the
@@ -205,7 +201,7 @@ void LocaleShapeMemo::Learn(Skeleton* bucket, std::uint64_t key, std::string_vie
   const Words words = WordsOf(p, size);
   const std::uint64_t key = KeyOf(words, size);
   Skeleton* const bucket =
-      &skeletons.skeletons_[(key * 0x9E3779B97F4A7C15u >> (64 - std::countr_zero(kBuckets))) * kWays];
+      &skeletons.skeletons_[text::SlotOf(key, std::countr_zero(kBuckets)) * kWays];
   for (Skeleton* skeleton = bucket; skeleton != bucket + kWays; ++skeleton) {
     if (skeleton->key != key || skeleton->size != size || !Fits(*skeleton, words)) continue;
     skeletons.misses_in_row_ = 0;

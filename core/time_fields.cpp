@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "ambrelon_text/clock.h"
 #include "number.h"
 #include "reading_text.h"
 #include "time_access.h"
@@ -140,9 +141,9 @@ TimeReading Resolve(int hour, int minute, int second, int nanosecond, Designator
   // 12 am, and a bare 12 by the program's rule, are midnight; pm adds 12.
   int hour24 = hour;
   if (designator == Designator::kPm) {
-    hour24 = hour == 12 ? 12 : hour + 12;
+    hour24 = text::Hour24(hour, true);
   } else if (hour == 12 && (designator == Designator::kAm || !safe)) {
-    hour24 = 0;
+    hour24 = text::Hour24(hour, false);
   }
   return Found(TimeAccess::Make(hour24, minute, second, nanosecond));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ambrelon_text/utf8.h"
 #include "locale_reading.h"
 #include "reading_text.h"
 
@@ -14,12 +15,7 @@ using detail::IsDigit;
 // in their blanks show it: "<U+202F>".
 std::string BlankCode(std::string_view blank) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  unsigned code = static_cast<unsigned char>(blank[0]);
-  if (blank.size() == 2) code = (code & 0x1F) << 6 | (static_cast<unsigned char>(blank[1]) & 0x3F);
-  if (blank.size() == 3) {
-    code = (code & 0x0F) << 12 | (static_cast<unsigned char>(blank[1]) & 0x3F) << 6 |
-           (static_cast<unsigned char>(blank[2]) & 0x3F);
-  }
+  const char32_t code = detail::text::DecodeAt(blank, 0).value;
   std::string shown = "<U+";
   for (int shift = 12; shift >= 0; shift -= 4) shown.push_back(kHex[code >> shift & 15]);
   return shown + ">";

@@ -4,6 +4,8 @@
 //   Quoted("8:00\tpm")                                     // "\"8:00\\tpm\""
 //   Reason("8 XYZ", {}, Unreadable::kUnknownWord, Face::kSql)  // "a word it does not know: \"XYZ\""
 //   Reason("20:00Z", {}, Unreadable::kZone, Face::kFilter)     // "it has a zone: see --zone"
+//   UnreadableTime("20:00Z", {}, Unreadable::kZone, Face::kFilter)
+//     // "unreadable time \"20:00Z\" (it has a zone: see --zone)"
 #pragma once
 
 #include <ambrelon/time.h>
@@ -30,5 +32,9 @@ std::string Quoted(std::string_view text, std::size_t limit = 80);
 // option that reads them, as this face spells it. Reading the text again
 // with the same options finds the word, so callers keep only why.
 std::string Reason(std::string_view text, const ReadOptions& options, Unreadable why, Face face);
+
+// "unreadable time TEXT (REASON)", the text quoted; with no reason where
+// the reading gives none (Unreadable::kNotATime).
+std::string UnreadableTime(std::string_view text, const ReadOptions& options, Unreadable why, Face face);
 
 }  // namespace ambrelon::faces

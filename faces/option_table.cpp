@@ -1,5 +1,7 @@
 #include "option_table.h"
 
+#include "ambrelon_text/utf8.h"
+
 namespace ambrelon::faces {
 namespace {
 
@@ -9,11 +11,7 @@ constexpr std::size_t kContinuedColumn = 27;
 constexpr std::size_t kWidth = 79;
 
 // Characters, not bytes: a line's width as a terminal counts most.
-std::size_t Width(std::string_view text) {
-  std::size_t width = 0;
-  for (char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return width;
-}
+std::size_t Width(std::string_view text) { return detail::text::CharacterCount(text); }
 
 }  // namespace
 

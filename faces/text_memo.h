@@ -16,15 +16,15 @@
 // neither push out the ones a column repeats nor keep them out.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
 #include <type_traits>
+
+#include "ambrelon_text/words.h"
 
 namespace ambrelon::faces {
 
@@ -46,10 +46,8 @@ struct TextKey {
     const char* const p = text.data();
     const std::size_t n = text.size();
     const std::uint64_t size = std::uint64_t(n) << 56;
-    if (n > 8) return TextKey{Load<std::uint64_t>(p), Load<std::uint64_t>(p + n - 8) >> (128 - 8 * n) | size};
-    if (n >= 4) return TextKey{Load<std::uint32_t>(p) | Load<std::uint32_t>(p + n - 4) << (8 * n - 32), size};
-    if (n >= 2) return TextKey{Load<std::uint16_t>(p) | Load<std::uint16_t>(p + n - 2) << (8 * n - 16), size};
-    return TextKey{std::uint8_t(p[0]), size};
+    if (n > 8) return TextKey{detail::text::BytesAt(p, 8), detail::text::BytesAt(p + n - 8, 8) >> (128 - 8 * n) | size};
+    return TextKey{detail::text::BytesAt(p, n), size};
   }
 
   // The same for a text that fits and is followed by at least kLongest
@@ -57,28 +55,15 @@ struct TextKey {
   // loaded whole.
   static TextKey OfPadded(std::string_view text) noexcept {
     const std::size_t n = text.size();
-    const std::uint64_t head = Load<std::uint64_t>(text.data()), size = std::uint64_t(n) << 56;
+    const std::uint64_t head = detail::text::BytesAt(text.data(), 8), size = std::uint64_t(n) << 56;
     if (n <= 8) return TextKey{head & kFirstBytes[n], size};
-    return TextKey{head, (Load<std::uint64_t>(text.data() + 8) & kFirstBytes[n - 8]) | size};
+    return TextKey{head, (detail::text::BytesAt(text.data() + 8, 8) & kFirstBytes[n - 8]) | size};
   }
 
  private:
   // The first n bytes of a word, n from 0 to 8.
   static constexpr std::uint64_t kFirstBytes[9] = {
       0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF};
-
-  template <class Word>
-  static std::uint64_t Load(const char* p) noexcept {
-    if constexpr (std::endian::native == std::endian::little) {
-      Word word;
-      std::memcpy(&word, p, sizeof word);
-      return word;
-    } else {
-      std::uint64_t word = 0;
-      for (std::size_t i = 0; i < sizeof(Word); ++i) word |= std::uint64_t(std::uint8_t(p[i])) << (8 * i);
-      return word;
-    }
-  }
 };
 
 // Value is trivially copyable, and all zero bytes when no text has it.
@@ -103,7 +88,7 @@ class TextMemo {
 
   Slot& SlotFor(const TextKey& key) noexcept {
     const int bits = kSlotBits != 0 ? kSlotBits : slot_bits_;
-    return slots_[((key.head ^ key.tail) * 0x9E3779B97F4A7C15u) >> (64 - bits)];
+    return slots_[detail::text::SlotOf(key.head ^ key.tail, bits)];
   }
 
   // Asks for key's slot ahead of its use, so that many lookups wait on

@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fields == 1) continue;  // an hour alone may be read as digits
     const detail::LocaleTables& tables = detail::kLocaleTables;
     const std::string_view pattern = tables.Text(
-        tables.locales[locale.index()].patterns[detail::WrittenPattern(form < 6, form % 6 < 3, fields)]);
+        tables.locales[locale.index()].forms->patterns[detail::WrittenPattern(form < 6, form % 6 < 3, fields)]);
     if (form < 6 && !HasDayPeriod(pattern)) continue;
     const std::optional<TimeOfDay> shown = TimeOfDay::FromFields(built->hour(), built->minute(),
                                                                  fields == 3 ? built->second() : 0);

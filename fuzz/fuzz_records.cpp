@@ -50,15 +50,15 @@ std::vector<std::size_t> PlainRecordEnds(std::string_view input, RecordSyntax sy
   return ends;
 }
 
-class Collector final : public RecordHandler {
+class Collector {
  public:
   explicit Collector(RecordSyntax syntax) : syntax_(syntax) {}
 
-  void ByteOrderMark(std::string_view mark) override {
+  void ByteOrderMark(std::string_view mark) {
     FUZZ_CHECK(all_.empty());
     all_.append(mark);
   }
-  void WholeRecord(const Record& record) override {
+  void WholeRecord(const Record& record) {
     CheckFields(record.text);
     FUZZ_CHECK(record.end.empty() || record.end == "\n" || record.end == "\r\n" || record.end == "\r");
     // A CR before the LF belongs to the end.
@@ -66,17 +66,17 @@ class Collector final : public RecordHandler {
     whole_.push_back(record.text.size());
     Append(record);
   }
-  void LongRecordPiece(std::string_view piece) override {
+  void LongRecordPiece(std::string_view piece) {
     all_.append(piece);
     long_size_ += piece.size();
   }
-  void LongRecordEnd(const Record& end) override {
+  void LongRecordEnd(const Record& end) {
     all_.append(end.end);
     ends_.push_back(all_.size());
     long_.push_back(long_size_);
     long_size_ = 0;
   }
-  void BeforeWait() override {}
+  void BeforeWait() {}
 
   const std::string& all() const { return all_; }
   const std::vector<std::size_t>& ends() const { return ends_; }

@@ -631,7 +631,7 @@ class MadeTimes {
   // A new reference to the time, or null with Python's error set.
   PyObject* Of(const TimeOfDay& time) {
     const std::uint64_t microseconds = std::uint64_t(time.ToDuration().count() / 1000);
-    Slot& slot = slots_[(microseconds * 0x9E3779B97F4A7C15u) >> (64 - kBits)];
+    Slot& slot = slots_[detail::text::SlotOf(microseconds, kBits)];
     if (slot.time == nullptr || slot.microseconds != microseconds) {
       PyObject* made = PyDateTimeAPI->Time_FromTime(time.hour(), time.minute(), time.second(),
                                                     time.nanosecond() / 1000, Py_None, PyDateTimeAPI->TimeType);

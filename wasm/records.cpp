@@ -23,7 +23,7 @@ using ambrelon_wasm::PutSized;
 
 // Each of the first limit records: its line and end in 4 bytes each, its
 // number of fields in 4, then each field with its size.
-class RecordList final : public RecordHandler {
+class RecordList {
  public:
   RecordList(std::string_view text, RecordSyntax syntax, std::size_t limit) : syntax_(syntax), limit_(limit) {
     RecordReader reader;
@@ -33,18 +33,18 @@ class RecordList final : public RecordHandler {
 
   const std::string& out() const { return out_; }
 
-  void ByteOrderMark(std::string_view mark) override { at_ += mark.size(); }
-  void WholeRecord(const Record& record) override { Add(record.text, record.text.size(), record); }
-  void LongRecordPiece(std::string_view piece) override {
+  void ByteOrderMark(std::string_view mark) { at_ += mark.size(); }
+  void WholeRecord(const Record& record) { Add(record.text, record.text.size(), record); }
+  void LongRecordPiece(std::string_view piece) {
     if (count_ < limit_) long_text_.append(piece);
     long_size_ += piece.size();
   }
-  void LongRecordEnd(const Record& end) override {
+  void LongRecordEnd(const Record& end) {
     Add(long_text_, long_size_, end);
     long_text_.clear();
     long_size_ = 0;
   }
-  void BeforeWait() override {}
+  void BeforeWait() {}
 
  private:
   // text: the record's, unless it is past the limit; size: its size.

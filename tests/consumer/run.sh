@@ -37,15 +37,15 @@ if [ -n "$strays" ]; then
   exit 1
 fi
 
-# The filter reaches the public headers, the shared layer of the faces
-# and its own folder, nothing else:
+# The filter reaches the public headers, the shared layer of the faces,
+# the rules of text and its own folder, nothing else:
 # the build, not habit, keeps it on the public API.
 source_dir=$(cd "$here/../.." && pwd)
 if [ -f "$build_dir/compile_commands.json" ]; then
   python3 - "$build_dir/compile_commands.json" "$source_dir" "$build_dir" <<'PY'
 import json, re, sys
 commands, source, build = sys.argv[1:]
-allowed = {f"{source}/include", f"{build}/include", f"{source}/convert", f"{source}/faces"}
+allowed = {f"{source}/include", f"{build}/include", f"{source}/convert", f"{source}/faces", f"{source}/text"}
 bad = []
 for entry in json.load(open(commands)):
     if "/convert/" not in entry["file"] or "/tests/" in entry["file"]:

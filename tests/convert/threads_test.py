@@ -1,8 +1,9 @@
 """ambrelon-convert on threads: a regular file cut into pieces, converted at
 once and written in order, gives the bytes, messages and status one
 thread gives, with records whose quoted line breaks straddle the cuts,
-records around the length limit, a descriptor that stands past a header
-and a file that changes while it is read; its memory stays bounded.
+records around the length limit, quotes that no count of them can pair,
+a descriptor that stands past a header and a file that changes while it
+is read; its memory stays bounded.
 
     python3 threads_test.py PATH/TO/ambrelon-convert [--sanitized]
 
@@ -10,6 +11,9 @@ With --sanitized (a build with sanitizers) fewer random files are
 converted, and memory is not measured.
 """
 
+import bisect
+import csv
+import io
 import os
 import random
 import resource
@@ -314,6 +318,97 @@ class OneThreadsBytes(unittest.TestCase):
                     self.assertEqual(process.returncode, 2)
                     self.assertLess(len(written), len(one.stdout))
                     self.assertEqual(written, one.stdout[:len(written)])
+
+
+def quoted_fields(rng, kind):
+    """A CSV file of about 200 KiB whose record bounds hang on its quotes,
+    and the spans of its quoted fields that hold line breaks: in "line
+    breaks", most bytes lie in such fields; with "odd quotes", quotes
+    stand inside unquoted fields and after closing ones, where they are
+    bytes like any, so that a stretch's count of quotes tells nothing; "a
+    stray quote" opens a field near the start that the next quote closes,
+    so that the records after it read otherwise than they were written;
+    "one field" is a single quoted field over all the pieces, under the
+    length limit, and "one field too long" one over it."""
+    parts, spans, at = [], [], 0
+
+    def add(data, quoted_lines=False):
+        nonlocal at
+        if quoted_lines:
+            spans.append((at, at + len(data)))
+        parts.append(data)
+        at += len(data)
+
+    if kind.startswith("one field"):
+        size = LIMIT * 9 // 10 if kind == "one field" else LIMIT * 3 // 2
+        add(b"8 pm,")
+        body = bytearray(b'"')
+        while len(body) < size:
+            body += b'line %d, said ""%d""\n' % (len(body), rng.randrange(100))
+        add(bytes(body) + b'"', True)
+        add(b"\n9 pm,x\n")
+        return b"".join(parts), spans
+    odd = [b'12" pipe', b'x"', b'"a"b"c', b'"q"" r"s"', b'"""', b'""']
+    while at < 200 * 1024:
+        when = convert_test.random_time_text(rng)
+        add(b'"%s"' % when if rng.random() < 0.5 else when)
+        for _ in range(rng.randrange(1, 4)):
+            add(b",")
+            if kind == "odd quotes" and rng.random() < 0.5:
+                add(rng.choice(odd))
+            elif rng.random() < 0.7:
+                lines = b"\n".join(b'note, ""%d""' % rng.randrange(1000) for _ in range(rng.randrange(2, 12)))
+                add(b'"' + lines + (b'\r\n"' if rng.random() < 0.2 else b'"'), True)
+            else:
+                add(b"note %d" % rng.randrange(1000))
+        add(b"\r\n" if rng.random() < 0.2 else b"\n")
+        if kind == "a stray quote" and len(parts) in range(40, 45):
+            add(b'"stray ')
+            kind = "line breaks"
+    return b"".join(parts), spans
+
+
+def csv_records(data):
+    """The records Python's csv module reads in data."""
+    csv.field_size_limit(1 << 31)
+    return sum(1 for _ in csv.reader(io.StringIO(data.decode("latin-1"), newline="")))
+
+
+class QuotesAcrossPieces(unittest.TestCase):
+    def test_record_bounds_in_quoted_csv(self):
+        # Each file on 1 thread, on 4 in pieces of a few bytes to a few
+        # KiB, and through a pipe: the same bytes, messages and status; and
+        # as many records out as Python's csv module reads in.
+        rng = random.Random(7)
+        kinds = ["line breaks", "odd quotes", "a stray quote", "one field", "one field too long"]
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "quoted.csv")
+            for kind in kinds:
+                data, spans = quoted_fields(rng, kind)
+                with open(path, "wb") as f:
+                    f.write(data)
+                records = csv_records(data)
+                starts = [start for start, _ in spans]
+                for args in (["--csv", "-k", "1"], ["--csv", "-k", "1,3", "--keep"]):
+                    one = run(["-j", "1", *args, path])
+                    with self.subTest(kind=kind, args=args):
+                        self.assertEqual(csv_records(one.stdout), records)
+                        self.assertEqual(b"longer than 1048576" in one.stderr, kind == "one field too long")
+                    for size in (17, 500, 4096):
+                        # The fixture's point: most cuts fall inside quotes
+                        # that hold line breaks.
+                        marks = range(size, len(data), size)
+                        before = (bisect.bisect_left(starts, mark) for mark in marks)
+                        inside = sum(1 for mark, i in zip(marks, before) if i > 0 and mark < spans[i - 1][1])
+                        self.assertGreater(inside, len(marks) // 2, kind)
+                        env = in_pieces_of(size)
+                        ways = [("threads", run(["-j", "4", *args, path], env=env)),
+                                ("pipe", through_pipe(["-j", "4", *args], data, [size, 65536], env))]
+                        for way, other in ways:
+                            with self.subTest(kind=kind, args=args, size=size, way=way):
+                                self.assertEqual(other.stdout, one.stdout)
+                                self.assertEqual(other.stderr.replace(b"(standard input)", path.encode()), one.stderr)
+                                self.assertEqual(other.returncode, one.returncode)
 
 
 def peak_kib(args):

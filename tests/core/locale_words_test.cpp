@@ -12,6 +12,7 @@
 #include "locale_data.h"
 #include "locale_reading.h"
 #include "locale_shape.h"
+#include "reading_text.h"
 #include "time_reading.h"
 
 namespace ambrelon::detail {
@@ -91,6 +92,53 @@ TEST(LocaleWords, OnePassReadingAgreesWithTheGeneralReading) {
     }
   });
   EXPECT_GT(quick_texts, 0u);
+  EXPECT_GT(taken, 0u);
+}
+
+// A word that locales write with blanks past ASCII ("p.\u00a0m."), typed
+// with spaces: the one-pass reading gives what the whole safe reading
+// gives for it, which is what it gives for the word as written.
+TEST(LocaleWords, WordsTypedWithSpacesReadAsWritten) {
+  const LocaleTables& tables = kLocaleTables;
+  const char* const times[] = {"12:00", "12:29:59", "1:00", "5:59", "6:30:00", "8:05:07", "11:59:59", "13:00", "0:15"};
+  std::size_t typed_words = 0, taken = 0;
+  ForEachKey([&](const WordKey& key) {
+    const std::string_view written = tables.Text(key.text);
+    std::string typed;
+    bool only_blanks = true;
+    for (std::size_t i = 0; i < written.size();) {
+      if (const std::size_t blank = BlankAt(written, i); blank > 0) {
+        typed.push_back(' ');
+        i += blank;
+      } else {
+        only_blanks &= static_cast<unsigned char>(written[i]) < 0x80;
+        typed.push_back(written[i++]);
+      }
+    }
+    if (!only_blanks || typed == written) return;
+    ++typed_words;
+    for (const char* const time : times) {
+      for (const std::string& blank : {std::string(" "), std::string()}) {
+        const std::string as_written[] = {std::string(time) + blank + std::string(written),
+                                          std::string(written) + blank + time};
+        const std::string as_typed[] = {std::string(time) + blank + typed, typed + blank + time};
+        for (int order = 0; order < 2; ++order) {
+          PlainTime fast, fast_written;
+          const bool one_pass = ReadAnyLocaleShape(as_typed[order], fast);
+          const TimeReading general = ReadTimeSafeInGeneral(as_typed[order], ReadOptions());
+          EXPECT_EQ(one_pass, ReadAnyLocaleShape(as_written[order], fast_written)) << as_typed[order];
+          if (!one_pass) continue;
+          ++taken;
+          ASSERT_TRUE(general.time.has_value()) << as_typed[order];
+          EXPECT_EQ(int(fast.hour), general.time->hour()) << as_typed[order];
+          EXPECT_EQ(int(fast.hour), int(fast_written.hour)) << as_typed[order];
+          EXPECT_EQ(int(fast.Minute()), general.time->minute()) << as_typed[order];
+          EXPECT_EQ(int(fast.Second()), general.time->second()) << as_typed[order];
+        }
+      }
+    }
+  });
+  EXPECT_GT(typed_words, 0u);
   EXPECT_GT(taken, 0u);
 }
 

@@ -1,0 +1,292 @@
+// The filter's parts on their own, in memory: the field list and the
+// fields it chooses, CSV's quotes against Python's csv module, the fast
+// record loop against the general way on the same records, and the words
+// every face shares for an unreadable time.
+#include <gtest/gtest.h>
+
+#include <ambrelon/pattern.h>
+
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "csv_quoting.h"
+#include "diagnostics.h"
+#include "field_converter.h"
+#include "field_selection.h"
+#include "line_converter.h"
+#include "messages.h"
+#include "options.h"
+#include "output.h"
+#include "record_reader.h"
+
+namespace ambrelon_convert {
+namespace {
+
+constexpr std::size_t kEnd = FieldChoice::kToTheEnd;
+
+TEST(FieldList, ParsesAsCutDoes) {
+  struct Case {
+    std::string_view list;
+    std::vector<FieldChoice> choices;
+  };
+  const Case cases[] = {
+      {"2", {{"", 2, 2}}},
+      {"2,5", {{"", 2, 2}, {"", 5, 5}}},
+      {" 2 , 4-6 ", {{"", 2, 2}, {"", 4, 6}}},
+      {"3-", {{"", 3, kEnd}}},
+      {"-2", {{"", 1, 2}}},
+      {"999999", {{"", 999999, 999999}}},
+      {"4-4", {{"", 4, 4}}},
+      {"Start,End", {{"Start", 0, 0}, {"End", 0, 0}}},
+      {"2,Start Time", {{"", 2, 2}, {"Start Time", 0, 0}}},
+      {"2a", {{"2a", 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<FieldChoice> choices;
+    EXPECT_EQ(ParseFieldList(c.list, choices), "") << c.list;
+    EXPECT_EQ(choices, c.choices) << c.list;
+  }
+}
+
+TEST(FieldList, RefusesWhatNumbersNoField) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"0", "invalid field \"0\" in \"0\"; fields are numbered from 1"},
+      {"", "invalid field \"\" in \"\"; fields are numbered from 1"},
+      {"2,", "invalid field \"\" in \"2,\"; fields are numbered from 1"},
+      {"2,,3", "invalid field \"\" in \"2,,3\"; fields are numbered from 1"},
+      {"1234567", "invalid field \"1234567\" in \"1234567\"; fields are numbered from 1"},
+      {"-", "invalid range \"-\" in \"-\"; fields are numbered from 1"},
+      {"0-3", "invalid range \"0-3\" in \"0-3\"; fields are numbered from 1"},
+      {"2-3-4", "invalid range \"2-3-4\" in \"2-3-4\"; fields are numbered from 1"},
+      {"5-2", "decreasing range \"5-2\" in \"5-2\""},
+  };
+  for (const auto& [list, error] : cases) {
+    std::vector<FieldChoice> choices;
+    EXPECT_EQ(ParseFieldList(list, choices), error) << list;
+  }
+}
+
+TEST(FieldSelection, ChoosesNumbersRangesAndNames) {
+  struct Case {
+    std::string_view list;
+    std::vector<std::string> header;
+    std::vector<std::size_t> chosen;  // among fields 1 to 9
+    std::size_t fields;               // of a short record
+    std::string missing;              // the required fields it lacks
+  };
+  const Case cases[] = {
+      {"2", {}, {2}, 1, "2"},
+      {"2,5", {}, {2, 5}, 3, "5"},
+      {"2-4,7", {}, {2, 3, 4, 7}, 1, "2, 7"},  // a range needs its first field alone
+      {"3-", {}, {3, 4, 5, 6, 7, 8, 9}, 2, "3"},
+      {"5,3-", {}, {3, 4, 5, 6, 7, 8, 9}, 2, "3, 5"},
+      {"-2", {}, {1, 2}, 1, ""},
+      {"4-6,5", {}, {4, 5, 6}, 4, "5"},
+      {"End,1", {"Start", "End"}, {1, 2}, 1, "2"},
+  };
+  for (const Case& c : cases) {
+    std::vector<FieldChoice> choices;
+    ASSERT_EQ(ParseFieldList(c.list, choices), "");
+    FieldSelection selection(choices);
+    EXPECT_EQ(selection.ChooseNames(choices, c.header), nullptr) << c.list;
+    std::vector<std::size_t> chosen;
+    for (std::size_t number = 1; number <= 9; ++number) {
+      if (selection.Chosen(number)) chosen.push_back(number);
+    }
+    EXPECT_EQ(chosen, c.chosen) << c.list;
+    EXPECT_EQ(selection.Missing(c.fields), c.missing) << c.list;
+    EXPECT_FALSE(selection.Chosen(0)) << c.list;
+  }
+}
+
+TEST(FieldSelection, NamesTheFirstNameAHeaderLacks) {
+  std::vector<FieldChoice> choices;
+  ASSERT_EQ(ParseFieldList("Start,Middle,End", choices), "");
+  FieldSelection selection(choices);
+  const FieldChoice* const lacking = selection.ChooseNames(choices, {"Start", "End", "start"});
+  ASSERT_NE(lacking, nullptr);
+  EXPECT_EQ(lacking->name, "Middle");
+}
+
+struct QuotingCase {
+  char delimiter;
+  std::string_view pattern;  // of the format that writes text, or empty for the formats' own
+  std::string_view text;
+  std::string_view minimal;  // as csv.writer writes it with QUOTE_MINIMAL
+  std::string_view all;      // and with QUOTE_ALL
+};
+constexpr QuotingCase kQuotingCases[] = {
+#include "csv_quoting_cases.inc"
+};
+
+TEST(CsvQuoting, AsPythonsCsvModuleWrites) {
+  for (const QuotingCase& c : kQuotingCases) {
+    const ambrelon::TimeConverter converter =
+        c.pattern.empty() ? ambrelon::TimeConverter(ambrelon::TimeFormat{})
+                          : ambrelon::TimeConverter(*ambrelon::ReadPattern(c.pattern).pattern);
+    const CsvQuoting quoting(RecordSyntax{c.delimiter, true}, converter);
+    const std::string where = std::string("'") + c.delimiter + "' " + std::string(c.text);
+    char field[64] = {};
+    std::memcpy(field, c.text.data(), c.text.size());
+    EXPECT_EQ(std::string_view(field, std::size_t(quoting.Finish(field, false, c.text.size()) - field)), c.minimal)
+        << where;
+    // A quoted field's time stands after its opening quote.
+    std::memcpy(field + 1, c.text.data(), c.text.size());
+    EXPECT_EQ(std::string_view(field, std::size_t(quoting.Finish(field, true, c.text.size()) - field)), c.all)
+        << where;
+  }
+}
+
+TEST(CsvQuoting, NeverOutsideCsv) {
+  const CsvQuoting quoting(RecordSyntax{' ', false}, ambrelon::TimeConverter(ambrelon::TimeFormat{}));
+  EXPECT_FALSE(quoting.MayAddQuotes());
+  char field[16] = "8:00 pm";
+  EXPECT_EQ(quoting.Finish(field, false, 7), field + 7);
+}
+
+// Output and messages held in memory, as a piece's are.
+struct HeldRun : OutputSpill {
+  void Spill(OutputMemory& memory, std::size_t room) override {
+    bytes.append(memory.View());
+    memory.Hold(std::max<std::size_t>(room, 1 << 12));
+  }
+  std::string bytes;
+};
+
+// The reader's handler without runs of lines: every record goes the
+// general way.
+template <class Converter>
+struct RecordByRecord {
+  Converter& converter;
+  void ByteOrderMark(std::string_view mark) { converter.ByteOrderMark(mark); }
+  void WholeRecord(const Record& record) { converter.WholeRecord(record); }
+  void LongRecordPiece(std::string_view piece) { converter.LongRecordPiece(piece); }
+  void LongRecordEnd(const Record& end) { converter.LongRecordEnd(end); }
+  void BeforeWait() { converter.BeforeWait(); }
+};
+
+struct Converted {
+  std::string output;
+  std::string messages;  // each with its line
+  Diagnostics::Counts counts;
+};
+
+// The input through a converter of settings, given in parts of part bytes;
+// by runs of lines where the converter takes them, unless one by one.
+template <class Converter>
+Converted Convert(const Settings& settings, std::string_view input, std::size_t part, bool one_by_one) {
+  HeldRun spill;
+  OutputMemory memory;
+  memory.Hold(1 << 12);
+  Output output(memory, spill);
+  std::vector<HeldMessage> held;
+  Diagnostics diagnostics(output, held);
+  Converter converter(settings, output, diagnostics);
+  converter.StartFile("in");
+  RecordReader reader;
+  RecordReader::PartsRead read(settings.fields.empty() ? RecordSyntax{'\n', false} : settings.syntax);
+  RecordByRecord<Converter> general{converter};
+  for (std::size_t at = 0; at <= input.size(); at += part) {
+    const std::string_view piece = input.substr(at, part);
+    const bool last = at + part > input.size();
+    if (one_by_one) {
+      reader.Take(piece, last, general, read);
+    } else {
+      reader.Take(piece, last, converter, read);
+    }
+  }
+  output.Flush();
+  Converted converted{spill.bytes + std::string(memory.View()), {}, diagnostics.TakeCounts()};
+  for (const HeldMessage& message : held) {
+    converted.messages += std::to_string(message.line) + " " + message.text + "\n";
+  }
+  return converted;
+}
+
+Settings CommandLineSettings(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "ambrelon-convert");
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  const CommandLine line = ParseCommandLine(int(argv.size()), argv.data());
+  EXPECT_FALSE(line.exit_now);
+  return line.settings;
+}
+
+// Records of times, readable or not, missing, quoted, with CR LF and
+// quotes that are not simple, as the fast loop must take or leave them.
+std::string RandomDocument(std::mt19937& random, char delimiter) {
+  static constexpr std::string_view kFields[] = {
+      "8:00 pm", "20:00", "12:30:15.25", "", " ", "8:61", "x", "\"9:15 am\"", "\"9:15\"\" am\"",
+      "\"a\nb\"", "\"7:00\"x", "note", "13:05 am", "2024-01-02 10:00", "\"\"", "08:15:30,25",
+  };
+  std::string document;
+  const std::size_t records = 1 + random() % 40;
+  for (std::size_t r = 0; r < records; ++r) {
+    const std::size_t fields = 1 + random() % 5;
+    for (std::size_t f = 0; f < fields; ++f) {
+      if (f > 0) document += delimiter;
+      document += kFields[random() % std::size(kFields)];
+    }
+    if (random() % 4 != 0 || r + 1 < records) document += random() % 5 == 0 ? "\r\n" : "\n";
+  }
+  return document;
+}
+
+TEST(FieldRun, WritesAndSaysWhatTheGeneralWayDoes) {
+  const std::vector<std::vector<std::string>> option_sets = {
+      {"--csv", "-k", "2"}, {"--csv", "-k", "1,3"}, {"--csv", "-k", "2-3", "--keep"},
+      {"-k", "2"},          {"-d", ";", "-k", "1,2"}, {"--csv", "-d", ";", "-k", "3"},
+  };
+  std::mt19937 random(20270104);
+  for (const auto& options : option_sets) {
+    const Settings settings = CommandLineSettings(options);
+    for (int document = 0; document < 150; ++document) {
+      const std::string input = RandomDocument(random, settings.syntax.delimiter);
+      const Converted general = Convert<FieldConverter>(settings, input, input.size() + 1, true);
+      for (const std::size_t part : {input.size() + 1, std::size_t(7)}) {
+        const Converted fast = Convert<FieldConverter>(settings, input, part, false);
+        const std::string where = options[options.size() - 1] + " on " + testing::PrintToString(input);
+        EXPECT_EQ(fast.output, general.output) << where;
+        EXPECT_EQ(fast.messages, general.messages) << where;
+        EXPECT_EQ(fast.counts.times, general.counts.times) << where;
+        EXPECT_EQ(fast.counts.unreadable, general.counts.unreadable) << where;
+        EXPECT_EQ(fast.counts.without_field, general.counts.without_field) << where;
+      }
+    }
+  }
+}
+
+TEST(LineRun, WritesAndSaysWhatTheGeneralWayDoes) {
+  const Settings settings = CommandLineSettings({});
+  std::mt19937 random(20270105);
+  for (int document = 0; document < 200; ++document) {
+    const std::string input = RandomDocument(random, '\t');
+    const Converted general = Convert<LineConverter>(settings, input, input.size() + 1, true);
+    const Converted fast = Convert<LineConverter>(settings, input, input.size() + 1, false);
+    EXPECT_EQ(fast.output, general.output) << testing::PrintToString(input);
+    EXPECT_EQ(fast.messages, general.messages) << testing::PrintToString(input);
+    EXPECT_EQ(fast.counts.times, general.counts.times);
+    EXPECT_EQ(fast.counts.unreadable, general.counts.unreadable);
+  }
+}
+
+TEST(Messages, UnreadableTimeQuotesTheTextAndGivesTheReason) {
+  const ambrelon::ReadOptions options;
+  EXPECT_EQ(ambrelon::faces::UnreadableTime("20:00Z", options, ambrelon::Unreadable::kZone,
+                                            ambrelon::faces::Face::kFilter),
+            "unreadable time \"20:00Z\" (" +
+                ambrelon::faces::Reason("20:00Z", options, ambrelon::Unreadable::kZone, ambrelon::faces::Face::kFilter) +
+                ")");
+  EXPECT_EQ(ambrelon::faces::UnreadableTime("a\tb", options, ambrelon::Unreadable::kNotATime,
+                                            ambrelon::faces::Face::kSql),
+            "unreadable time \"a\\tb\"");
+  EXPECT_EQ(message::UnreadableField(3, "8:61", options, ambrelon::Unreadable::kNotATime),
+            "field 3: unreadable time \"8:61\"");
+}
+
+}  // namespace
+}  // namespace ambrelon_convert
