@@ -167,6 +167,30 @@ class TextColumn {
     return (bits[at >> 3] >> (at & 7)) & 1;
   }
 
+  // The end of a block from first: at most most elements whose texts
+  // together hold at most most_bytes, and at least one element.
+  std::size_t BlockEnd(std::size_t first, std::size_t most, std::size_t most_bytes) const {
+    const std::size_t last = std::min(size(), first + most);
+    switch (layout_) {
+      case Layout::kOffsets32:
+        return OffsetsBlockEnd(static_cast<const std::int32_t*>(array_.buffers[1]), first, last, most_bytes);
+      case Layout::kOffsets64:
+        return OffsetsBlockEnd(static_cast<const std::int64_t*>(array_.buffers[1]), first, last, most_bytes);
+      case Layout::kViews: {
+        std::size_t bytes = 0;
+        for (std::size_t i = first; i < last; ++i) {
+          std::int32_t length;
+          std::memcpy(&length, static_cast<const char*>(array_.buffers[1]) + 16 * (array_.offset + i), 4);
+          if ((bytes += std::size_t(std::max(length, 0))) > most_bytes) return std::max(i, first + 1);
+        }
+        return last;
+      }
+      case Layout::kNulls:
+        break;
+    }
+    return last;
+  }
+
   // Precondition: IsValid(i).
   std::string_view Text(std::size_t i) const {
     const std::size_t at = std::size_t(array_.offset) + i;
@@ -196,6 +220,25 @@ class TextColumn {
     for (std::size_t i = first; i < first + std::size_t(array_.length); ++i) {
       if (offsets[i + 1] < offsets[i]) throw ArrowTypeError("an Arrow string array whose offsets go back");
     }
+  }
+
+  template <class Offset>
+  std::size_t OffsetsBlockEnd(const Offset* offsets, std::size_t first, std::size_t last,
+                              std::size_t most_bytes) const {
+    const Offset* const base = offsets + array_.offset;
+    const auto bytes = [&](std::size_t end) { return std::size_t(base[end] - base[first]); };
+    if (bytes(last) <= most_bytes) return last;
+    // The longest block within the bytes, by halving: offsets only grow.
+    std::size_t low = first + 1, high = last;
+    while (low < high) {
+      const std::size_t middle = low + (high - low + 1) / 2;
+      if (bytes(middle) <= most_bytes) {
+        low = middle;
+      } else {
+        high = middle - 1;
+      }
+    }
+    return low;
   }
 
   template <class Offset>

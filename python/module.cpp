@@ -864,7 +864,7 @@ std::vector<ResultColumn> EachArrowBlock(ArrowChunks& chunks, const Where& where
     column.Reserve(texts.size(), text_bytes * texts.size());
     for (std::size_t first = 0; first < texts.size();) {
       HandleSignals();
-      const std::size_t end = std::min(texts.size(), first + kBlock);
+      const std::size_t end = texts.BlockEnd(first, kBlock, kBlockBytes);
       std::optional<Failure> failure;
       {
         py::gil_scoped_release unlocked;
@@ -988,7 +988,7 @@ py::list FormsArrow(py::handle capsule, py::handle given) {
     const TextColumn texts(layout, *array);
     for (std::size_t first = 0; first < texts.size();) {
       HandleSignals();
-      const std::size_t end = std::min(texts.size(), first + kBlock);
+      const std::size_t end = texts.BlockEnd(first, kBlock, kBlockBytes);
       py::gil_scoped_release unlocked;
       for (std::size_t i = first; i < end; ++i) {
         std::string form = texts.IsValid(i) ? TimeForm(texts.Text(i), options.read) : "missing";

@@ -232,3 +232,14 @@ wrong: int = ambrelon.convert_many(Column())
     done = subprocess.run([*mypy, str(tmp_path / "bad.py")], capture_output=True, text=True, env=environment,
                           timeout=300)
     assert done.returncode == 1 and "bad.py:24: error: Incompatible types in assignment" in done.stdout, done.stdout
+
+
+@pytest.mark.parametrize("type_", [pa.string(), pa.large_string(), pa.string_view()])
+def test_long_texts_split_blocks_and_keep_their_results(type_):
+    # Texts of 900 KiB cut the blocks, which hold a few MiB of text, at
+    # every few elements; each result must stay its own text's.
+    long = "8:00 pm" + " " * (900 << 10)
+    texts = [long if i % 3 == 0 else ["3p", None, "soon", "11:59 pm"][i % 4] for i in range(24)]
+    assert ambrelon.convert_many(pa.array(texts, type_), "3M").to_pylist() == ambrelon.convert_many(texts, "3M")
+    assert [r["form"] for r in ambrelon.profile(pa.array(texts, type_)).to_pylist()] == list(
+        ambrelon.profile(texts)["form"])

@@ -34,8 +34,35 @@ CALLS = [
 ]
 
 
+try:
+    import pyarrow as pa
+except ImportError:
+    pa = None
+
+
+class ArrowViews:
+    """An Arrow string_view column whose every element views the one text,
+    so that a column of millions holds the text once."""
+
+
+if pa is not None:
+    CALLS += [("convert_many", ArrowViews, PADDED), ("convert_many", ArrowViews, LONGEST),
+              ("to_timedelta", ArrowViews, PADDED), ("profile", ArrowViews, PADDED)]
+
+
+def arrow_views(text, size):
+    data = text.encode()
+    assert len(data) > 12, "a text of 12 bytes or fewer is held in its view"
+    view = len(data).to_bytes(4, "little") + data[:4] + (0).to_bytes(4, "little") + (0).to_bytes(4, "little")
+    sizes = np.array([len(data)], dtype=np.int64).tobytes()
+    return pa.Array.from_buffers(pa.string_view(), size, [None, pa.py_buffer(view * size), pa.py_buffer(data),
+                                                          pa.py_buffer(sizes)])
+
+
 def column_of(kind, text, size):
     """size references to the one text (np.full would copy it for each)."""
+    if kind is ArrowViews:
+        return arrow_views(text, size)
     if kind in (np.ndarray, pd.Series):
         array = np.empty(size, dtype=object)
         array[:] = text
