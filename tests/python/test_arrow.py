@@ -243,3 +243,23 @@ def test_long_texts_split_blocks_and_keep_their_results(type_):
     assert ambrelon.convert_many(pa.array(texts, type_), "3M").to_pylist() == ambrelon.convert_many(texts, "3M")
     assert [r["form"] for r in ambrelon.profile(pa.array(texts, type_)).to_pylist()] == list(
         ambrelon.profile(texts)["form"])
+
+
+@pytest.mark.skipif(CONVERT is None, reason="AMBRELON_CONVERT names the filter")
+def test_polars_lazy_and_streaming_queries_are_the_filter(tmp_path):
+    pl = pytest.importorskip("polars")
+    import ambrelon.polars  # noqa: F401  registers the namespace
+
+    texts = [t for t in column(20000, seed=5) if t is not None and t.strip() and "\n" not in t]
+    path = tmp_path / "times.csv"
+    pl.DataFrame({"start": texts}).write_csv(path)
+    query = pl.scan_csv(path, schema={"start": pl.String}).select(
+        pl.col("start").ambrelon.convert("7").alias("converted"),
+        pl.col("start").ambrelon.to_timedelta().alias("since"))
+    for engine in ("in-memory", "streaming"):
+        frame = query.collect(engine=engine)
+        assert frame["converted"].to_list() == filter_lines(texts, "-f", "7"), engine
+        assert frame["since"].cast(pl.Int64).to_list() == [
+            None if pd.isna(d) else int(d.astype("int64")) for d in ambrelon.to_timedelta(texts)]
+    with pytest.raises(ValueError, match="unreadable time \"soon\""):
+        pl.LazyFrame({"start": ["8 pm", "soon"]}).select(pl.col("start").ambrelon.convert(errors="raise")).collect()
