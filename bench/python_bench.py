@@ -40,6 +40,19 @@ def best_of(runs, call):
 RUNS = 3
 
 
+def filter_seconds(convert, texts, *options):
+    """The filter's best time over the texts as a file of lines."""
+    with tempfile.NamedTemporaryFile("w", suffix=".txt") as file:
+        file.write("\n".join(texts) + "\n")
+        file.flush()
+
+        def filter_run():
+            with open(file.name, "rb") as given:
+                subprocess.run([convert, *options], stdin=given, stdout=subprocess.DEVNULL, check=True)
+
+        return best_of(RUNS, filter_run)
+
+
 def arrow_columns(convert, count):
     """Arrow in, Arrow out, on count distinct times of the form HH:MM:SS.ffffff."""
     import pyarrow as pa
@@ -52,15 +65,7 @@ def arrow_columns(convert, count):
     t_list = best_of(RUNS, lambda: ambrelon.convert_many(texts, "3M"))
     print(f"  convert_many(pyarrow array)          {t_arrow:8.3f} s   {1e9 * t_arrow / len(texts):6.1f} ns a text")
     print(f"  convert_many(list)                   {t_list:8.3f} s   {t_list / t_arrow:6.1f}x the Arrow array")
-    with tempfile.NamedTemporaryFile("w", suffix=".txt") as file:
-        file.write("\n".join(texts) + "\n")
-        file.flush()
-
-        def filter_run():
-            with open(file.name, "rb") as given:
-                subprocess.run([convert, "-j", "1", "-f", "3M"], stdin=given, stdout=subprocess.DEVNULL, check=True)
-
-        t_filter = best_of(RUNS, filter_run)
+    t_filter = filter_seconds(convert, texts, "-j", "1", "-f", "3M")
     print(f"  ambrelon-convert -j 1                {t_filter:8.3f} s   the Arrow array is {t_arrow / t_filter:4.2f}x it")
     try:
         import polars as pl
@@ -82,7 +87,7 @@ def arrow_columns(convert, count):
         connection = duckdb.connect()
         connection.register("times", table)
         query = "select strftime(strptime(t, '%H:%M:%S.%f'), '%H:%M:%S') from times"
-        t_duckdb = best_of(RUNS, lambda: connection.sql(query).fetch_arrow_table())
+        t_duckdb = best_of(RUNS, lambda: connection.sql(query).to_arrow_table())
         print(f"  DuckDB strptime + strftime           {t_duckdb:8.3f} s   {t_duckdb / t_arrow:6.2f}x ambrelon "
               f"(DuckDB on all threads)")
 
@@ -125,15 +130,7 @@ def main():
     t_dateutil = best_of(RUNS, lambda: [parser.parse(text).strftime("%H:%M:%S") for text in sample])
     print(f"  dateutil per element, 20,000 texts  {t_dateutil:8.3f} s   {t_dateutil / t_sample:6.1f}x ambrelon")
 
-    with tempfile.NamedTemporaryFile("w", suffix=".txt") as file:
-        file.write("\n".join(texts) + "\n")
-        file.flush()
-
-        def filter_run():
-            with open(file.name, "rb") as given:
-                subprocess.run([convert, "-f", "3M"], stdin=given, stdout=subprocess.DEVNULL, check=True)
-
-        t_filter = best_of(RUNS, filter_run)
+    t_filter = filter_seconds(convert, texts, "-f", "3M")
     t_mix = best_of(RUNS, lambda: ambrelon.convert_many(mix, "3M"))
     print(f"  ambrelon-convert on the mix         {t_filter:8.3f} s   ambrelon is {t_mix / t_filter:4.2f}x it")
 

@@ -848,13 +848,16 @@ struct Failure {
                         faces::Reason(text, read, failure.why, faces::Face::kPython) + ")");
 }
 
-// Runs each block of each array through convert_block, without the GIL,
-// into columns with room for text_bytes a result (none: values):
-// convert_block(texts, first, end, made) appends a result for each
-// element from first to end, or stops at one that fails and returns it.
+// The column in capsule through convert_block, a block at a time without
+// the GIL, into columns with room for text_bytes a result (none: values):
+// convert_block(texts, first, end, made) appends a result for each element
+// from first to end, or stops at one that fails and returns it. A stream
+// of the results: of value_format, or for texts as TextFormat says.
 template <class ConvertBlock>
-std::vector<ResultColumn> EachArrowBlock(ArrowChunks& chunks, const Where& where, const ReadOptions& read,
-                                         std::size_t text_bytes, ConvertBlock convert_block) {
+py::object EachArrowBlock(py::handle capsule, const Where& where, const ReadOptions& read, std::size_t text_bytes,
+                          const char* value_format, ConvertBlock convert_block) {
+  ArrowIn in(capsule);
+  ArrowChunks chunks(in.stream());
   const TextColumn::Layout layout = TextColumn::LayoutFor(chunks.format());
   std::vector<ResultColumn> made;
   std::size_t position = 0;  // of the array's first element in the column
@@ -875,7 +878,8 @@ std::vector<ResultColumn> EachArrowBlock(ArrowChunks& chunks, const Where& where
     }
     position += texts.size();
   }
-  return made;
+  const std::string format = value_format != nullptr ? value_format : TextFormat(chunks, made);
+  return StreamOut(std::move(made), format, chunks.name());
 }
 
 // Every text converted, as Convert does: a stream of strings.
@@ -883,11 +887,9 @@ py::object ConvertArrow(py::handle capsule, py::handle given, const Where& where
   const Options options(given, faces::Use::kText);
   const Errors errors = options.settings.errors;
   const TimeConverter converter = options.settings.format.Converter(options.read);
-  ArrowIn in(capsule);
-  ArrowChunks chunks(in.stream());
-  auto made = EachArrowBlock(chunks, where, options.read, 16,
-                             [&](const TextColumn& texts, std::size_t first, std::size_t end,
-                                 ResultColumn& column) -> std::optional<Failure> {
+  return EachArrowBlock(capsule, where, options.read, 16, nullptr,
+                        [&](const TextColumn& texts, std::size_t first, std::size_t end,
+                            ResultColumn& column) -> std::optional<Failure> {
     for (std::size_t i = first; i < end; ++i) {
       if (!texts.IsValid(i)) {
         column.AppendNull(true);
@@ -909,8 +911,6 @@ py::object ConvertArrow(py::handle capsule, py::handle given, const Where& where
     }
     return std::nullopt;
   });
-  const std::string format = TextFormat(chunks, made);
-  return StreamOut(std::move(made), format, chunks.name());
 }
 
 // Nanoseconds since midnight of every text: a stream of durations ("tDn"),
@@ -918,11 +918,9 @@ py::object ConvertArrow(py::handle capsule, py::handle given, const Where& where
 py::object SinceMidnightArrow(py::handle capsule, py::handle given, const Where& where, bool time_of_day) {
   const Options options(given, faces::Use::kValue);
   const bool raise = options.settings.errors == Errors::kRaise;
-  ArrowIn in(capsule);
-  ArrowChunks chunks(in.stream());
-  auto made = EachArrowBlock(chunks, where, options.read, 0,
-                             [&](const TextColumn& texts, std::size_t first, std::size_t end,
-                                 ResultColumn& column) -> std::optional<Failure> {
+  return EachArrowBlock(capsule, where, options.read, 0, time_of_day ? "ttn" : "tDn",
+                        [&](const TextColumn& texts, std::size_t first, std::size_t end,
+                            ResultColumn& column) -> std::optional<Failure> {
     for (std::size_t i = first; i < end; ++i) {
       if (!texts.IsValid(i)) {
         column.AppendNull(false);
@@ -939,18 +937,15 @@ py::object SinceMidnightArrow(py::handle capsule, py::handle given, const Where&
     }
     return std::nullopt;
   });
-  return StreamOut(std::move(made), time_of_day ? "ttn" : "tDn", chunks.name());
 }
 
 // Why each text is no time: a stream of strings, null where a text is a
 // time, blank or missing.
 py::object WhyArrow(py::handle capsule, py::handle given) {
   const Options options(given, faces::Use::kZoned);
-  ArrowIn in(capsule);
-  ArrowChunks chunks(in.stream());
-  auto made = EachArrowBlock(chunks, Where{}, options.read, 32,
-                             [&](const TextColumn& texts, std::size_t first, std::size_t end,
-                                 ResultColumn& column) -> std::optional<Failure> {
+  return EachArrowBlock(capsule, Where{}, options.read, 32, nullptr,
+                        [&](const TextColumn& texts, std::size_t first, std::size_t end,
+                            ResultColumn& column) -> std::optional<Failure> {
     for (std::size_t i = first; i < end; ++i) {
       if (!texts.IsValid(i)) {
         column.AppendNull(true);
@@ -966,8 +961,6 @@ py::object WhyArrow(py::handle capsule, py::handle given) {
     }
     return std::nullopt;
   });
-  const std::string format = TextFormat(chunks, made);
-  return StreamOut(std::move(made), format, chunks.name());
 }
 
 // The forms of a column's texts: (form, count, first position) for each,
