@@ -147,24 +147,39 @@ class TextColumn {
     throw ArrowTypeError("an Arrow column of " + TypeName(format) + ", not of strings");
   }
 
-  TextColumn(Layout layout, const ArrowArray& array) : layout_(layout), array_(array) {
+  TextColumn(Layout layout, const ArrowArray& array) : layout_(layout), size_(std::size_t(array.length)) {
     // Validity, then offsets and data, or views, data buffers and their sizes.
     const std::int64_t buffers = layout == Layout::kNulls ? 0 : 3;
     if (array.length < 0 || array.offset < 0 || array.n_buffers < buffers) {
       throw ArrowTypeError("an Arrow array whose buffers do not match its type");
     }
-    if (layout == Layout::kOffsets32) CheckOffsets<std::int32_t>();
-    if (layout == Layout::kOffsets64) CheckOffsets<std::int64_t>();
+    if (layout == Layout::kNulls) return;
+    const std::size_t offset = std::size_t(array.offset);
+    bits_ = static_cast<const std::uint8_t*>(array.buffers[0]);
+    bit_offset_ = offset;
+    if (layout == Layout::kViews) {
+      views_ = static_cast<const char*>(array.buffers[1]) + 16 * offset;
+      data_buffers_ = array.buffers + 2;
+      data_buffer_count_ = array.n_buffers - 3;
+      return;
+    }
+    data_ = static_cast<const char*>(array.buffers[2]);
+    if (layout == Layout::kOffsets32) {
+      offsets32_ = static_cast<const std::int32_t*>(array.buffers[1]) + offset;
+      CheckOffsets(offsets32_);
+    } else {
+      offsets64_ = static_cast<const std::int64_t*>(array.buffers[1]) + offset;
+      CheckOffsets(offsets64_);
+    }
   }
 
-  std::size_t size() const { return std::size_t(array_.length); }
+  std::size_t size() const { return size_; }
 
   bool IsValid(std::size_t i) const {
     if (layout_ == Layout::kNulls) return false;
-    const auto* bits = static_cast<const std::uint8_t*>(array_.buffers[0]);
-    if (bits == nullptr) return true;
-    const std::uint64_t at = std::uint64_t(array_.offset) + i;
-    return (bits[at >> 3] >> (at & 7)) & 1;
+    if (bits_ == nullptr) return true;
+    const std::size_t at = bit_offset_ + i;
+    return (bits_[at >> 3] >> (at & 7)) & 1;
   }
 
   // The end of a block from first: at most most elements whose texts
@@ -173,14 +188,14 @@ class TextColumn {
     const std::size_t last = std::min(size(), first + most);
     switch (layout_) {
       case Layout::kOffsets32:
-        return OffsetsBlockEnd(static_cast<const std::int32_t*>(array_.buffers[1]), first, last, most_bytes);
+        return OffsetsBlockEnd(offsets32_, first, last, most_bytes);
       case Layout::kOffsets64:
-        return OffsetsBlockEnd(static_cast<const std::int64_t*>(array_.buffers[1]), first, last, most_bytes);
+        return OffsetsBlockEnd(offsets64_, first, last, most_bytes);
       case Layout::kViews: {
         std::size_t bytes = 0;
         for (std::size_t i = first; i < last; ++i) {
           std::int32_t length;
-          std::memcpy(&length, static_cast<const char*>(array_.buffers[1]) + 16 * (array_.offset + i), 4);
+          std::memcpy(&length, views_ + 16 * i, 4);
           if ((bytes += std::size_t(std::max(length, 0))) > most_bytes) return std::max(i, first + 1);
         }
         return last;
@@ -193,14 +208,13 @@ class TextColumn {
 
   // Precondition: IsValid(i).
   std::string_view Text(std::size_t i) const {
-    const std::size_t at = std::size_t(array_.offset) + i;
     switch (layout_) {
       case Layout::kOffsets32:
-        return Between(static_cast<const std::int32_t*>(array_.buffers[1]), at);
+        return std::string_view(data_ + offsets32_[i], std::size_t(offsets32_[i + 1] - offsets32_[i]));
       case Layout::kOffsets64:
-        return Between(static_cast<const std::int64_t*>(array_.buffers[1]), at);
+        return std::string_view(data_ + offsets64_[i], std::size_t(offsets64_[i + 1] - offsets64_[i]));
       case Layout::kViews:
-        return View(at);
+        return View(i);
       case Layout::kNulls:
         break;
     }
@@ -211,22 +225,19 @@ class TextColumn {
   // Offsets that never go back and never start below zero: any other
   // would read outside the producer's data.
   template <class Offset>
-  void CheckOffsets() const {
-    const auto* offsets = static_cast<const Offset*>(array_.buffers[1]);
-    if (array_.length == 0) return;
+  void CheckOffsets(const Offset* offsets) const {
+    if (size_ == 0) return;
     if (offsets == nullptr) throw ArrowTypeError("an Arrow string array without offsets");
-    const std::size_t first = std::size_t(array_.offset);
-    if (offsets[first] < 0) throw ArrowTypeError("an Arrow string array with a negative offset");
-    for (std::size_t i = first; i < first + std::size_t(array_.length); ++i) {
+    if (offsets[0] < 0) throw ArrowTypeError("an Arrow string array with a negative offset");
+    for (std::size_t i = 0; i < size_; ++i) {
       if (offsets[i + 1] < offsets[i]) throw ArrowTypeError("an Arrow string array whose offsets go back");
     }
   }
 
   template <class Offset>
-  std::size_t OffsetsBlockEnd(const Offset* offsets, std::size_t first, std::size_t last,
-                              std::size_t most_bytes) const {
-    const Offset* const base = offsets + array_.offset;
-    const auto bytes = [&](std::size_t end) { return std::size_t(base[end] - base[first]); };
+  static std::size_t OffsetsBlockEnd(const Offset* offsets, std::size_t first, std::size_t last,
+                                     std::size_t most_bytes) {
+    const auto bytes = [&](std::size_t end) { return std::size_t(offsets[end] - offsets[first]); };
     if (bytes(last) <= most_bytes) return last;
     // The longest block within the bytes, by halving: offsets only grow.
     std::size_t low = first + 1, high = last;
@@ -241,33 +252,34 @@ class TextColumn {
     return low;
   }
 
-  template <class Offset>
-  std::string_view Between(const Offset* offsets, std::size_t at) const {
-    const char* data = static_cast<const char*>(array_.buffers[2]);
-    return std::string_view(data + offsets[at], std::size_t(offsets[at + 1] - offsets[at]));
-  }
-
   // A view of 16 bytes: its length, then the text itself if it is of 12
   // bytes or fewer, else its first 4 bytes, a data buffer's number and
   // where in that buffer it starts.
-  std::string_view View(std::size_t at) const {
-    const char* view = static_cast<const char*>(array_.buffers[1]) + 16 * at;
+  std::string_view View(std::size_t i) const {
+    const char* view = views_ + 16 * i;
     std::int32_t length, buffer, start;
     std::memcpy(&length, view, 4);
     if (length < 0) throw ArrowTypeError("an Arrow string view of negative length");
     if (length <= 12) return std::string_view(view + 4, std::size_t(length));
     std::memcpy(&buffer, view + 8, 4);
     std::memcpy(&start, view + 12, 4);
-    // The data buffers come after validity and views; the last buffer
-    // holds their sizes.
-    if (buffer < 0 || start < 0 || 2 + std::int64_t(buffer) >= array_.n_buffers - 1) {
+    if (buffer < 0 || start < 0 || buffer >= data_buffer_count_) {
       throw ArrowTypeError("an Arrow string view outside its buffers");
     }
-    return std::string_view(static_cast<const char*>(array_.buffers[2 + buffer]) + start, std::size_t(length));
+    return std::string_view(static_cast<const char*>(data_buffers_[buffer]) + start, std::size_t(length));
   }
 
+  // Where the array's elements start in each buffer, its offset applied.
   Layout layout_;
-  const ArrowArray& array_;
+  std::size_t size_;
+  const std::uint8_t* bits_ = nullptr;
+  std::size_t bit_offset_ = 0;
+  const std::int32_t* offsets32_ = nullptr;
+  const std::int64_t* offsets64_ = nullptr;
+  const char* data_ = nullptr;
+  const char* views_ = nullptr;
+  const void* const* data_buffers_ = nullptr;  // the views' data buffers, the last one of sizes left out
+  std::int64_t data_buffer_count_ = 0;
 };
 
 // The arrays of a producer's stream of one column (or of record batches

@@ -888,7 +888,7 @@ py::object ConvertArrow(py::handle capsule, py::handle given, const Where& where
   const Errors errors = options.settings.errors;
   const TimeConverter converter = options.settings.format.Converter(options.read);
   return EachArrowBlock(capsule, where, options.read, 16, nullptr,
-                        [&](const TextColumn& texts, std::size_t first, std::size_t end,
+                        [&](TextColumn texts, std::size_t first, std::size_t end,
                             ResultColumn& column) -> std::optional<Failure> {
     for (std::size_t i = first; i < end; ++i) {
       if (!texts.IsValid(i)) {
@@ -919,7 +919,7 @@ py::object SinceMidnightArrow(py::handle capsule, py::handle given, const Where&
   const Options options(given, faces::Use::kValue);
   const bool raise = options.settings.errors == Errors::kRaise;
   return EachArrowBlock(capsule, where, options.read, 0, time_of_day ? "ttn" : "tDn",
-                        [&](const TextColumn& texts, std::size_t first, std::size_t end,
+                        [&](TextColumn texts, std::size_t first, std::size_t end,
                             ResultColumn& column) -> std::optional<Failure> {
     for (std::size_t i = first; i < end; ++i) {
       if (!texts.IsValid(i)) {
@@ -944,7 +944,7 @@ py::object SinceMidnightArrow(py::handle capsule, py::handle given, const Where&
 py::object WhyArrow(py::handle capsule, py::handle given) {
   const Options options(given, faces::Use::kZoned);
   return EachArrowBlock(capsule, Where{}, options.read, 32, nullptr,
-                        [&](const TextColumn& texts, std::size_t first, std::size_t end,
+                        [&](TextColumn texts, std::size_t first, std::size_t end,
                             ResultColumn& column) -> std::optional<Failure> {
     for (std::size_t i = first; i < end; ++i) {
       if (!texts.IsValid(i)) {
