@@ -257,7 +257,7 @@ Conversion TimeConverter::Convert(std::string_view text) const noexcept {
 
 inline namespace v1 {
 
-ShapeMemo::ShapeMemo() : skeletons_(std::make_unique<detail::LocaleShapeMemo>()) {}
+ShapeMemo::ShapeMemo() : skeletons_(std::make_unique<Skeletons>()) {}
 ShapeMemo::~ShapeMemo() = default;
 
 ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text, const TimeFormat& format,

@@ -141,7 +141,8 @@ class ShapeMemo {
 
  private:
   friend class detail::LocaleShapeMemo;
-  std::unique_ptr<detail::LocaleShapeMemo> skeletons_;
+  class Skeletons;  // what core/shape_memo.h keeps
+  std::unique_ptr<Skeletons> skeletons_;
 };
 
 }  // namespace v1
