@@ -78,9 +78,10 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
 // A time of a common shape written after the kept text (none, or a date
 // up to kLongestKeptDate), in a buffer of TimeText's capacity.
 AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, const char* kept, std::size_t kept_size,
-                                                      const PlainTime& plain, detail::PlainLayout layout) noexcept {
+                                                      const PlainTime& plain, detail::PlainLayout layout,
+                                                      std::size_t copied = 0) noexcept {
   CopyShort(out, kept, kept_size);
-  char* const end = detail::WritePlainTime(out + kept_size, plain, layout);
+  char* const end = detail::WritePlainTime(out + kept_size + copied, plain, layout);
   return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
 }
 
@@ -146,38 +147,6 @@ struct DatedShape {
   return dated;
 }
 
-// The readings after those a converter's caller takes in, in order.
-template <class Plan>
-[[gnu::noinline]] ConvertToResult ConvertOther(char* out, std::size_t size, std::string_view text, ShapeMemo* memo,
-                                               const TimeConverter& converter, const Plan& plan) noexcept {
-  const ReadOptions& options = converter.options();
-  if (!plan.shapes || size < TimeText::kCapacity) return ConvertInGeneral(out, size, text, converter, {});
-  PlainTime plain;
-  if (!plan.dates) {
-    if ((!plan.shortest && (detail::ReadShortCommonShape(text, plain) ||
-                            (plan.other_shapes && detail::LocaleShapeMemo::Read(memo, text, plain)))) ||
-        (text.size() > detail::kLongestShort && detail::ReadCommonShape(text, plain))) {
-      if (plan.plain) return PlainConverted(out, text.data(), 0, plain, Layout(plan));
-      return FormattedConverted(out, size, {}, plain, converter);
-    }
-    return ConvertInGeneral(out, size, text, converter, text);
-  }
-  detail::DatePrefix date;
-  const bool iso = detail::ReadIsoDate(text, date) && !(date.iso_t && options.locale);
-  if (iso && detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
-                                                      text.size() - detail::kIsoDateAndSeparator),
-                                     plain)) {
-    static_assert(detail::kIsoDateAndSeparator <= kLongestKeptDate);
-    const std::size_t kept = options.dates == DatePolicy::kKeep ? detail::kIsoDateAndSeparator : 0;
-    if (plan.plain) return PlainConverted(out, text.data(), kept, plain, Layout(plan));
-    return FormattedConverted(out, size, text.substr(0, kept), plain, converter);
-  }
-  const DatedShape dated = ReadAfterDate(text, date, iso, converter, plan.other_shapes);
-  if (!dated.read) return ConvertInGeneral(out, size, text, converter, dated.shaped);
-  if (plan.plain) return PlainConverted(out, text.data(), dated.kept, dated.plain, Layout(plan));
-  return FormattedConverted(out, size, text.substr(0, dated.kept), dated.plain, converter);
-}
-
 }  // namespace
 
 inline namespace v2 {
@@ -224,7 +193,61 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
                         (plan.other_shapes && detail::LocaleShapeMemo::Read(memo, text, plain)))) {
     return PlainConverted(out, text.data(), 0, plain, Layout(plan));
   }
-  return ConvertOther(out, size, text, memo, converter(), plan);
+  return converter().ConvertOther(out, size, text, memo);
+}
+
+// The readings after those a converter's caller takes in, in order.
+[[gnu::noinline]] ConvertToResult TimeConverter::ConvertOther(char* out, std::size_t size, std::string_view text,
+                                                              ShapeMemo* memo) const noexcept {
+  const Plan& plan = plan_;
+  if (!plan.shapes || size < TimeText::kCapacity) return ConvertInGeneral(out, size, text, *this, {});
+  PlainTime plain;
+  if (plan.dates) {
+    // ISO 8601's date and a common shape, the commonest timestamp, written
+    // with nothing called.
+    detail::DatePrefix date;
+    const bool iso = detail::ReadIsoDate(text, date) && !(date.iso_t && options_.locale);
+    if (iso && plan.plain &&
+        detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
+                                                 text.size() - detail::kIsoDateAndSeparator),
+                                plain)) {
+      static_assert(detail::kIsoDateAndSeparator == 11);
+      const bool keep = options_.dates == DatePolicy::kKeep;
+      if (keep) {
+        std::memcpy(out, text.data(), 8);
+        std::memcpy(out + 3, text.data() + 3, 8);
+      }
+      return PlainConverted(out, text.data(), 0, plain, Layout(plan), keep ? detail::kIsoDateAndSeparator : 0);
+    }
+    return ConvertAfterDate(out, size, text, iso ? &date : nullptr);
+  }
+  if ((!plan.shortest && (detail::ReadShortCommonShape(text, plain) ||
+                          (plan.other_shapes && detail::LocaleShapeMemo::Read(memo, text, plain)))) ||
+      (text.size() > detail::kLongestShort && detail::ReadCommonShape(text, plain))) {
+    if (plan.plain) return PlainConverted(out, text.data(), 0, plain, Layout(plan));
+    return FormattedConverted(out, size, {}, plain, *this);
+  }
+  return ConvertInGeneral(out, size, text, *this, text);
+}
+
+// Any date, ISO 8601's already found (iso) or not, and either shapes after
+// it; then the general reading.
+[[gnu::noinline]] ConvertToResult TimeConverter::ConvertAfterDate(char* out, std::size_t size, std::string_view text,
+                                                                  const detail::DatePrefix* iso) const noexcept {
+  const Plan& plan = plan_;
+  PlainTime plain;
+  if (iso != nullptr && !plan.plain &&
+      detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
+                                               text.size() - detail::kIsoDateAndSeparator),
+                              plain)) {
+    const std::size_t kept = options_.dates == DatePolicy::kKeep ? detail::kIsoDateAndSeparator : 0;
+    return FormattedConverted(out, size, text.substr(0, kept), plain, *this);
+  }
+  const DatedShape dated = ReadAfterDate(text, iso ? *iso : detail::DatePrefix(), iso != nullptr, *this,
+                                         plan.other_shapes);
+  if (!dated.read) return ConvertInGeneral(out, size, text, *this, dated.shaped);
+  if (plan.plain) return PlainConverted(out, text.data(), dated.kept, dated.plain, Layout(plan));
+  return FormattedConverted(out, size, text.substr(0, dated.kept), dated.plain, *this);
 }
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
