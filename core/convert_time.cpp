@@ -70,13 +70,14 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
   const std::size_t total = before.size() + written.size;
   if (total > TimeText::kCapacity) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kTooLong};
   if (total > size) return {ConvertStatus::kConverted, out, total, why};
-  std::memcpy(out, before.data(), before.size());
+  if (!before.empty()) std::memcpy(out, before.data(), before.size());
   std::memcpy(out + before.size(), time_text, written.size);
   return {ConvertStatus::kConverted, out + total, total, why};
 }
 
 // A time of a common shape written after the kept text (none, or a date
-// up to kLongestKeptDate), in a buffer of TimeText's capacity.
+// up to kLongestKeptDate) and the bytes already at out (copied), in a
+// buffer of TimeText's capacity.
 AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, const char* kept, std::size_t kept_size,
                                                       const PlainTime& plain, detail::PlainLayout layout,
                                                       std::size_t copied = 0) noexcept {
@@ -163,7 +164,7 @@ AMBRELON_ALWAYS_INLINE TimeConverter::Plan TimeConverter::PlanOf(const TimeForma
   const bool dates = options.dates != DatePolicy::kRefuse, plain = !format.locale;
   const detail::PlainLayout layout = detail::PlainLayoutOf(format);
   return {layout.fields_size, layout.fraction_size, layout.designator_size, layout.short_hour, shapes,
-          shapes && !options.locale, dates, plain, shapes && plain && !dates};
+          shapes && !options.locale, dates, plain, shapes && plain && !dates && !options.locale};
 }
 
 TimeConverter::TimeConverter(const TimeFormat& format, const ReadOptions& options) noexcept
@@ -173,7 +174,7 @@ TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& opti
     : pattern_(pattern), options_(options), plan_(PlanOf(format_, true, options)) {}
 
 // Every reading a text may go through, in order, each giving the answer
-// or handing the text on; none reads it twice:
+// or handing the text on, and none reading it twice:
 //   1. the common shapes of up to kLongestShort bytes, most texts, alone;
 //   2. other locales' common shapes, through the memo when there is one;
 //   3. the longer common shapes;
@@ -181,70 +182,83 @@ TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& opti
 //   1. ISO 8601's date and a common shape after it, the commonest timestamp;
 //   2. any date, and either shapes after it;
 //   then the general reading, of every form and every reason, which reads
-//   none of the shapes again. With neither a date nor a writer but the
-//   plain one, the first two are taken in where ConvertTo is, and the rest
-//   kept apart, so that their path saves no register.
+//   none of the shapes again. The plan says which go (no shapes under the
+//   program's reading, a pattern, another separator, or a locale whose own
+//   reading differs). With no date and the plain writer, the first two are
+//   taken in where ConvertTo is; the rest are kept apart, here and in
+//   ConvertOther and ConvertAfterDate, so that the first path and ISO
+//   8601's save no register.
 template <class Converter>
 AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, std::size_t size, std::string_view text,
                                                                      ShapeMemo* memo, const Plan& plan,
                                                                      Converter converter) noexcept {
   if (PlainTime plain; plan.shortest && size >= TimeText::kCapacity &&
-                       (detail::ReadShortCommonShape(text, plain) ||
-                        (plan.other_shapes && detail::LocaleShapeMemo::Read(memo, text, plain)))) {
+                       (detail::ReadShortCommonShape(text, plain) || detail::LocaleShapeMemo::Read(memo, text, plain))) {
     return PlainConverted(out, text.data(), 0, plain, Layout(plan));
   }
   return converter().ConvertOther(out, size, text, memo);
 }
 
-// The readings after those a converter's caller takes in, in order.
+// The readings after those ConvertThrough takes in, by the plan: handed
+// on with nothing saved.
 [[gnu::noinline]] ConvertToResult TimeConverter::ConvertOther(char* out, std::size_t size, std::string_view text,
                                                               ShapeMemo* memo) const noexcept {
+  if (!plan_.shapes || size < TimeText::kCapacity) return ConvertInGeneral(out, size, text, *this, {});
+  if (plan_.dates) return ConvertDated(out, size, text);
+  return ConvertUndated(out, size, text, memo);
+}
+
+// The shapes with no date before them.
+[[gnu::noinline]] ConvertToResult TimeConverter::ConvertUndated(char* out, std::size_t size, std::string_view text,
+                                                                ShapeMemo* memo) const noexcept {
   const Plan& plan = plan_;
-  if (!plan.shapes || size < TimeText::kCapacity) return ConvertInGeneral(out, size, text, *this, {});
-  PlainTime plain;
-  if (plan.dates) {
-    // ISO 8601's date and a common shape, the commonest timestamp, written
-    // with nothing called.
-    detail::DatePrefix date;
-    const bool iso = detail::ReadIsoDate(text, date) && !(date.iso_t && options_.locale);
-    if (iso && plan.plain &&
-        detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
-                                                 text.size() - detail::kIsoDateAndSeparator),
-                                plain)) {
-      static_assert(detail::kIsoDateAndSeparator == 11);
-      const bool keep = options_.dates == DatePolicy::kKeep;
-      if (keep) {
-        std::memcpy(out, text.data(), 8);
-        std::memcpy(out + 3, text.data() + 3, 8);
-      }
-      return PlainConverted(out, text.data(), 0, plain, Layout(plan), keep ? detail::kIsoDateAndSeparator : 0);
-    }
-    return ConvertAfterDate(out, size, text, iso ? &date : nullptr);
-  }
-  if ((!plan.shortest && (detail::ReadShortCommonShape(text, plain) ||
-                          (plan.other_shapes && detail::LocaleShapeMemo::Read(memo, text, plain)))) ||
-      (text.size() > detail::kLongestShort && detail::ReadCommonShape(text, plain))) {
+  if (PlainTime plain; (!plan.shortest && (detail::ReadShortCommonShape(text, plain) ||
+                                           (plan.other_shapes && detail::LocaleShapeMemo::Read(memo, text, plain)))) ||
+                       (text.size() > detail::kLongestShort && detail::ReadCommonShape(text, plain))) {
     if (plan.plain) return PlainConverted(out, text.data(), 0, plain, Layout(plan));
     return FormattedConverted(out, size, {}, plain, *this);
   }
   return ConvertInGeneral(out, size, text, *this, text);
 }
 
-// Any date, ISO 8601's already found (iso) or not, and either shapes after
-// it; then the general reading.
+// ISO 8601's date and a common shape, the commonest timestamp, written
+// with nothing called.
+[[gnu::noinline]] ConvertToResult TimeConverter::ConvertDated(char* out, std::size_t size,
+                                                              std::string_view text) const noexcept {
+  const Plan& plan = plan_;
+  detail::DatePrefix date;
+  PlainTime plain;
+  const bool iso = detail::ReadIsoDate(text, date) && !(date.iso_t && options_.locale);
+  if (iso && plan.plain &&
+      detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
+                                               text.size() - detail::kIsoDateAndSeparator),
+                              plain)) {
+    static_assert(detail::kIsoDateAndSeparator == 11);
+    const bool keep = options_.dates == DatePolicy::kKeep;
+    if (keep) {
+      std::memcpy(out, text.data(), 8);
+      std::memcpy(out + 3, text.data() + 3, 8);
+    }
+    return PlainConverted(out, text.data(), 0, plain, Layout(plan), keep ? detail::kIsoDateAndSeparator : 0);
+  }
+  return ConvertAfterDate(out, size, text, iso ? 1 + date.iso_t : 0);
+}
+
+// Any date, ISO 8601's already found (iso: 1 before a blank, 2 before T)
+// or not, and either shapes after it; then the general reading.
 [[gnu::noinline]] ConvertToResult TimeConverter::ConvertAfterDate(char* out, std::size_t size, std::string_view text,
-                                                                  const detail::DatePrefix* iso) const noexcept {
+                                                                  int iso) const noexcept {
   const Plan& plan = plan_;
   PlainTime plain;
-  if (iso != nullptr && !plan.plain &&
+  if (iso > 0 && !plan.plain &&
       detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
                                                text.size() - detail::kIsoDateAndSeparator),
                               plain)) {
     const std::size_t kept = options_.dates == DatePolicy::kKeep ? detail::kIsoDateAndSeparator : 0;
     return FormattedConverted(out, size, text.substr(0, kept), plain, *this);
   }
-  const DatedShape dated = ReadAfterDate(text, iso ? *iso : detail::DatePrefix(), iso != nullptr, *this,
-                                         plan.other_shapes);
+  const detail::DatePrefix iso_date{10, detail::kIsoDateAndSeparator, iso == 2};
+  const DatedShape dated = ReadAfterDate(text, iso_date, iso > 0, *this, plan.other_shapes);
   if (!dated.read) return ConvertInGeneral(out, size, text, *this, dated.shaped);
   if (plan.plain) return PlainConverted(out, text.data(), dated.kept, dated.plain, Layout(plan));
   return FormattedConverted(out, size, text.substr(0, dated.kept), dated.plain, *this);

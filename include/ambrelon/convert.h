@@ -21,7 +21,6 @@
 namespace ambrelon {
 namespace detail {
 class LocaleShapeMemo;
-struct DatePrefix;
 }  // namespace detail
 
 inline namespace v1 {
@@ -120,8 +119,9 @@ class TimeConverter {
   static ConvertToResult ConvertThrough(char* out, std::size_t size, std::string_view text, ShapeMemo* memo,
                                         const Plan& plan, Converter converter) noexcept;
   ConvertToResult ConvertOther(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
-  ConvertToResult ConvertAfterDate(char* out, std::size_t size, std::string_view text,
-                                   const detail::DatePrefix* iso) const noexcept;
+  ConvertToResult ConvertUndated(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
+  ConvertToResult ConvertDated(char* out, std::size_t size, std::string_view text) const noexcept;
+  ConvertToResult ConvertAfterDate(char* out, std::size_t size, std::string_view text, int iso) const noexcept;
   template <class Converter>
   static Conversion ConvertedThrough(std::string_view text, const Plan& plan, Converter converter) noexcept;
   friend Conversion v1::ConvertTime(std::string_view text, const TimeFormat& format,
