@@ -184,10 +184,10 @@ TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& opti
 //   then the general reading, of every form and every reason, which reads
 //   none of the shapes again. The plan says which go (no shapes under the
 //   program's reading, a pattern, another separator, or a locale whose own
-//   reading differs). With no date and the plain writer, the first two are
-//   taken in where ConvertTo is; the rest are kept apart, here and in
-//   ConvertOther and ConvertAfterDate, so that the first path and ISO
-//   8601's save no register.
+//   reading differs). With no date, no locale and the plain writer, the
+//   first two are taken in where ConvertTo is; ConvertOther hands the rest
+//   on to ConvertUndated, or to ConvertDated and then ConvertAfterDate, so
+//   that the first path and ISO 8601's save no register.
 template <class Converter>
 AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, std::size_t size, std::string_view text,
                                                                      ShapeMemo* memo, const Plan& plan,
