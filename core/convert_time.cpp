@@ -148,23 +148,39 @@ struct DatedShape {
   return dated;
 }
 
+// Of a converter's plan, what the first readings look at, all ConvertTime
+// works out before them: the plain writer's layout, and whether they go,
+// with the safe reading, ":", no pattern, no date, no locale.
+template <class Plan>
+AMBRELON_ALWAYS_INLINE Plan FirstPlanOf(const TimeFormat& format, bool has_pattern, const ReadOptions& options) noexcept {
+  const detail::PlainLayout layout = detail::PlainLayoutOf(format);
+  Plan plan{};
+  plan.fields_size = layout.fields_size;
+  plan.fraction_size = layout.fraction_size;
+  plan.designator_size = layout.designator_size;
+  plan.short_hour = layout.short_hour;
+  plan.shortest = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern && !options.locale &&
+                  !format.locale && options.dates == DatePolicy::kRefuse;
+  return plan;
+}
+
 }  // namespace
 
 inline namespace v2 {
 
-// Small enough to be taken in where a converter is made, as ConvertTime
-// makes one for each text.
+// Small enough to be taken in where a converter is made.
 AMBRELON_ALWAYS_INLINE TimeConverter::Plan TimeConverter::PlanOf(const TimeFormat& format, bool has_pattern,
                                                                  const ReadOptions& options) noexcept {
+  Plan plan = FirstPlanOf<Plan>(format, has_pattern, options);
   // With a locale named for reading, the shapes go first only when its own
   // reading gives their texts the same time or none; a pattern's times
   // are all read the general way.
-  const bool shapes = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern &&
-                      (!options.locale || detail::CommonShapesKeepTheirTime(*options.locale));
-  const bool dates = options.dates != DatePolicy::kRefuse, plain = !format.locale;
-  const detail::PlainLayout layout = detail::PlainLayoutOf(format);
-  return {layout.fields_size, layout.fraction_size, layout.designator_size, layout.short_hour, shapes,
-          shapes && !options.locale, dates, plain, shapes && plain && !dates && !options.locale};
+  plan.shapes = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern &&
+                (!options.locale || detail::CommonShapesKeepTheirTime(*options.locale));
+  plan.other_shapes = plan.shapes && !options.locale;
+  plan.dates = options.dates != DatePolicy::kRefuse;
+  plan.plain = !format.locale;
+  return plan;
 }
 
 TimeConverter::TimeConverter(const TimeFormat& format, const ReadOptions& options) noexcept
@@ -305,8 +321,10 @@ ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text
 // The converter's readings, with no converter made for the texts its
 // first readings convert, most of them.
 Conversion ConvertTime(std::string_view text, const TimeFormat& format, const ReadOptions& options) noexcept {
-  return TimeConverter::ConvertedThrough(text, TimeConverter::PlanOf(format, false, options),
-                                         [&] { return TimeConverter(format, options); });
+  // The converter made for the texts the first readings leave works out
+  // the rest of the plan.
+  const TimeConverter::Plan first = FirstPlanOf<TimeConverter::Plan>(format, false, options);
+  return TimeConverter::ConvertedThrough(text, first, [&] { return TimeConverter(format, options); });
 }
 
 Conversion ConvertTime(std::string_view text, const TimePattern& pattern, const ReadOptions& options) noexcept {
