@@ -182,12 +182,12 @@ TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, con
 
 // The texts of the common shapes, each hour with each of what may follow
 // it, as far as a locale's reading tells them apart: its fields take one
-// or two digits, its words are folded to small letters, and the minutes
-// and seconds matter only at noon or midnight (both 0) and in the half
-// hours of a flexible period (from :30).
-constexpr std::string_view kShapeFields[] = {"",       ":00",    ":30",        ":00:00",
-                                             ":00:01", ":30:00", ":30:01",     ":00:00.5",
-                                             ":30:01,5"};
+// or two digits, its words are folded to small letters, the minutes and
+// seconds matter only at noon or midnight (both 0) and in the half hours
+// of a flexible period (from :30), and no pattern has a field for a
+// fraction, whatever its digits.
+constexpr std::string_view kShapeFields[] = {"",       ":00",    ":30",    ":00:00",  ":00:01",
+                                             ":30:00", ":30:01", ":00:00.5", ":30:01,5"};
 constexpr std::string_view kShapeWords[] = {"", "a", "p", "am", "pm", " a", " p", " am", " pm"};
 
 bool ShapesKeepTheirTimeIn(Locale locale) noexcept {

@@ -105,8 +105,9 @@ class TimeConverter {
     std::uint8_t fields_size, fraction_size, designator_size;
     bool short_hour;
     // The common shapes go first; other locales' too; a date may come
-    // before the time; the plain writer writes it; the first readings are
-    // taken in where ConvertTo is called.
+    // before the time; the plain writer writes it; the first two readings
+    // are taken in where ConvertTo is called (no date, no locale, the
+    // plain writer).
     bool shapes, other_shapes, dates, plain, shortest;
   };
   Plan plan_;
