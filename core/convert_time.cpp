@@ -202,8 +202,9 @@ TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& opti
 //   program's reading, a pattern, another separator, or a locale whose own
 //   reading differs). With no date, no locale and the plain writer, the
 //   first two are taken in where ConvertTo is; ConvertOther hands the rest
-//   on to ConvertUndated, or to ConvertDated and then ConvertAfterDate, so
-//   that the first path and ISO 8601's save no register.
+//   on to ConvertUndated (after ConvertShortInLocale's first reading where
+//   a locale is named), or to ConvertDated and then ConvertAfterDate, so
+//   that the first paths and ISO 8601's save no register.
 template <class Converter>
 AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, std::size_t size, std::string_view text,
                                                                      ShapeMemo* memo, const Plan& plan,
@@ -221,6 +222,17 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
                                                               ShapeMemo* memo) const noexcept {
   if (!plan_.shapes || size < TimeText::kCapacity) return ConvertInGeneral(out, size, text, *this, {});
   if (plan_.dates) return ConvertDated(out, size, text);
+  if (plan_.plain && !plan_.shortest) return ConvertShortInLocale(out, size, text, memo);
+  return ConvertUndated(out, size, text, memo);
+}
+
+// The first reading where a locale is named, written with nothing called.
+[[gnu::noinline]] ConvertToResult TimeConverter::ConvertShortInLocale(char* out, std::size_t size,
+                                                                      std::string_view text,
+                                                                      ShapeMemo* memo) const noexcept {
+  if (PlainTime plain; detail::ReadShortCommonShape(text, plain)) {
+    return PlainConverted(out, text.data(), 0, plain, Layout(plan_));
+  }
   return ConvertUndated(out, size, text, memo);
 }
 
@@ -228,7 +240,7 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
 [[gnu::noinline]] ConvertToResult TimeConverter::ConvertUndated(char* out, std::size_t size, std::string_view text,
                                                                 ShapeMemo* memo) const noexcept {
   const Plan& plan = plan_;
-  if (PlainTime plain; (!plan.shortest && (detail::ReadShortCommonShape(text, plain) ||
+  if (PlainTime plain; (!plan.shortest && !plan.plain && (detail::ReadShortCommonShape(text, plain) ||
                                            (plan.other_shapes && detail::LocaleShapeMemo::Read(memo, text, plain)))) ||
                        (text.size() > detail::kLongestShort && detail::ReadCommonShape(text, plain))) {
     if (plan.plain) return PlainConverted(out, text.data(), 0, plain, Layout(plan));

@@ -120,6 +120,8 @@ class TimeConverter {
   static ConvertToResult ConvertThrough(char* out, std::size_t size, std::string_view text, ShapeMemo* memo,
                                         const Plan& plan, Converter converter) noexcept;
   ConvertToResult ConvertOther(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
+  ConvertToResult ConvertShortInLocale(char* out, std::size_t size, std::string_view text,
+                                       ShapeMemo* memo) const noexcept;
   ConvertToResult ConvertUndated(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
   ConvertToResult ConvertDated(char* out, std::size_t size, std::string_view text) const noexcept;
   ConvertToResult ConvertAfterDate(char* out, std::size_t size, std::string_view text, int iso) const noexcept;
