@@ -3,8 +3,9 @@
 //   build/native/bench/core_bench
 // With --each-line=one-call or --each-line=converter it converts each line
 // of its standard input instead, by ConvertTime or by one TimeConverter's
-// ConvertTo, and writes the results: for counting a call's instructions
-// with callgrind (bench/instructions.sh).
+// ConvertTo, and writes the results, or with --each-line=copy writes the
+// lines as they are: for counting a call's instructions with callgrind,
+// less those of the loop around it (bench/instructions.sh).
 //   build/native/bench/core_bench --each-line=one-call < times.txt
 #include <ambrelon/answer.h>
 #include <ambrelon/convert.h>
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "float_env.h"
 #include "number.h"
@@ -120,8 +122,10 @@ BENCHMARK(BM_FormatTimeLine_Standard);
 BENCHMARK(BM_TextToNumber);
 
 // Each line of the input converted to HH:MM:SS on the 24-hour clock, its
-// result or an empty line written out.
-int ConvertLines(bool one_call) {
+// result or an empty line written out; or the line itself.
+enum class Call { kOneCall, kConverter, kCopy };
+
+int ConvertLines(Call call) {
   std::string input;
   char chunk[1 << 16];
   for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) input.append(chunk, read);
@@ -134,9 +138,11 @@ int ConvertLines(bool one_call) {
     std::size_t end = input.find('\n', at);
     if (end == std::string::npos) end = input.size();
     const std::string_view text(input.data() + at, end - at);
-    if (one_call) {
+    if (call == Call::kOneCall) {
       const ambrelon::Conversion converted = ambrelon::ConvertTime(text, format);
       output.append(converted.text.view());
+    } else if (call == Call::kCopy) {
+      output.append(text);
     } else {
       const ambrelon::ConvertToResult converted = converter.ConvertTo(line, sizeof line, text);
       if (converted.status == ambrelon::ConvertStatus::kConverted) output.append(line, converted.size);
@@ -152,8 +158,11 @@ int ConvertLines(bool one_call) {
 
 int main(int argc, char** argv) {
   ambrelon::detail::LoadFloatingPointSettings();
-  if (argc == 2 && std::string_view(argv[1]) == "--each-line=one-call") return ConvertLines(true);
-  if (argc == 2 && std::string_view(argv[1]) == "--each-line=converter") return ConvertLines(false);
+  for (const auto& [name, call] : {std::pair{"--each-line=one-call", Call::kOneCall},
+                                   std::pair{"--each-line=converter", Call::kConverter},
+                                   std::pair{"--each-line=copy", Call::kCopy}}) {
+    if (argc == 2 && std::string_view(argv[1]) == name) return ConvertLines(call);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

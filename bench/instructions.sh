@@ -9,9 +9,10 @@
 # forms, other locales' forms against English ones, and ISO timestamps
 # against their times alone; the English times with a locale named for
 # reading (Korean, English) and for writing. Last the library's calls in
-# bench/core_bench's line mode: the one-call ConvertTime on the texts of
-# its BM_ConvertTime (instructions a call, beside its time) and on the
-# distinct English times, against TimeConverter::ConvertTo on those.
+# bench/core_bench's line mode, less its loop's own: the one-call
+# ConvertTime on the texts of its BM_ConvertTime (instructions a call,
+# beside its time) and on the distinct English times, against
+# TimeConverter::ConvertTo on those.
 #   bash bench/instructions.sh [path/to/ambrelon-convert] [--functions]
 set -euo pipefail
 convert=${1:-build/native/ambrelon-convert}
@@ -92,10 +93,12 @@ echo "  other locales' forms against English: $(ratio "$world" "$english")x"
 echo "  ISO timestamps against their times alone: $(ratio "$stamps" "$times")x"
 echo "  (the mix: $mix a line)"
 
-# The library's calls, a text a line, each line's result written out.
+# The library's calls, a text a line, each line's result written out: the
+# instructions a line less those of copying the line alone.
 calls() {
   local name=$1 input=$2 mode=$3
-  last=$(per_line "$input" "$core_bench" --each-line="$mode")
+  last=$(echo "scale=1; $(per_line "$input" "$core_bench" --each-line="$mode") - \
+    $(per_line "$input" "$core_bench" --each-line=copy)" | bc)
   printf '  %-40s %8s\n' "$name" "$last"
 }
 if [ -x "$core_bench" ]; then
@@ -106,8 +109,4 @@ if [ -x "$core_bench" ]; then
   one_call=$last
   calls "TimeConverter::ConvertTo (the same)" "$work/english.txt" converter
   echo "  ConvertTime against TimeConverter::ConvertTo: $(ratio "$one_call" "$last")x"
-fi
-if [ "${2:-}" = "--functions" ]; then
-  valgrind --tool=callgrind --callgrind-out-file="$work/out" "$convert" -f 3M <"$work/mix.txt" >/dev/null 2>&1
-  callgrind_annotate "$work/out" 2>/dev/null | grep -E '^ *[0-9,]+ \(' | head -15
 fi
