@@ -753,7 +753,7 @@ py::object Forms(py::handle values, py::dict given, py::tuple missing) {
       const Kind kind = block.kind(i);
       const std::string form = kind == Kind::kMissing ? "missing"
                                : kind == Kind::kOther ? "unreadable: " + std::string(Describe(Unreadable::kNotText))
-                                                      : TimeForm(block.text(i), options.read);
+                                                      : DescribeForm(block.text(i), options.read);
       forms.Set(first + i, py::str(form).release().ptr());
     }
     first += block.size();
