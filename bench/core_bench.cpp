@@ -1,13 +1,21 @@
 // How fast one time converts, against the C library's strptime + strftime
 // round trip on the same times. Read the ratio off one run:
 //   build/native/bench/core_bench
+// With --each-line=one-call or --each-line=converter it converts each line
+// of its standard input instead, by ConvertTime or by one TimeConverter's
+// ConvertTo, and writes the results, or with --each-line=copy writes the
+// lines as they are: for counting a call's instructions with callgrind,
+// less those of the loop around it (bench/instructions.sh).
+//   build/native/bench/core_bench --each-line=one-call < times.txt
 #include <ambrelon/answer.h>
 #include <ambrelon/convert.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "float_env.h"
 #include "number.h"
@@ -41,6 +49,15 @@ void ConvertEach(benchmark::State& state, ambrelon::Reading reading) {
     for (std::string_view sample : kSamples) {
       benchmark::DoNotOptimize(ambrelon::ConvertTime(sample, format, {reading}));
     }
+  }
+  state.SetItemsProcessed(state.iterations() * 5);
+}
+
+// The same through one converter made before, as a column is converted.
+void BM_TimeConverter_Convert(benchmark::State& state) {
+  const ambrelon::TimeConverter converter(*ambrelon::FormatFromAnswer("3M"));
+  for (auto _ : state) {
+    for (std::string_view sample : kSamples) benchmark::DoNotOptimize(converter.Convert(sample));
   }
   state.SetItemsProcessed(state.iterations() * 5);
 }
@@ -96,6 +113,7 @@ void BM_ParseTimeText(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ConvertTime);
+BENCHMARK(BM_TimeConverter_Convert);
 BENCHMARK(BM_ConvertTime_Program);
 BENCHMARK(BM_StrptimeStrftime);
 BENCHMARK(BM_FormatTimeLine_Military);
@@ -103,10 +121,48 @@ BENCHMARK(BM_ParseTimeText);
 BENCHMARK(BM_FormatTimeLine_Standard);
 BENCHMARK(BM_TextToNumber);
 
+// Each line of the input converted to HH:MM:SS on the 24-hour clock, its
+// result or an empty line written out; or the line itself.
+enum class Call { kOneCall, kConverter, kCopy };
+
+int ConvertLines(Call call) {
+  std::string input;
+  char chunk[1 << 16];
+  for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) input.append(chunk, read);
+  const ambrelon::TimeFormat format = *ambrelon::FormatFromAnswer("3M");
+  const ambrelon::TimeConverter converter(format);
+  std::string output;
+  output.reserve(input.size() * 2);
+  char line[ambrelon::TimeText::kCapacity];
+  for (std::size_t at = 0; at < input.size();) {
+    std::size_t end = input.find('\n', at);
+    if (end == std::string::npos) end = input.size();
+    const std::string_view text(input.data() + at, end - at);
+    if (call == Call::kOneCall) {
+      const ambrelon::Conversion converted = ambrelon::ConvertTime(text, format);
+      output.append(converted.text.view());
+    } else if (call == Call::kCopy) {
+      output.append(text);
+    } else {
+      const ambrelon::ConvertToResult converted = converter.ConvertTo(line, sizeof line, text);
+      if (converted.status == ambrelon::ConvertStatus::kConverted) output.append(line, converted.size);
+    }
+    output.push_back('\n');
+    at = end + 1;
+  }
+  std::fwrite(output.data(), 1, output.size(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ambrelon::detail::LoadFloatingPointSettings();
+  for (const auto& [name, call] : {std::pair{"--each-line=one-call", Call::kOneCall},
+                                   std::pair{"--each-line=converter", Call::kConverter},
+                                   std::pair{"--each-line=copy", Call::kCopy}}) {
+    if (argc == 2 && std::string_view(argv[1]) == name) return ConvertLines(call);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

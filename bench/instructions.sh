@@ -7,12 +7,18 @@
 # English 12-hour times and log times with fractions, each also with
 # --fraction 3, a CSV file of three fields with one converted, the general
 # forms, other locales' forms against English ones, and ISO timestamps
-# against their times alone; then English 12-hour times that partly
-# repeat, 100,000 draws from the 86,400 seconds of a day, too many distinct
-# for the memo to pay.
+# against their times alone; the English times with a locale named for
+# reading (Korean, English) and for writing; English 12-hour times that
+# partly repeat, 100,000 draws from the 86,400 seconds of a day, too many
+# distinct for the memo to pay. Last the library's calls in
+# bench/core_bench's line mode, less its loop's own: the one-call
+# ConvertTime on the texts of its BM_ConvertTime (instructions a call,
+# beside its time) and on the distinct English times, against
+# TimeConverter::ConvertTo on those.
 #   bash bench/instructions.sh [path/to/ambrelon-convert] [--functions]
 set -euo pipefail
 convert=${1:-build/native/ambrelon-convert}
+core_bench=$(dirname "$convert")/bench/core_bench
 here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -74,6 +80,11 @@ row "distinct H:MM:SS am/pm" "$work/english.txt" -f 3M
 english=$last
 row "the same with --fraction 3" "$work/english.txt" -f 3M --fraction 3
 english_fraction=$last
+row "the same with --locale ko" "$work/english.txt" -f 3M --locale ko
+korean=$last
+row "the same with --locale en" "$work/english.txt" -f 3M --locale en
+in_english=$last
+row "the same with --output-locale ko" "$work/english.txt" -f 3M --output-locale ko
 row "distinct HH:MM:SS.ffffff" "$work/logs.txt" -f 3M
 logs=$last
 row "the same with --fraction 3" "$work/logs.txt" -f 3M --fraction 3
@@ -101,12 +112,31 @@ row "H:MM:SS am/pm drawn from a day's seconds" "$work/drawn.txt" -f 3M
 ratio() { echo "scale=2; $1 / $2" | bc; }
 echo "  --fraction 3 against none: $(ratio "$english_fraction" "$english")x on H:MM:SS am/pm," \
   "$(ratio "$logs_fraction" "$logs")x on HH:MM:SS.ffffff"
+echo "  --locale ko against none: $(ratio "$korean" "$english")x, --locale en: $(ratio "$in_english" "$english")x"
 echo "  other locales' forms against English: $(ratio "$world" "$english")x"
 echo "  Spanish day periods typed with spaces against U+00A0: $(ratio "$spanish_typed" "$spanish")x," \
   "$(ratio "$spanish_typed_es" "$spanish_es")x with --locale es"
 echo "  ISO timestamps against their times alone: $(ratio "$stamps" "$times")x"
 echo "  syslog timestamps against ISO ones: $(ratio "$syslog" "$stamps")x"
 echo "  (the mix: $mix a line)"
+
+# The library's calls, a text a line, each line's result written out: the
+# instructions a line less those of copying the line alone.
+calls() {
+  local name=$1 input=$2 mode=$3
+  last=$(echo "scale=1; $(per_line "$input" "$core_bench" --each-line="$mode") - \
+    $(per_line "$input" "$core_bench" --each-line=copy)" | bc)
+  printf '  %-40s %8s\n' "$name" "$last"
+}
+if [ -x "$core_bench" ]; then
+  for _ in $(seq 20000); do printf '00:00:00\n8:00 pm\n8:56 am\n12 pm\n3p\n'; done > "$work/samples.txt"
+  printf '  %-40s %8s\n' "library call (texts)" "a call"
+  calls "ConvertTime (BM_ConvertTime's)" "$work/samples.txt" one-call
+  calls "ConvertTime (distinct H:MM:SS am/pm)" "$work/english.txt" one-call
+  one_call=$last
+  calls "TimeConverter::ConvertTo (the same)" "$work/english.txt" converter
+  echo "  ConvertTime against TimeConverter::ConvertTo: $(ratio "$one_call" "$last")x"
+fi
 if [ "${2:-}" = "--functions" ]; then
   valgrind --tool=callgrind --callgrind-out-file="$work/out" "$convert" -f 3M <"$work/mix.txt" >/dev/null 2>&1
   callgrind_annotate "$work/out" 2>/dev/null | grep -E '^ *[0-9,]+ \(' | head -15

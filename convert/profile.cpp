@@ -15,7 +15,7 @@ constexpr std::string_view kOtherForms = "(other forms)";
 
 }  // namespace
 
-void Profile::Add(std::string_view text, std::size_t line) { Count(ambrelon::TimeForm(text, options_), line); }
+void Profile::Add(std::string_view text, std::size_t line) { Count(ambrelon::DescribeForm(text, options_), line); }
 
 void Profile::AddUnreadable(ambrelon::Unreadable why, std::size_t line) {
   Count("unreadable: " + std::string(ambrelon::Describe(why)), line);

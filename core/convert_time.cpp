@@ -1,3 +1,8 @@
+// Converting a time text: the readings it goes through, decided once for a
+// converter's format and options, and the writing of their time.
+//
+//   TimeConverter(TimeFormat{}).Convert("8:05 pm").text.view()  // "20:05:00", by the common shapes
+//   TimeConverter(TimeFormat{}).Convert("8:05 p.m.").text.view()  // "20:05:00", by the general reading
 #include <ambrelon/convert.h>
 
 #include <cstring>
@@ -10,12 +15,30 @@
 #include "time_reading.h"
 #include "time_render.h"
 
-namespace ambrelon::inline v1 {
+namespace ambrelon::detail {
+
+// Writes a converted text in place, as a Conversion holds it.
+struct TimeTextWriter {
+  static char* Data(TimeText& text) noexcept { return text.data_; }
+  static void SetSize(TimeText& text, std::size_t size) noexcept { text.size_ = static_cast<unsigned char>(size); }
+};
+
+}  // namespace ambrelon::detail
+
+namespace ambrelon {
 namespace {
+
+using detail::PlainTime;
 
 // A date kept on the common shapes' path leaves room for the longest plain
 // time, "12:59:59 pm", and the whole words its writer stores.
 constexpr std::size_t kLongestKeptDate = TimeText::kCapacity - 32;
+
+// The plain writer's layout, as a converter's plan holds it.
+template <class Plan>
+AMBRELON_ALWAYS_INLINE detail::PlainLayout Layout(const Plan& plan) noexcept {
+  return {plan.fields_size, plan.fraction_size, plan.designator_size, plan.short_hour};
+}
 
 // Copies size bytes, up to kLongestKeptDate, in whole words where it can:
 // most dates are 8 to 16 bytes, and many none.
@@ -29,15 +52,6 @@ AMBRELON_ALWAYS_INLINE void CopyShort(char* out, const char* from, std::size_t s
   }
 }
 
-// A time of a common shape written after the kept bytes already at out
-// (none, or a date up to kLongestKeptDate), in a buffer of TimeText's
-// capacity.
-AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, std::size_t kept, const detail::PlainTime& plain,
-                                                      detail::PlainLayout layout) noexcept {
-  char* const end = detail::WritePlainTime(out + kept, plain, layout);
-  return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
-}
-
 // The text a conversion writes before the time: with DatePolicy::kKeep,
 // the date and what parted it from the time, as they came.
 std::string_view KeptBefore(const TimeReading& reading, const ReadOptions& options) {
@@ -48,162 +62,286 @@ std::string_view KeptBefore(const TimeReading& reading, const ReadOptions& optio
 // TimeText's capacity, as every caller's buffer holds: a longer one is
 // kTooLong.
 ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view before, const TimeOfDay& time,
-                             const TimeFormat& format, const std::optional<TimePattern>& pattern, Unreadable why) {
+                             const TimeConverter& converter, Unreadable why) {
   char time_text[TimeText::kCapacity];
-  const FormatToResult written = pattern ? FormatTimeTo(time_text, sizeof time_text, time, *pattern)
-                                         : FormatTimeTo(time_text, sizeof time_text, time, format);
+  const FormatToResult written = converter.pattern()
+                                     ? FormatTimeTo(time_text, sizeof time_text, time, *converter.pattern())
+                                     : FormatTimeTo(time_text, sizeof time_text, time, converter.format());
   const std::size_t total = before.size() + written.size;
   if (total > TimeText::kCapacity) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kTooLong};
   if (total > size) return {ConvertStatus::kConverted, out, total, why};
-  std::memcpy(out, before.data(), before.size());
+  if (!before.empty()) std::memcpy(out, before.data(), before.size());
   std::memcpy(out + before.size(), time_text, written.size);
   return {ConvertStatus::kConverted, out + total, total, why};
 }
 
-// Texts of other shapes, and other readings: kept apart, so that the
-// common shapes' path saves no more registers than it needs.
+// A time of a common shape written after the kept text (none, or a date
+// up to kLongestKeptDate) and the bytes already at out (copied), in a
+// buffer of TimeText's capacity.
+AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, const char* kept, std::size_t kept_size,
+                                                      const PlainTime& plain, detail::PlainLayout layout,
+                                                      std::size_t copied = 0) noexcept {
+  CopyShort(out, kept, kept_size);
+  char* const end = detail::WritePlainTime(out + kept_size + copied, plain, layout);
+  return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
+}
+
+// The same by the converter's locale.
+[[gnu::noinline]] ConvertToResult FormattedConverted(char* out, std::size_t size, std::string_view kept,
+                                                     const PlainTime& plain, const TimeConverter& converter) noexcept {
+  const TimeOfDay time = detail::TimeAccess::Make(int(plain.hour), int(plain.Minute()), int(plain.Second()),
+                                                  int(plain.Nanoseconds()));
+  return WrittenAfter(out, size, kept, time, converter, Unreadable::kNotATime);
+}
+
+// The general reading of a text, which reads no shape on shaped again.
 [[gnu::noinline]] ConvertToResult ConvertInGeneral(char* out, std::size_t size, std::string_view text,
-                                                   const TimeFormat& format, const std::optional<TimePattern>& pattern,
-                                                   const ReadOptions& options,
-                                                   detail::Shapes shapes = detail::Shapes::kTry) noexcept {
-  if (options.reading == Reading::kProgram && !pattern) {
+                                                   const TimeConverter& converter, std::string_view shaped) noexcept {
+  const ReadOptions& options = converter.options();
+  if (options.reading == Reading::kProgram && !converter.pattern()) {
     // The program writes a time as its reading found it.
     const detail::ExactReading exact = detail::ReadTimeExact(text, options.separator);
     if (!exact.time) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kNotATime};
-    const FormatToResult written = detail::WriteTimeTo(out, size, *exact.time, format, exact.written);
+    const FormatToResult written = detail::WriteTimeTo(out, size, *exact.time, converter.format(), exact.written);
     return {ConvertStatus::kConverted, written.out, written.size, Unreadable::kNotATime};
   }
   const TimeReading reading =
-      options.reading == Reading::kSafe ? detail::ReadTimeSafe(text, options, shapes) : ReadTime(text, options);
+      options.reading == Reading::kSafe ? detail::ReadTimeSafe(text, options, shaped) : ReadTime(text, options);
   if (reading.blank) return {ConvertStatus::kMissing, out, 0, reading.why};
   if (!reading.time) return {ConvertStatus::kUnreadable, out, 0, reading.why};
   if (const std::string_view before = KeptBefore(reading, options); !before.empty()) {
-    return WrittenAfter(out, size, before, *reading.time, format, pattern, reading.why);
+    return WrittenAfter(out, size, before, *reading.time, converter, reading.why);
   }
-  const FormatToResult written =
-      pattern ? FormatTimeTo(out, size, *reading.time, *pattern) : FormatTimeTo(out, size, *reading.time, format);
+  const FormatToResult written = converter.pattern() ? FormatTimeTo(out, size, *reading.time, *converter.pattern())
+                                                     : FormatTimeTo(out, size, *reading.time, converter.format());
   return {ConvertStatus::kConverted, written.out, written.size, reading.why};
 }
 
-// The common shapes after any date, or alone; the date written again
-// before the time when it is kept.
-[[gnu::noinline]] ConvertToResult ConvertAfterDate(char* out, std::size_t size, std::string_view text,
-                                                   const TimeConverter& converter, detail::PlainLayout layout) noexcept {
+// What the shapes read after a date: the time, and the date with what
+// parted it from the time, kept or not; or where they were read and gave
+// none (shaped), empty when they were not read.
+struct DatedShape {
+  bool read;
+  PlainTime plain;
+  std::size_t kept;
+  std::string_view shaped;
+};
+
+// A date, then a common shape or another locale's after it; ISO 8601's
+// date, the commonest, already looked for (iso).
+[[gnu::noinline]] DatedShape ReadAfterDate(std::string_view text, const detail::DatePrefix& iso, bool iso_read,
+                                           const TimeConverter& converter, bool other_shapes) noexcept {
   const ReadOptions& options = converter.options();
-  const detail::DatePrefix date = detail::ReadDatePrefix(text, options.locale);
-  const std::size_t kept = options.dates == DatePolicy::kKeep ? date.time_at : 0;
-  const std::string_view time_text(text.data() + date.time_at, text.size() - date.time_at);
-  detail::PlainTime plain;
-  if ((date.date_size == 0 || date.time_at < text.size()) && kept <= kLongestKeptDate &&
-      (detail::ReadCommonShape(time_text, plain) ||
-       detail::ReadAnyLocaleShape(time_text, plain))) {
-    CopyShort(out, text.data(), kept);
-    return PlainConverted(out, kept, plain, layout);
+  const detail::DatePrefix date = iso_read ? iso : detail::ReadDatePrefix(text, options.locale);
+  DatedShape dated{false, {}, options.dates == DatePolicy::kKeep ? date.time_at : 0, {}};
+  // A locale's own reading has read its shapes with no T before them.
+  if ((date.date_size > 0 && date.time_at == text.size()) || dated.kept > kLongestKeptDate ||
+      (date.iso_t && options.locale)) {
+    return dated;
   }
-  return ConvertInGeneral(out, size, text, converter.format(), converter.pattern(), options);
+  const std::string_view time(text.data() + date.time_at, text.size() - date.time_at);
+  // ISO 8601's date was read with the common shapes after it; after its T
+  // the time is read as ISO 8601 writes it, in no locale's words.
+  dated.read = (!iso_read && detail::ReadCommonShape(time, dated.plain)) ||
+               (other_shapes && !date.iso_t && detail::ReadAnyLocaleShape(time, dated.plain));
+  dated.shaped = time;
+  return dated;
 }
 
-// ISO 8601's extended date and a time of a common shape, the commonest
-// timestamp, converted with nothing called but, for any other, the way
-// above, so that no register needs saving.
-[[gnu::noinline]] ConvertToResult ConvertWithDate(char* out, std::size_t size, std::string_view text,
-                                                  const TimeConverter& converter, detail::PlainLayout layout) noexcept {
-  detail::DatePrefix date;
-  detail::PlainTime plain;
-  if (detail::ReadIsoDate(text, date) &&
-      detail::ReadCommonShape(
-          std::string_view(text.data() + date.time_at, text.size() - date.time_at), plain)) {
-    // The date and its blank or T, 11 bytes, copied as two words.
-    static_assert(detail::kIsoDateAndSeparator == 11);
-    const bool keep = converter.options().dates == DatePolicy::kKeep;
-    if (keep) {
-      std::memcpy(out, text.data(), 8);
-      std::memcpy(out + 3, text.data() + 3, 8);
-    }
-    return PlainConverted(out, keep ? detail::kIsoDateAndSeparator : 0, plain, layout);
-  }
-  return ConvertAfterDate(out, size, text, converter, layout);
-}
-
-// The texts the shortest path has read neither as the short shapes nor as
-// other locales' shapes.
-[[gnu::noinline]] ConvertToResult ConvertAfterShortest(char* out, std::size_t size, std::string_view text,
-                                                       const TimeConverter& converter,
-                                                       detail::PlainLayout layout) noexcept {
-  if (detail::PlainTime plain; text.size() > detail::kLongestShort &&
-                               detail::ReadCommonShape(text, plain)) {
-    return PlainConverted(out, 0, plain, layout);
-  }
-  return ConvertInGeneral(out, size, text, converter.format(), converter.pattern(), converter.options(),
-                          detail::Shapes::kTried);
-}
-
-// Every text the converter's shortest path leaves, handed on with nothing
-// saved: with shapes (the safe reading, ":" and no locale) and room, dates
-// are read when they may come, and the shortest path has run when they
-// may not.
-[[gnu::noinline]] ConvertToResult ConvertOther(char* out, std::size_t size, std::string_view text,
-                                               const TimeConverter& converter, detail::PlainLayout layout,
-                                               bool shapes) noexcept {
-  if (!shapes || size < TimeText::kCapacity) {
-    return ConvertInGeneral(out, size, text, converter.format(), converter.pattern(), converter.options());
-  }
-  if (converter.options().dates != DatePolicy::kRefuse) return ConvertWithDate(out, size, text, converter, layout);
-  return ConvertAfterShortest(out, size, text, converter, layout);
+// Of a converter's plan, what the first readings look at, all ConvertTime
+// works out before them: the plain writer's layout, and whether they go,
+// with the safe reading, ":", no pattern, no date, no locale.
+template <class Plan>
+AMBRELON_ALWAYS_INLINE Plan FirstPlanOf(const TimeFormat& format, bool has_pattern, const ReadOptions& options) noexcept {
+  const detail::PlainLayout layout = detail::PlainLayoutOf(format);
+  Plan plan{};
+  plan.fields_size = layout.fields_size;
+  plan.fraction_size = layout.fraction_size;
+  plan.designator_size = layout.designator_size;
+  plan.short_hour = layout.short_hour;
+  plan.shortest = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern && !options.locale &&
+                  !format.locale && options.dates == DatePolicy::kRefuse;
+  return plan;
 }
 
 }  // namespace
 
+inline namespace v2 {
+
+// Small enough to be taken in where a converter is made.
+AMBRELON_ALWAYS_INLINE TimeConverter::Plan TimeConverter::PlanOf(const TimeFormat& format, bool has_pattern,
+                                                                 const ReadOptions& options) noexcept {
+  Plan plan = FirstPlanOf<Plan>(format, has_pattern, options);
+  // With a locale named for reading, the shapes go first only when its own
+  // reading gives their texts the same time or none; a pattern's times
+  // are all read the general way.
+  plan.shapes = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern &&
+                (!options.locale || detail::CommonShapesKeepTheirTime(*options.locale));
+  plan.other_shapes = plan.shapes && !options.locale;
+  plan.dates = options.dates != DatePolicy::kRefuse;
+  plan.plain = !format.locale;
+  return plan;
+}
+
 TimeConverter::TimeConverter(const TimeFormat& format, const ReadOptions& options) noexcept
-    : format_(format),
-      options_(options),
-      plain_(detail::PlainLayoutOf(format)),
-      shapes_(options.reading == Reading::kSafe && options.separator == ":" && !format.locale && !options.locale),
-      shortest_(shapes_ && options.dates == DatePolicy::kRefuse) {}
+    : format_(format), options_(options), plan_(PlanOf(format, false, options)) {}
 
 TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& options) noexcept
-    : pattern_(pattern), options_(options), plain_(detail::PlainLayoutOf(format_)), shapes_(false), shortest_(false) {}
+    : pattern_(pattern), options_(options), plan_(PlanOf(format_, true, options)) {}
 
+// Every reading a text may go through, in order, each giving the answer
+// or handing the text on, and none reading it twice:
+//   1. the common shapes of up to kLongestShort bytes, most texts, alone;
+//   2. other locales' common shapes, through the memo when there is one;
+//   3. the longer common shapes;
+//   or, where a date may come first,
+//   1. ISO 8601's date and a common shape after it, the commonest timestamp;
+//   2. any date, and either shapes after it;
+//   then the general reading, of every form and every reason, which reads
+//   none of the shapes again. The plan says which go (no shapes under the
+//   program's reading, a pattern, another separator, or a locale whose own
+//   reading differs). With no date, no locale and the plain writer, the
+//   first two are taken in where ConvertTo is; ConvertOther hands the rest
+//   on to ConvertUndated (after ConvertShortInLocale's first reading where
+//   a locale is named), or to ConvertDated and then ConvertAfterDate, so
+//   that the first paths and ISO 8601's save no register.
+template <class Converter>
 AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, std::size_t size, std::string_view text,
-                                                                     ShapeMemo* memo) const noexcept {
-  // Most texts have a common shape: read and written in one short pass.
-  if (detail::PlainTime plain;
-      shortest_ && size >= TimeText::kCapacity &&
-      (detail::ReadShortCommonShape(text, plain) || detail::LocaleShapeMemo::Read(memo, text, plain))) {
-    return PlainConverted(out, 0, plain, plain_);
+                                                                     ShapeMemo* memo, const Plan& plan,
+                                                                     Converter converter) noexcept {
+  if (PlainTime plain; plan.shortest && size >= TimeText::kCapacity &&
+                       (detail::ReadShortCommonShape(text, plain) || detail::LocaleShapeMemo::Read(memo, text, plain))) {
+    return PlainConverted(out, text.data(), 0, plain, Layout(plan));
   }
-  return ConvertOther(out, size, text, *this, plain_, shapes_);
+  return converter().ConvertOther(out, size, text, memo);
+}
+
+// The readings after those ConvertThrough takes in, by the plan: handed
+// on with nothing saved.
+[[gnu::noinline]] ConvertToResult TimeConverter::ConvertOther(char* out, std::size_t size, std::string_view text,
+                                                              ShapeMemo* memo) const noexcept {
+  if (!plan_.shapes || size < TimeText::kCapacity) return ConvertInGeneral(out, size, text, *this, {});
+  if (plan_.dates) return ConvertDated(out, size, text);
+  if (plan_.plain && !plan_.shortest) return ConvertShortInLocale(out, size, text, memo);
+  return ConvertUndated(out, size, text, memo);
+}
+
+// The first reading where a locale is named, written with nothing called.
+[[gnu::noinline]] ConvertToResult TimeConverter::ConvertShortInLocale(char* out, std::size_t size,
+                                                                      std::string_view text,
+                                                                      ShapeMemo* memo) const noexcept {
+  if (PlainTime plain; detail::ReadShortCommonShape(text, plain)) {
+    return PlainConverted(out, text.data(), 0, plain, Layout(plan_));
+  }
+  return ConvertUndated(out, size, text, memo);
+}
+
+// The shapes with no date before them.
+[[gnu::noinline]] ConvertToResult TimeConverter::ConvertUndated(char* out, std::size_t size, std::string_view text,
+                                                                ShapeMemo* memo) const noexcept {
+  const Plan& plan = plan_;
+  if (PlainTime plain; (!plan.shortest && !plan.plain && (detail::ReadShortCommonShape(text, plain) ||
+                                           (plan.other_shapes && detail::LocaleShapeMemo::Read(memo, text, plain)))) ||
+                       (text.size() > detail::kLongestShort && detail::ReadCommonShape(text, plain))) {
+    if (plan.plain) return PlainConverted(out, text.data(), 0, plain, Layout(plan));
+    return FormattedConverted(out, size, {}, plain, *this);
+  }
+  return ConvertInGeneral(out, size, text, *this, text);
+}
+
+// ISO 8601's date and a common shape, the commonest timestamp, written
+// with nothing called.
+[[gnu::noinline]] ConvertToResult TimeConverter::ConvertDated(char* out, std::size_t size,
+                                                              std::string_view text) const noexcept {
+  const Plan& plan = plan_;
+  detail::DatePrefix date;
+  PlainTime plain;
+  const bool iso = detail::ReadIsoDate(text, date) && !(date.iso_t && options_.locale);
+  if (iso && plan.plain &&
+      detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
+                                               text.size() - detail::kIsoDateAndSeparator),
+                              plain)) {
+    static_assert(detail::kIsoDateAndSeparator == 11);
+    const bool keep = options_.dates == DatePolicy::kKeep;
+    if (keep) {
+      std::memcpy(out, text.data(), 8);
+      std::memcpy(out + 3, text.data() + 3, 8);
+    }
+    return PlainConverted(out, text.data(), 0, plain, Layout(plan), keep ? detail::kIsoDateAndSeparator : 0);
+  }
+  return ConvertAfterDate(out, size, text, iso ? 1 + date.iso_t : 0);
+}
+
+// Any date, ISO 8601's already found (iso: 1 before a blank, 2 before T)
+// or not, and either shapes after it; then the general reading.
+[[gnu::noinline]] ConvertToResult TimeConverter::ConvertAfterDate(char* out, std::size_t size, std::string_view text,
+                                                                  int iso) const noexcept {
+  const Plan& plan = plan_;
+  PlainTime plain;
+  if (iso > 0 && !plan.plain &&
+      detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
+                                               text.size() - detail::kIsoDateAndSeparator),
+                              plain)) {
+    const std::size_t kept = options_.dates == DatePolicy::kKeep ? detail::kIsoDateAndSeparator : 0;
+    return FormattedConverted(out, size, text.substr(0, kept), plain, *this);
+  }
+  const detail::DatePrefix iso_date{10, detail::kIsoDateAndSeparator, iso == 2};
+  const DatedShape dated = ReadAfterDate(text, iso_date, iso > 0, *this, plan.other_shapes);
+  if (!dated.read) return ConvertInGeneral(out, size, text, *this, dated.shaped);
+  if (plan.plain) return PlainConverted(out, text.data(), dated.kept, dated.plain, Layout(plan));
+  return FormattedConverted(out, size, text.substr(0, dated.kept), dated.plain, *this);
 }
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
-  return ConvertThrough(out, size, text, nullptr);
+  return ConvertThrough(out, size, text, nullptr, plan_, [this]() -> const TimeConverter& { return *this; });
 }
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text,
                                          ShapeMemo& memo) const noexcept {
-  return ConvertThrough(out, size, text, &memo);
+  return ConvertThrough(out, size, text, &memo, plan_, [this]() -> const TimeConverter& { return *this; });
 }
 
-ShapeMemo::ShapeMemo() : skeletons_(std::make_unique<detail::LocaleShapeMemo>()) {}
-ShapeMemo::~ShapeMemo() = default;
+// A conversion written where the result holds it.
+template <class Converter>
+AMBRELON_ALWAYS_INLINE Conversion TimeConverter::ConvertedThrough(std::string_view text, const Plan& plan,
+                                                                  Converter converter) noexcept {
+  Conversion conversion;
+  const ConvertToResult converted = ConvertThrough(detail::TimeTextWriter::Data(conversion.text), TimeText::kCapacity,
+                                                   text, nullptr, plan, converter);
+  conversion.status = converted.status;
+  conversion.why = converted.why;
+  detail::TimeTextWriter::SetSize(conversion.text, converted.status == ConvertStatus::kConverted ? converted.size : 0);
+  return conversion;
+}
 
 Conversion TimeConverter::Convert(std::string_view text) const noexcept {
-  char rendered[TimeText::kCapacity];
-  const ConvertToResult converted = ConvertTo(rendered, sizeof rendered, text);
-  return {converted.status, TimeText(std::string_view(rendered, converted.size)), converted.why};
+  return ConvertedThrough(text, plan_, [this]() -> const TimeConverter& { return *this; });
 }
+
+}  // namespace v2
+
+inline namespace v1 {
+
+ShapeMemo::ShapeMemo() : skeletons_(std::make_unique<Skeletons>()) {}
+ShapeMemo::~ShapeMemo() = default;
 
 ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text, const TimeFormat& format,
                               const ReadOptions& options) noexcept {
   return TimeConverter(format, options).ConvertTo(out, size, text);
 }
 
+// The converter's readings, with no converter made for the texts its
+// first readings convert, most of them.
 Conversion ConvertTime(std::string_view text, const TimeFormat& format, const ReadOptions& options) noexcept {
-  return TimeConverter(format, options).Convert(text);
+  // The converter made for the texts the first readings leave works out
+  // the rest of the plan.
+  const TimeConverter::Plan first = FirstPlanOf<TimeConverter::Plan>(format, false, options);
+  return TimeConverter::ConvertedThrough(text, first, [&] { return TimeConverter(format, options); });
 }
 
 Conversion ConvertTime(std::string_view text, const TimePattern& pattern, const ReadOptions& options) noexcept {
   return TimeConverter(pattern, options).Convert(text);
 }
 
-}  // namespace ambrelon::inline v1
+}  // namespace v1
+}  // namespace ambrelon

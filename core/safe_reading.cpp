@@ -13,6 +13,8 @@
 #include "zone.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 namespace ambrelon::detail {
 namespace {
@@ -139,15 +141,21 @@ std::size_t WordAt(std::string_view text) {
 
 namespace {
 
+// Whether the shapes have been read on text: the same characters at the
+// same place as shaped.
+bool Shaped(std::string_view text, std::string_view shaped) {
+  return text.data() == shaped.data() && text.size() == shaped.size();
+}
+
 TimeReading ReadTimeSafeWithoutDate(std::string_view text, const ReadOptions& options,
-                                     Shapes shapes = Shapes::kTry) noexcept {
+                                     std::string_view shaped) noexcept {
   PlainTime common;
   if (options.locale) {
     // The locale's own way first, then everything the default reads.
     if (TimeReading in_locale = ReadTimeInLocale(text, *options.locale); in_locale.time) return in_locale;
   }
-  if (shapes == Shapes::kTry && options.separator == ":" && (ReadCommonShape(text, common) ||
-                                   (!options.locale && ReadAnyLocaleShape(text, common)))) {
+  if (!Shaped(text, shaped) && options.separator == ":" &&
+      (ReadCommonShape(text, common) || (!options.locale && ReadAnyLocaleShape(text, common)))) {
     return Found(
         TimeAccess::Make(int(common.hour), int(common.Minute()), int(common.Second()), int(common.Nanoseconds())));
   }
@@ -156,14 +164,15 @@ TimeReading ReadTimeSafeWithoutDate(std::string_view text, const ReadOptions& op
 
 // The time after a date; after T, read as ISO 8601's designator reads it.
 // An hour alone is an hour there: "2024-03-01 8".
-TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, const ReadOptions& options) noexcept {
+TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, const ReadOptions& options,
+                              std::string_view shaped) noexcept {
   if (date.time_at == text.size()) return Refused(Unreadable::kDateWithoutTime);
   const std::string_view time = text.substr(date.iso_t ? date.time_at - 1 : date.time_at);
-  TimeReading reading = ReadTimeSafeWithoutDate(time, options);
+  TimeReading reading = ReadTimeSafeWithoutDate(time, options, shaped);
   if (reading.why == Unreadable::kBareNumber) {
     ReadOptions hour = options;
     hour.compact = true;
-    reading = ReadTimeSafeWithoutDate(time, hour);
+    reading = ReadTimeSafeWithoutDate(time, hour, shaped);
   }
   if (reading.blank) return Refused(Unreadable::kDateWithoutTime);
   reading.date = text.substr(0, date.date_size);
@@ -171,22 +180,75 @@ TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, con
   return reading;
 }
 
+// The texts of the common shapes, each hour with each of what may follow
+// it, as far as a locale's reading tells them apart: its fields take one
+// or two digits, its words are folded to small letters, the minutes and
+// seconds matter only at noon or midnight (both 0) and in the half hours
+// of a flexible period (from :30), and no pattern has a field for a
+// fraction, whatever its digits.
+constexpr std::string_view kShapeFields[] = {"",       ":00",    ":30",    ":00:00",  ":00:01",
+                                             ":30:00", ":30:01", ":00:00.5", ":30:01,5"};
+constexpr std::string_view kShapeWords[] = {"", "a", "p", "am", "pm", " a", " p", " am", " pm"};
+
+bool ShapesKeepTheirTimeIn(Locale locale) noexcept {
+  for (int hour = 0; hour < 24; ++hour) {
+    for (int digits = hour < 10 ? 1 : 2; digits <= 2; ++digits) {
+      for (const std::string_view fields : kShapeFields) {
+        for (const std::string_view word : kShapeWords) {
+          char bytes[kLongestShape];
+          std::size_t size = 0;
+          if (digits == 2) bytes[size++] = char('0' + hour / 10);
+          bytes[size++] = char('0' + hour % 10);
+          for (const std::string_view part : {fields, word}) {
+            for (const char c : part) bytes[size++] = c;
+          }
+          const std::string_view text(bytes, size);
+          PlainTime shape;
+          if (!ReadCommonShape(text, shape)) continue;
+          const std::optional<TimeOfDay> in_locale = ReadTimeInLocale(text, locale).time;
+          if (in_locale && (unsigned(in_locale->hour()) != shape.hour ||
+                            unsigned(in_locale->minute()) != shape.Minute() ||
+                            unsigned(in_locale->second()) != shape.Second() ||
+                            unsigned(in_locale->nanosecond()) != shape.Nanoseconds() || in_locale->zone())) {
+            return false;
+          }
+        }
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, Shapes shapes) noexcept {
+bool CommonShapesKeepTheirTime(Locale locale) noexcept {
+  // Each locale's answer, once it is known: 0 before, else 1 + the answer.
+  static constexpr std::size_t kKept = 1024;
+  static std::atomic<std::uint8_t> known[kKept];
+  if (locale.index() >= kKept) return ShapesKeepTheirTimeIn(locale);
+  std::atomic<std::uint8_t>& answer = known[locale.index()];
+  std::uint8_t seen = answer.load(std::memory_order_relaxed);
+  if (seen == 0) {
+    seen = std::uint8_t(1 + ShapesKeepTheirTimeIn(locale));
+    answer.store(seen, std::memory_order_relaxed);
+  }
+  return seen == 2;
+}
+
+TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std::string_view shaped) noexcept {
   if (options.dates != DatePolicy::kRefuse) {
     const std::string_view trimmed = WithoutBlanks(text);
     if (const DatePrefix date = ReadDatePrefix(trimmed, options.locale); date.date_size > 0) {
       // A time whose fields look like a date ("10-30-24 pm" with "-" as
       // the separator) keeps its reading.
-      TimeReading dated = ReadTimeAfterDate(trimmed, date, options);
+      TimeReading dated = ReadTimeAfterDate(trimmed, date, options, shaped);
       if (dated.time) return dated;
-      TimeReading plain = ReadTimeSafeWithoutDate(text, options);
+      TimeReading plain = ReadTimeSafeWithoutDate(text, options, shaped);
       return plain.time || plain.blank ? plain : dated;
     }
-    return ReadTimeSafeWithoutDate(text, options);
+    return ReadTimeSafeWithoutDate(text, options, shaped);
   }
-  TimeReading reading = ReadTimeSafeWithoutDate(text, options, shapes);
+  TimeReading reading = ReadTimeSafeWithoutDate(text, options, shaped);
   if (reading.time || reading.blank) return reading;
   // A date before a time, or alone, says so where dates are refused.
   const std::string_view trimmed = WithoutBlanks(text);

@@ -86,3 +86,9 @@ class LocaleShapeMemo {
 };
 
 }  // namespace ambrelon::detail
+
+namespace ambrelon::inline v1 {
+
+class ShapeMemo::Skeletons : public detail::LocaleShapeMemo {};
+
+}  // namespace ambrelon::inline v1

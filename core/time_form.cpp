@@ -23,7 +23,7 @@ std::string BlankCode(std::string_view blank) {
 
 }  // namespace
 
-std::string TimeForm(std::string_view text, const ReadOptions& options) {
+std::string DescribeForm(std::string_view text, const ReadOptions& options) {
   const TimeReading reading = ReadTime(text, options);
   if (reading.blank) return "blank";
   if (!reading.time) return "unreadable: " + std::string(Describe(reading.why));

@@ -87,6 +87,15 @@ AMBRELON_ALWAYS_INLINE std::uint64_t DigitPairWord(unsigned value) noexcept {
   return word;
 }
 
+// How the converters' short paths write a time, worked out once from its
+// format: "HH:MM:SS" is 8 bytes of fields.
+struct PlainLayout {
+  std::uint8_t fields_size;      // 2, 5 or 8
+  std::uint8_t fraction_size;    // the "." and its digits; 0 unless the seconds are written
+  std::uint8_t designator_size;  // " am": 3 on the 12-hour clock, else 0
+  bool short_hour;
+};
+
 // The hour each clock writes for the hours 0 to 23: on 24 hours, then on
 // 12 from 24, 8 times the size of the designator it writes, so that the
 // layout of 4 bytes is passed in one register.

@@ -753,7 +753,7 @@ py::object Forms(py::handle values, py::dict given, py::tuple missing) {
       const Kind kind = block.kind(i);
       const std::string form = kind == Kind::kMissing ? "missing"
                                : kind == Kind::kOther ? "unreadable: " + std::string(Describe(Unreadable::kNotText))
-                                                      : TimeForm(block.text(i), options.read);
+                                                      : DescribeForm(block.text(i), options.read);
       forms.Set(first + i, py::str(form).release().ptr());
     }
     first += block.size();
@@ -984,7 +984,7 @@ py::list FormsArrow(py::handle capsule, py::handle given) {
       const std::size_t end = texts.BlockEnd(first, kBlock, kBlockBytes);
       py::gil_scoped_release unlocked;
       for (std::size_t i = first; i < end; ++i) {
-        std::string form = texts.IsValid(i) ? TimeForm(texts.Text(i), options.read) : "missing";
+        std::string form = texts.IsValid(i) ? DescribeForm(texts.Text(i), options.read) : "missing";
         const auto [at, is_new] = seen.try_emplace(std::move(form), Seen{0, position + i});
         if (is_new) order.push_back(at->first);
         ++at->second.count;

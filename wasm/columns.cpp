@@ -79,13 +79,13 @@ class Column {
     }
   }
 
-  // Each text's form, as TimeForm gives it; a text longer than any face
+  // Each text's form, as DescribeForm gives it; a text longer than any face
   // reads is unreadable as too long.
   void Form(std::string_view text) {
     if (text.size() > faces::kLongestText) {
       return Put(kConverted, "unreadable: " + std::string(Describe(Unreadable::kTooLong)));
     }
-    Put(kConverted, TimeForm(text, settings_.Read()));
+    Put(kConverted, DescribeForm(text, settings_.Read()));
   }
 
   // Each text of a call, in one buffer with where each ends in it, given

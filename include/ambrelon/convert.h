@@ -20,18 +20,7 @@
 
 namespace ambrelon {
 namespace detail {
-
-// How a converter's short paths write a time, worked out once from its
-// format: "HH:MM:SS" is 8 bytes of fields.
-struct PlainLayout {
-  std::uint8_t fields_size;      // 2, 5 or 8
-  std::uint8_t fraction_size;    // the "." and its digits; 0 unless the seconds are written
-  std::uint8_t designator_size;  // " am": 3 on the 12-hour clock, else 0
-  bool short_hour;
-};
-
 class LocaleShapeMemo;
-
 }  // namespace detail
 
 inline namespace v1 {
@@ -68,17 +57,26 @@ struct ConvertToResult {
 ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text, const TimeFormat& format,
                               const ReadOptions& options = {}) noexcept;
 
+class ShapeMemo;
+
+}  // namespace v1
+
+// The names whose layout changed since v1: code built against v1 links to
+// none of them by mistake.
+inline namespace v2 {
+
 // A format and reading options looked at once, for converting a column:
 // the results of ConvertTime and ConvertTimeTo with them, for less work a
-// text. The options' separator is a view, so its text must outlive this.
+// text. Which readings a text goes through, and in what order, is decided
+// here once. The options' separator is a view, so its text must outlive
+// this.
 //
 //   const TimeConverter to_24_hour(TimeFormat{});
 //   char line[TimeText::kCapacity];
 //   for (std::string_view text : column) {
 //     ConvertToResult r = to_24_hour.ConvertTo(line, sizeof line, text);
+//     if (r.status == ConvertStatus::kConverted) std::cout << std::string_view(line, r.size) << '\n';
 //   }
-class ShapeMemo;
-
 class TimeConverter {
  public:
   explicit TimeConverter(const TimeFormat& format, const ReadOptions& options = {}) noexcept;
@@ -99,13 +97,43 @@ class TimeConverter {
   TimeFormat format_;
   std::optional<TimePattern> pattern_;
   ReadOptions options_;
-  detail::PlainLayout plain_;
-  // The common shapes take short paths: with the safe reading, ":" and no
-  // locale; the shortest when no date may come before them.
-  bool shapes_, shortest_;
+  // The readings a text goes through and how their time is written,
+  // worked out once by core/convert_time.cpp.
+  struct Plan {
+    // How the plain writer writes a time: its fields, fraction and
+    // designator in bytes, and whether the hour is short.
+    std::uint8_t fields_size, fraction_size, designator_size;
+    bool short_hour;
+    // The common shapes go first; other locales' too; a date may come
+    // before the time; the plain writer writes it; the first two readings
+    // are taken in where ConvertTo is called (no date, no locale, the
+    // plain writer).
+    bool shapes, other_shapes, dates, plain, shortest;
+  };
+  Plan plan_;
 
-  ConvertToResult ConvertThrough(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
+  static Plan PlanOf(const TimeFormat& format, bool has_pattern, const ReadOptions& options) noexcept;
+  // The readings, the first taken in where they are called and the rest
+  // by the converter that converter() gives, which ConvertTime makes only
+  // for a text the first leave (core/convert_time.cpp).
+  template <class Converter>
+  static ConvertToResult ConvertThrough(char* out, std::size_t size, std::string_view text, ShapeMemo* memo,
+                                        const Plan& plan, Converter converter) noexcept;
+  ConvertToResult ConvertOther(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
+  ConvertToResult ConvertShortInLocale(char* out, std::size_t size, std::string_view text,
+                                       ShapeMemo* memo) const noexcept;
+  ConvertToResult ConvertUndated(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
+  ConvertToResult ConvertDated(char* out, std::size_t size, std::string_view text) const noexcept;
+  ConvertToResult ConvertAfterDate(char* out, std::size_t size, std::string_view text, int iso) const noexcept;
+  template <class Converter>
+  static Conversion ConvertedThrough(std::string_view text, const Plan& plan, Converter converter) noexcept;
+  friend Conversion v1::ConvertTime(std::string_view text, const TimeFormat& format,
+                                    const ReadOptions& options) noexcept;
 };
+
+}  // namespace v2
+
+inline namespace v1 {
 
 // The shapes of other locales' times a column has shown, as their texts'
 // bytes less the clock's digits, so that a text of one is read by a
@@ -120,7 +148,8 @@ class ShapeMemo {
 
  private:
   friend class detail::LocaleShapeMemo;
-  std::unique_ptr<detail::LocaleShapeMemo> skeletons_;
+  class Skeletons;  // what core/shape_memo.h keeps
+  std::unique_ptr<Skeletons> skeletons_;
 };
 
 }  // namespace v1

@@ -2,10 +2,10 @@
 // before it is converted.
 //
 //   #include <ambrelon/form.h>
-//   ambrelon::TimeForm("8:00 pm")         // "H:MM pm"
-//   ambrelon::TimeForm("08:15:30.123")    // "HH:MM:SS.fff"
-//   ambrelon::TimeForm("20:00Z")          // "unreadable: it has a zone"
-//   ambrelon::TimeForm("3/1/2024 8:00 PM", {.dates = DatePolicy::kKeep})  // "9/9/9999 H:MM PM"
+//   ambrelon::DescribeForm("8:00 pm")         // "H:MM pm"
+//   ambrelon::DescribeForm("08:15:30.123")    // "HH:MM:SS.fff"
+//   ambrelon::DescribeForm("20:00Z")          // "unreadable: it has a zone"
+//   ambrelon::DescribeForm("3/1/2024 8:00 PM", {.dates = DatePolicy::kKeep})  // "9/9/9999 H:MM PM"
 #pragma once
 
 #include <string>
@@ -21,7 +21,12 @@ inline namespace v1 {
 // written: "T083000Z" is "THHMMSSZ" when zones are kept. A blank text is
 // "blank"; one that is no time "unreadable: " and the reason in Describe's
 // words ("unreadable: it has a zone", "unreadable: compact digits").
-std::string TimeForm(std::string_view text, const ReadOptions& options = {});
+std::string DescribeForm(std::string_view text, const ReadOptions& options = {});
+
+// The name DescribeForm had before.
+[[deprecated("use DescribeForm")]] inline std::string TimeForm(std::string_view text, const ReadOptions& options = {}) {
+  return DescribeForm(text, options);
+}
 
 }  // namespace v1
 }  // namespace ambrelon

@@ -18,6 +18,11 @@
 #include "ambrelon/time.h"
 
 namespace ambrelon {
+
+namespace detail {
+struct TimeTextWriter;
+}  // namespace detail
+
 inline namespace v1 {
 
 enum class Clock : unsigned char { k12Hour, k24Hour };
@@ -83,6 +88,8 @@ class TimeText {
   friend constexpr bool operator!=(const TimeText& a, const TimeText& b) noexcept { return a.view() != b.view(); }
 
  private:
+  // The converters write a result in place.
+  friend struct ::ambrelon::detail::TimeTextWriter;
   char data_[kCapacity] = {};
   unsigned char size_ = 0;
 };
