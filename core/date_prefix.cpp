@@ -47,12 +47,44 @@ std::size_t LettersAt(std::string_view text, std::size_t at) {
   return letters;
 }
 
+// A name's first three letters in uppercase, as one number to compare.
+constexpr std::uint32_t KeyOf(std::string_view letters) {
+  const auto upper = [&](std::size_t i) { return std::uint32_t(std::uint8_t(Upper(letters[i]))); };
+  return upper(0) << 16 | upper(1) << 8 | upper(2);
+}
+
+// The names of a kind and the keys of their first three letters, which
+// tell them apart.
+template <std::size_t N>
+struct Names {
+  constexpr explicit Names(const std::string_view (&whole)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+      names[i] = whole[i];
+      keys[i] = KeyOf(whole[i]);
+    }
+  }
+  constexpr bool Distinct() const {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (std::count(keys, keys + N, keys[i]) != 1) return false;
+    }
+    return true;
+  }
+  std::string_view names[N];
+  std::uint32_t keys[N] = {};
+};
+
+constexpr Names kMonthNames(kMonths);
+constexpr Names kWeekdayNames(kWeekdays);
+static_assert(kMonthNames.Distinct() && kWeekdayNames.Distinct());
+
 // Whether the letters are one of the names, whole or its first three, in
 // any case.
 template <std::size_t N>
-bool IsName(std::string_view letters, const std::string_view (&names)[N]) {
-  for (const std::string_view name : names) {
-    if (EqualsUpper(letters, name) || EqualsUpper(letters, name.substr(0, 3))) return true;
+bool IsName(std::string_view letters, const Names<N>& names) {
+  if (letters.size() < 3) return false;
+  const std::uint32_t key = KeyOf(letters);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (names.keys[i] == key) return letters.size() == 3 || EqualsUpper(letters, names.names[i]);
   }
   return false;
 }
@@ -64,25 +96,30 @@ std::size_t SpacesAt(std::string_view text, std::size_t at) {
   return spaces;
 }
 
-// The English ordinal suffix of the day that ends at text[at], matching
-// it in any case ("1st", "12TH", "23rd"): 2, or 0.
-std::size_t OrdinalAt(std::string_view text, std::size_t at, int day) {
+// The English ordinal suffix after the day of digits at text[at],
+// matching it in any case ("1st", "12TH", "23rd"): 2, or 0.
+std::size_t OrdinalAt(std::string_view text, std::size_t at, std::size_t digits) {
+  const std::size_t suffix_at = at + digits;
+  if (suffix_at + 2 > text.size() || !IsLetter(text[suffix_at])) return 0;
   static constexpr std::string_view kSuffixes[] = {"TH", "ST", "ND", "RD"};
-  const int last = day % 10;
+  const int day = NumberAt(text, at, digits), last = day % 10;
   const std::string_view suffix = kSuffixes[day / 10 == 1 || last > 3 ? 0 : last];
-  return at + 2 <= text.size() && EqualsUpper(text.substr(at, 2), suffix) ? 2 : 0;
+  return EqualsUpper(text.substr(suffix_at, 2), suffix) ? 2 : 0;
 }
 
-// The fields, up to three, of a clock at text[at]: an hour of 1 or 2
-// digits, then a colon and 2 digits for each further field ("15:16:01"
-// has 3, "8:00" 2, "8" or "2024" none). Only its shape is looked at; the
-// time's reading judges the rest.
-int ClockFieldsAt(std::string_view text, std::size_t at) {
-  const std::size_t hour = DigitsAt(text, at);
-  if (hour == 0 || hour > 2) return 0;
-  int fields = 1;
-  for (at += hour; fields < 3 && at < text.size() && text[at] == ':' && DigitsAt(text, at + 1) == 2; at += 3) ++fields;
-  return fields > 1 ? fields : 0;
+// Whether a clock of at least the fields begins at text[at]: an hour of 1
+// or 2 digits, then a colon and 2 digits for each further field
+// ("15:16:01" has 3, "8:00" 2). Only its shape is looked at; the time's
+// reading judges the rest.
+bool ClockAt(std::string_view text, std::size_t at, int fields) {
+  const auto digit = [&](std::size_t i) { return i < text.size() && IsDigit(text[i]); };
+  if (!digit(at)) return false;
+  std::size_t i = at + (digit(at + 1) ? 2 : 1);
+  if (digit(i)) return false;
+  for (int field = 1; field < fields; ++field, i += 3) {
+    if (i >= text.size() || text[i] != ':' || !digit(i + 1) || !digit(i + 2) || digit(i + 3)) return false;
+  }
+  return true;
 }
 
 // Three numbers joined by - / or .: the date's length, or 0; year_first
@@ -132,13 +169,13 @@ std::size_t MonthDayDate(std::string_view text) {
   std::size_t date = a + 1 + b;
   if (joint == '.' && date < text.size() && text[date] == '.') ++date;
   const std::size_t spaces = SpacesAt(text, date);
-  return spaces > 0 && ClockFieldsAt(text, date + spaces) == 3 ? date : 0;
+  return spaces > 0 && ClockAt(text, date + spaces, 3) ? date : 0;
 }
 
 // The length of the longer of the English name and the locale's that
 // text[at] begins with ("Apr." as Afrikaans writes April), or 0.
 template <std::size_t N>
-std::size_t NameAt(std::string_view text, std::size_t at, const std::string_view (&english)[N],
+std::size_t NameAt(std::string_view text, std::size_t at, const Names<N>& english,
                    const std::optional<Locale>& locale, DateName kind) {
   std::size_t letters = LettersAt(text, at);
   if (!IsName(text.substr(at, letters), english)) letters = 0;
@@ -146,7 +183,7 @@ std::size_t NameAt(std::string_view text, std::size_t at, const std::string_view
 }
 
 std::size_t MonthAt(std::string_view text, std::size_t at, const std::optional<Locale>& locale) {
-  return NameAt(text, at, kMonths, locale, DateName::kMonth);
+  return NameAt(text, at, kMonthNames, locale, DateName::kMonth);
 }
 
 // A day, a month's name and a year: where the date ends, or 0.
@@ -155,7 +192,7 @@ std::size_t DayFirstDate(std::string_view text, std::size_t at, const std::optio
   if (day == 0) return 0;
   std::size_t i = at + day;
   char joint = ' ';
-  if (const std::size_t ordinal = OrdinalAt(text, i, NumberAt(text, at, day)); ordinal > 0) {
+  if (const std::size_t ordinal = OrdinalAt(text, at, day); ordinal > 0) {
     // "24th October 2024", "12th of July 2024": blanks, and "of" only
     // after an ordinal.
     i += ordinal;
@@ -202,10 +239,10 @@ std::size_t NamedDate(std::string_view text, std::size_t at, const std::optional
   const std::size_t day = DayAt(text, i);
   if (day == 0) return 0;
   i += day;
-  const std::size_t ordinal = OrdinalAt(text, i, NumberAt(text, i - day, day));
+  const std::size_t ordinal = OrdinalAt(text, i - day, day);
   // Syslog's, with no year: "Jun 14 15:16:01".
   const std::size_t blanks = SpacesAt(text, i);
-  if (ordinal == 0 && blanks > 0 && ClockFieldsAt(text, i + blanks) > 0) return i;
+  if (ordinal == 0 && blanks > 0 && ClockAt(text, i + blanks, 2)) return i;
   i += ordinal;
   if (i < text.size() && text[i] == ',') ++i;
   const std::size_t before_year = SpacesAt(text, i);
@@ -218,7 +255,7 @@ std::size_t NamedDate(std::string_view text, std::size_t at, const std::optional
 // A weekday, English or the locale's, and the comma or blanks after it:
 // their length, or 0.
 std::size_t WeekdayAt(std::string_view text, const std::optional<Locale>& locale) {
-  std::size_t i = NameAt(text, 0, kWeekdays, locale, DateName::kWeekday);
+  std::size_t i = NameAt(text, 0, kWeekdayNames, locale, DateName::kWeekday);
   if (i == 0) return 0;
   if (i < text.size() && text[i] == ',') ++i;
   const std::size_t spaces = SpacesAt(text, i);
@@ -237,7 +274,7 @@ DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& lo
       // Its digits run on into the time's unless T parts them, or a dash
       // before a clock, as logs write "20171223-22:15:29".
       if (text[date] == 'T' || text[date] == 't') return {date, date + 1, true};
-      if (text[date] == '-' && ClockFieldsAt(text, date + 1) > 0) return {date, date + 1, false};
+      if (text[date] == '-' && ClockAt(text, date + 1, 2)) return {date, date + 1, false};
       return {};
     }
     if (date == 0) date = NamedDate(text, 0, locale);
