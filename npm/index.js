@@ -9,6 +9,6 @@
 //   locales().find(({ tag }) => tag === 'ko')            // { tag: 'ko', name: 'Korean' }
 //   parseTime('20:05:30.5')                              // { hour: 20, minute: 5, second: 30, nanosecond: 500000000, offset: null }
 //   file.stream().pipeThrough(new ConvertStream({ csv: true, fields: [2] }))
-import { api } from './instance.js';
+import { api } from '#instance';
 
 export const { convert, convertMany, parseTime, profile, locales, ConvertStream, AmbrelonError, FilterMessage } = api;
