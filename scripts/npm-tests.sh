@@ -19,6 +19,15 @@ package=$PWD/build/wasm/npm
 (cd "$package" && tsc --noEmit --strict --target es2022 --module node16 --moduleResolution node16 --lib es2022,dom \
   test/typed.cts)
 
+# The package in web pages that vite, webpack and esbuild bundle with no
+# configuration, run in headless Chromium: the bundlers as the committed
+# lock file pins them, the package as the build packed it.
+(cd tests/bundlers && npm ci --no-audit --no-fund --loglevel=error)
+rm -rf tests/bundlers/node_modules/ambrelon
+mkdir tests/bundlers/node_modules/ambrelon
+tar -xzf build/wasm/ambrelon-*.tgz -C tests/bundlers/node_modules/ambrelon --strip-components=1
+node --test tests/bundlers/
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 awk -f bench/times.awk > "$work/times.txt"
