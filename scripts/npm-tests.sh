@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The npm package's tests in Node (node --test), from the package the wasm
 # preset assembles (and packs, which makes its CommonJS files), against the
-# native filter; its declarations under tsc --strict; then the package's stream on the benchmark's million
-# lines, byte for byte what the filter writes. The tests read the cases
-# every face shares from tests/faces; the collector is theirs to call
-# (--expose-gc), to see that streams left unfinished give their memory back.
-# Needs the native and the wasm presets built.
+# native filter; its declarations under tsc --strict; the package bundled
+# into web pages, in Chromium; then the package's stream on the
+# benchmark's million lines, byte for byte what the filter writes. The
+# tests read the cases every face shares from tests/faces; the collector is
+# theirs to call (--expose-gc), to see that streams left unfinished give
+# their memory back. Needs the native and the wasm presets built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export AMBRELON_CONVERT=$PWD/build/native/ambrelon-convert
