@@ -130,11 +130,6 @@ export class FilterMessage {
   toString(): string;
 }
 
-/**
- * ambrelon-convert as a stream of bytes: the filter's output for the same bytes and options.
- * A chunk of another kind errors the stream with a TypeError. The stream's memory in the module
- * is given back when it ends, errors or is cancelled, or when a stream left unfinished is collected.
- */
 /** A locale that locale and outputLocale take: its BCP 47 tag and its English name ("ko", "Korean"). */
 export interface LocaleName {
   readonly tag: string;
@@ -144,6 +139,11 @@ export interface LocaleName {
 /** Every locale the options take, in the order of their tags. */
 export function locales(): readonly LocaleName[];
 
+/**
+ * ambrelon-convert as a stream of bytes: the filter's output for the same bytes and options.
+ * A chunk of another kind errors the stream with a TypeError. The stream's memory in the module
+ * is given back when it ends, errors or is cancelled, or when a stream left unfinished is collected.
+ */
 export class ConvertStream extends TransformStream<Uint8Array | ArrayBuffer | string, Uint8Array> {
   constructor(options?: StreamOptions);
   /** The filter's messages, unless onMessage takes them. */
