@@ -243,7 +243,7 @@ export function makeApi(core) {
 
   // convertLines' output lines become strings through a cache of this
   // many, by a hash of their bytes: a column repeats its times.
-  const kCacheSlots = 1 << 18;
+  const kCacheSlots = 1 << 14;
   const kHashSeed = 0x811c9dc5 | 0;
 
   // Whether text is the ASCII bytes[from...] as long as it.
