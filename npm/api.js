@@ -242,8 +242,9 @@ export function makeApi(core) {
   }
 
   // convertLines' output lines become strings through a cache of this
-  // many, by a hash of their bytes: a column repeats its times.
-  const kCacheSlots = 1 << 14;
+  // many (a column repeats its times), each line's slot found from its
+  // first eight bytes, as two numbers, and a hash of the rest.
+  const kCacheBits = 14;
   const kHashSeed = 0x811c9dc5 | 0;
 
   // Whether text is the ASCII bytes[from...] as long as it.
@@ -270,11 +271,13 @@ export function makeApi(core) {
       given[name] = value;
     }
     const lines = new Array(values.length);
-    const cached = new Array(kCacheSlots);
-    const hashes = new Int32Array(kCacheSlots);
+    const cached = new Array(1 << kCacheBits);
+    const firsts = new Int32Array(2 << kCacheBits);  // each slot's first four bytes and next four
+    const rests = new Int32Array(1 << kCacheBits);  // the hash of the bytes after
+    const sizes = new Int32Array(1 << kCacheBits).fill(-1);
     let line = -1;  // the first line is empty, so that nothing the filter reads at the start is a text's
     let whole = true;
-    const answer = (bytes, from, to, hash, ascii) => {
+    const answer = (bytes, from, to, first, next, rest, ascii) => {
       const at = line++;
       if (at < 0 ? to !== from : at >= lines.length) whole = false;
       if (at < 0 || to === from || !whole) return;
@@ -282,46 +285,49 @@ export function makeApi(core) {
         lines[at] = decoder.decode(bytes.subarray(from, to));
         return;
       }
-      const slot = hash & (kCacheSlots - 1);
-      const known = cached[slot];
-      if (known !== undefined && hashes[slot] === hash && known.length === to - from && sameBytes(known, bytes, from)) {
-        lines[at] = known;
+      const size = to - from;
+      const slot = Math.imul(first ^ Math.imul(next, 0x9e3779b1) ^ rest ^ size, 0x85ebca6b) >>> (32 - kCacheBits);
+      // Up to eight bytes, the two numbers are the line; past them, its bytes are compared.
+      if (sizes[slot] === size && firsts[2 * slot] === first && firsts[2 * slot + 1] === next && rests[slot] === rest &&
+          (size <= 8 || sameBytes(cached[slot], bytes, from))) {
+        lines[at] = cached[slot];
         return;
       }
       const text = decoder.decode(bytes.subarray(from, to));
       cached[slot] = text;
-      hashes[slot] = hash;
+      sizes[slot] = size;
+      firsts[2 * slot] = first;
+      firsts[2 * slot + 1] = next;
+      rests[slot] = rest;
       lines[at] = text;
     };
-    let carry = null;  // the start of a line an earlier part of the output ended in
-    const output = (bytes) => {
-      let from = 0;
-      if (carry !== null) {
-        const end = bytes.indexOf(10);
-        carry = Core.join([carry, end < 0 ? bytes : bytes.subarray(0, end)]);
-        if (end < 0) return;
-        const joined = carry;
-        carry = null;
-        let hash = kHashSeed;
-        for (const byte of joined) hash = Math.imul(hash ^ byte, 16777619);
-        answer(joined, 0, joined.length, hash, joined.every((byte) => byte < 0x80));
-        from = end + 1;
-      }
-      let hash = kHashSeed;
+    // Answers each line of bytes from from on.
+    const scan = (bytes, from) => {
+      let first = 0;
+      let next = 0;
+      let rest = kHashSeed;
       let seen = 0;
       for (let at = from; at < bytes.length; ++at) {
         const byte = bytes[at];
         if (byte !== 10) {
-          hash = Math.imul(hash ^ byte, 16777619);
+          const size = at - from;
+          if (size < 4) first |= byte << (size << 3);
+          else if (size < 8) next |= byte << ((size - 4) << 3);
+          else rest = Math.imul(rest ^ byte, 16777619);
           seen |= byte;
           continue;
         }
-        answer(bytes, from, at, hash, seen < 0x80);
+        answer(bytes, from, at, first, next, rest, seen < 0x80);
         from = at + 1;
-        hash = kHashSeed;
-        seen = 0;
+        first = next = seen = 0;
+        rest = kHashSeed;
       }
-      if (from < bytes.length) carry = bytes.slice(from);
+    };
+    // The filter writes whole records; output that ends otherwise is not
+    // read, and the column answers every text.
+    const output = (bytes) => {
+      if (bytes.length > 0 && bytes[bytes.length - 1] !== 10) whole = false;
+      if (whole) scan(bytes, 0);
     };
     let run;
     try {
@@ -352,8 +358,8 @@ export function makeApi(core) {
             continue;
           }
           let size = 0;
-          for (let code; size < value.length; ++size) {
-            code = value.charCodeAt(size);
+          for (; size < value.length; ++size) {
+            const code = value.charCodeAt(size);
             if (code > 0x7f || code === 10 || code === 13 || code === 0) break;
             into[at + size] = code;
           }
@@ -369,7 +375,7 @@ export function makeApi(core) {
     } finally {
       run.drop();
     }
-    return whole && carry === null && line === lines.length ? lines : null;
+    return whole && line === lines.length ? lines : null;
   }
 
   function convert(text, options = {}) {

@@ -4,6 +4,7 @@
 // every way an unreadable text may go, and texts no line holds as one.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -11,6 +12,7 @@ import { inspect, isDeepStrictEqual } from 'node:util';
 
 import { convert, convertMany } from '../index.js';
 
+const filter = process.env.AMBRELON_CONVERT ?? fileURLToPath(new URL('../../../native/ambrelon-convert', import.meta.url));
 const folder = process.env.AMBRELON_CASES ?? fileURLToPath(new URL('../../../../tests/faces/', import.meta.url));
 
 function rows(name) {
@@ -99,14 +101,16 @@ test('convertMany throws for the first unreadable text, as convert would', () =>
   }
 });
 
-test('convertMany keeps the order across the parts its texts go in', () => {
+test('convertMany keeps the order across the parts its texts go in, as the native filter writes them', () => {
   // More than a part of input and of output, with texts of every size.
   const below = random(11);
   const texts = Array.from({ length: 300000 }, (_, i) => (i % 1000 === 0 ? '8 XYZ' : `${1 + below(12)}:${String(below(60)).padStart(2, '0')} ${below(2) ? 'pm' : 'am'}${' '.repeat(below(3))}`));
   const many = convertMany(texts, { format: '%H:%M' });
-  texts.forEach((text, i) => {
-    if (i % 1000 === 0 || i % 997 === 0) assert.deepEqual(many[i], convert(text, { format: '%H:%M' }), `${i}`);
-  });
+  // The native filter's lines, an empty one for an unreadable text.
+  const native = spawnSync(filter, ['-f', '%H:%M', '-j', '1'], { input: `${texts.join('\n')}\n`, encoding: 'utf8', maxBuffer: 1 << 26 });
+  const expected = native.stdout.split('\n').slice(0, -1).map((line) => (line === '' ? null : line));
+  assert.equal(expected.length, texts.length);
+  const differ = many.findIndex((value, i) => value !== expected[i]);
+  assert.equal(differ, -1, `at ${differ}: ${many[differ]}, not ${expected[differ]}`);
   assert.equal(many.filter((value) => value === null).length, 300);
-  assert.ok(many.every((value, i) => value === null || /^\d\d:\d\d$/.test(value)), 'every other one converted');
 });
