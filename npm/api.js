@@ -275,7 +275,10 @@ export function makeApi(core) {
     const firsts = new Int32Array(2 << kCacheBits);  // each slot's first four bytes and next four
     const rests = new Int32Array(1 << kCacheBits);  // the hash of the bytes after
     const sizes = new Int32Array(1 << kCacheBits).fill(-1);
-    let line = -1;  // the first line is empty, so that nothing the filter reads at the start is a text's
+    // An empty line first: nothing the filter reads at the start is a
+    // text's, and a reading that writes an empty line's time (the program's
+    // own) leaves every text to the column.
+    let line = -1;
     let whole = true;
     const answer = (bytes, from, to, first, next, rest, ascii) => {
       const at = line++;
