@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "field_run.h"
+#include "word_after.h"
 
 namespace ambrelon_convert {
 
@@ -114,38 +114,6 @@ bool BasicFieldConverter<Sink>::SelectByHeader(const Record& header) {
   return false;
 }
 
-namespace {
-
-// Text before a converted field is written in place up to this size;
-// longer text goes through Output::Append.
-constexpr std::size_t kInPlace = std::size_t(1) << 14;
-
-char* Put(char* out, std::string_view text) {
-  // An empty view may have no data at all, which memcpy must not see.
-  if (!text.empty()) std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-}  // namespace
-
-template <FieldSink Sink>
-typename BasicFieldConverter<Sink>::After BasicFieldConverter<Sink>::WordAfter(std::string_view time, std::string_view word) const {
-  switch (ambrelon::ReadWordAfterTime(word, read_options_)) {
-    case ambrelon::WordAfterTime::kDayPeriod:
-      return After::kJoins;
-    case ambrelon::WordAfterTime::kLetter: {
-      // The program's own rule takes a and p for am and pm, and never
-      // refuses a time it can guess.
-      if (read_options_.reading == ambrelon::Reading::kProgram) return After::kJoins;
-      const std::optional<ambrelon::TimeOfDay> alone = ambrelon::ParseTime(time, read_options_);
-      return alone && alone->hour() >= 1 && alone->hour() <= 12 ? After::kRefuses : After::kStays;
-    }
-    case ambrelon::WordAfterTime::kOther:
-      break;
-  }
-  return After::kStays;
-}
-
 template <FieldSink Sink>
 void BasicFieldConverter<Sink>::ConvertRecord(const Record& record) {
   FieldCursor cursor(record.text, settings_.syntax);
@@ -154,48 +122,26 @@ void BasicFieldConverter<Sink>::ConvertRecord(const Record& record) {
   for (Field field; selection_.ChosenAfter(number) && cursor.Next(field);) {
     if (!selection_.Chosen(++number)) continue;
     const std::size_t time_number = number;
-    std::string_view content = FieldContent(field, scratch_);
-    std::string_view raw = field.raw;
-    bool lone_letter = false;
+    TimeAndWord time{FieldContent(field, scratch_), field.raw};
     // Split at blanks, "9:05 pm" is two fields, or more where blanks run
     // together: read them as one time.
     if (settings_.syntax.delimiter == ' ') {
-      FieldCursor ahead = cursor;
-      Field next;
-      std::size_t skipped = 1;
-      while (ahead.Next(next) && next.raw.empty() && !next.quoted) ++skipped;
-      std::string next_scratch;
-      const std::string_view word = FieldContent(next, next_scratch);  // empty when no field is left
-      const After after = word.empty() ? After::kStays : WordAfter(content, word);
-      if (after != After::kStays) {
-        joined_.assign(content).append(" ").append(word);
-        content = joined_;
-      }
-      if (after == After::kJoins) {
-        raw = std::string_view(field.raw.data(), std::size_t(next.raw.data() + next.raw.size() - field.raw.data()));
-        cursor = ahead;
-        number += skipped;
-      }
-      lone_letter = after == After::kRefuses;
+      time = JoinWordAfter(cursor, field, time.content, read_options_, joined_);
+      number += time.fields;
     }
-    std::string_view before(written, std::size_t(raw.data() - written));
-    if (before.size() > kInPlace) {
-      output_.Append(before);
-      before = {};
-    }
-    written = raw.data() + raw.size();
-    char* const out = Put(output_.Reserve(before.size() + TimeText::kCapacity + 2), before);
-    output_.Commit(lone_letter ? sink_.Refuse(out, field, content, raw, time_number, record.line,
+    // Room for a quoted time after the text before it.
+    char* const out =
+        output_.ReserveAfter(std::string_view(written, std::size_t(time.raw.data() - written)), TimeText::kCapacity + 2);
+    written = time.raw.data() + time.raw.size();
+    output_.Commit(time.refused ? sink_.Refuse(out, field, time.content, time.raw, time_number, record.line,
                                               ambrelon::Unreadable::kLoneLetter)
-                               : sink_.Take(out, field, content, raw, time_number, record));
+                               : sink_.Take(out, field, time.content, time.raw, time_number, record));
   }
   const std::string_view after(written, std::size_t(record.text.data() + record.text.size() - written));
-  if (after.size() > kInPlace) {
-    output_.Append(after);
-    output_.Append(record.end);
-  } else {
-    output_.Commit(Put(Put(output_.Reserve(after.size() + record.end.size()), after), record.end));
-  }
+  char* const out = output_.ReserveAfter(after, record.end.size());
+  // An empty end may have no data at all, which memcpy must not see.
+  if (!record.end.empty()) std::memcpy(out, record.end.data(), record.end.size());
+  output_.Commit(out + record.end.size());
 
   if (number + 1 < selection_.Numbers()) WithoutFields(number, record.line);
 }
@@ -293,9 +239,7 @@ char* FieldConversion::UnclosedField(char* out, const Field& field, std::size_t 
   const std::size_t opened = record.line + std::size_t(std::count(record.text.data(), field.raw.data(), '\n'));
   diagnostics_.Converted();
   diagnostics_.Unreadable(name_, opened, message::UnclosedQuote(number));
-  output_.Commit(out);
-  output_.Append(field.raw);
-  return output_.Reserve(0);
+  return output_.AppendAt(out, field.raw);
 }
 
 char* FieldConversion::Refuse(char* out, const Field& field, std::string_view shown, std::string_view raw,
@@ -304,9 +248,7 @@ char* FieldConversion::Refuse(char* out, const Field& field, std::string_view sh
   Unreadable(shown, number, line, why);
   if (!settings_.keep) return quoting_.Finish(out, field.quoted, 0);
   // The field as it came, which may be longer than the room for a time.
-  output_.Commit(out);
-  output_.Append(raw);
-  return output_.Reserve(0);
+  return output_.AppendAt(out, raw);
 }
 
 void FieldConversion::Unreadable(std::string_view content, std::size_t number, std::size_t line,

@@ -118,12 +118,6 @@ class BasicFieldConverter {
  private:
   bool SelectByHeader(const Record& header);
   void ConvertRecord(const Record& record);
-  // What a word after a time does with it, in fields split at blanks: a
-  // day period joins it; a lone a or p, which may be a word of its own,
-  // stays text, and makes a time it could turn (an hour of 1 to 12)
-  // unreadable.
-  enum class After : unsigned char { kStays, kJoins, kRefuses };
-  After WordAfter(std::string_view time, std::string_view word) const;
   [[gnu::cold]] [[gnu::noinline]] void WithoutFields(std::size_t fields, std::size_t line);
   // A record of a run that the run's loop leaves to the general way; out
   // of that loop's way.

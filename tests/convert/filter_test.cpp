@@ -1,8 +1,9 @@
 // The filter's parts on their own, in memory: the field list and the
 // fields it chooses, CSV's quotes against Python's csv module, the fast
-// record loop against the general way on the same records, the profile's
-// sink against a profile told the times by hand, and the words every
-// face shares for an unreadable time.
+// record loop against the general way on the same records, the word after
+// a time in fields split at blanks, the profile's sink against a profile
+// told the times by hand, and the words every face shares for an
+// unreadable time.
 #include <gtest/gtest.h>
 
 #include <ambrelon/pattern.h>
@@ -24,6 +25,7 @@
 #include "output.h"
 #include "profile.h"
 #include "record_reader.h"
+#include "word_after.h"
 
 namespace ambrelon_convert {
 namespace {
@@ -278,6 +280,48 @@ TEST(LineRun, WritesAndSaysWhatTheGeneralWayDoes) {
     EXPECT_EQ(fast.messages, general.messages) << testing::PrintToString(input);
     EXPECT_EQ(fast.counts.times, general.counts.times);
     EXPECT_EQ(fast.counts.unreadable, general.counts.unreadable);
+  }
+}
+
+TEST(WordAfter, JoinsADayPeriodAndRefusesALoneLetter) {
+  struct Case {
+    std::string_view record;  // its second field a time
+    ambrelon::Reading reading;
+    std::string_view content, raw;
+    std::size_t fields;
+    bool refused;
+    std::string_view next;  // the field the cursor gives next
+  };
+  using ambrelon::Reading;
+  const Case cases[] = {
+      {"bob 9:05 pm logout", Reading::kSafe, "9:05 pm", "9:05 pm", 1, false, "logout"},
+      {"bob 9:05  P.M. logout", Reading::kSafe, "9:05 P.M.", "9:05  P.M.", 2, false, "logout"},
+      {"bob 9:05 logout", Reading::kSafe, "9:05", "9:05", 0, false, "logout"},
+      {"bob 9:05", Reading::kSafe, "9:05", "9:05", 0, false, ""},
+      {"bob 9:05 ", Reading::kSafe, "9:05", "9:05", 0, false, ""},
+      // A lone letter after an hour it could turn refuses the time, and
+      // stays a field of its own.
+      {"x 09:00:55 p", Reading::kSafe, "09:00:55 p", "09:00:55", 0, true, "p"},
+      {"x 12:00 a b", Reading::kSafe, "12:00 a", "12:00", 0, true, "a"},
+      {"x 21:00 p", Reading::kSafe, "21:00", "21:00", 0, false, "p"},
+      {"x 0:30 a", Reading::kSafe, "0:30", "0:30", 0, false, "a"},
+      // The program's own reading takes it for am or pm.
+      {"x 09:00:55 p", Reading::kProgram, "09:00:55 p", "09:00:55 p", 1, false, ""},
+  };
+  for (const Case& c : cases) {
+    FieldCursor cursor(c.record, RecordSyntax{' ', false});
+    Field field;
+    ASSERT_TRUE(cursor.Next(field) && cursor.Next(field)) << c.record;
+    ambrelon::ReadOptions options;
+    options.reading = c.reading;
+    std::string joined;
+    const TimeAndWord time = JoinWordAfter(cursor, field, field.raw, options, joined);
+    EXPECT_EQ(time.content, c.content) << c.record;
+    EXPECT_EQ(time.raw, c.raw) << c.record;
+    EXPECT_EQ(time.fields, c.fields) << c.record;
+    EXPECT_EQ(time.refused, c.refused) << c.record;
+    Field next;
+    EXPECT_EQ(cursor.Next(next) ? next.raw : "", c.next) << c.record;
   }
 }
 
