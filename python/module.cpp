@@ -848,14 +848,14 @@ struct Failure {
                         faces::Reason(text, read, failure.why, faces::Face::kPython) + ")");
 }
 
-// The column in capsule through convert_block, a block at a time without
-// the GIL, into columns with room for text_bytes a result (none: values):
-// convert_block(texts, first, end, made) appends a result for each element
-// from first to end, or stops at one that fails and returns it. A stream
-// of the results: of value_format, or for texts as TextFormat says.
-template <class ConvertBlock>
-py::object EachArrowBlock(py::handle capsule, const Where& where, const ReadOptions& read, std::size_t text_bytes,
-                          const char* value_format, ConvertBlock convert_block) {
+// The column in capsule, a block at a time without the GIL, into columns
+// with room for text_bytes a result (none: values): a null stays null, and
+// convert_text(text, made) appends the result of each other text, or
+// returns why it fails, which ends the call. A stream of the results: of
+// value_format, or for texts as TextFormat says.
+template <class ConvertText>
+py::object EachArrowText(py::handle capsule, const Where& where, const ReadOptions& read, std::size_t text_bytes,
+                         const char* value_format, ConvertText convert_text) {
   ArrowIn in(capsule);
   ArrowChunks chunks(in.stream());
   const TextColumn::Layout layout = TextColumn::LayoutFor(chunks.format());
@@ -871,7 +871,20 @@ py::object EachArrowBlock(py::handle capsule, const Where& where, const ReadOpti
       std::optional<Failure> failure;
       {
         py::gil_scoped_release unlocked;
-        failure = convert_block(texts, first, end, column);
+        // A copy of the column's pointers, which the compiler keeps at hand
+        // while results are written.
+        const TextColumn block = texts;
+        for (std::size_t i = first; i < end; ++i) {
+          if (!block.IsValid(i)) {
+            column.AppendNull(value_format == nullptr);
+            continue;
+          }
+          if (std::optional<Failure> failed = convert_text(block.Text(i), column)) [[unlikely]] {
+            failure = failed;
+            failure->index = i;
+            break;
+          }
+        }
       }
       if (failure) RaiseArrow(texts.Text(failure->index), where, position + failure->index, read, *failure);
       first = end;
@@ -887,30 +900,24 @@ py::object ConvertArrow(py::handle capsule, py::handle given, const Where& where
   const Options options(given, faces::Use::kText);
   const Errors errors = options.settings.errors;
   const TimeConverter converter = options.settings.format.Converter(options.read);
-  return EachArrowBlock(capsule, where, options.read, 16, nullptr,
-                        [&](TextColumn texts, std::size_t first, std::size_t end,
-                            ResultColumn& column) -> std::optional<Failure> {
-    for (std::size_t i = first; i < end; ++i) {
-      if (!texts.IsValid(i)) {
-        column.AppendNull(true);
-        continue;
-      }
-      const std::string_view text = texts.Text(i);
-      char* const space = column.TextSpace(TimeText::kCapacity);
-      ConvertToResult r{ConvertStatus::kUnreadable, space, 0, Unreadable::kTooLong};
-      if (text.size() <= faces::kLongestText) r = converter.ConvertTo(space, TimeText::kCapacity, text);
-      if (r.status == ConvertStatus::kConverted) {
-        column.AppendWritten(std::size_t(r.out - space));
-      } else if (r.status == ConvertStatus::kUnreadable && errors == Errors::kRaise) {
-        return Failure{i, r.why};
-      } else if (r.status == ConvertStatus::kUnreadable && errors == Errors::kIgnore) {
-        column.AppendText(text);
-      } else {
-        column.AppendNull(true);
-      }
-    }
-    return std::nullopt;
-  });
+  return EachArrowText(capsule, where, options.read, 16, nullptr,
+                       [&](std::string_view text, ResultColumn& column) -> std::optional<Failure> {
+                         char* const space = column.TextSpace(TimeText::kCapacity);
+                         ConvertToResult r{ConvertStatus::kUnreadable, space, 0, Unreadable::kTooLong};
+                         if (text.size() <= faces::kLongestText) {
+                           r = converter.ConvertTo(space, TimeText::kCapacity, text);
+                         }
+                         if (r.status == ConvertStatus::kConverted) {
+                           column.AppendWritten(std::size_t(r.out - space));
+                         } else if (r.status == ConvertStatus::kUnreadable && errors == Errors::kRaise) {
+                           return Failure{0, r.why};
+                         } else if (r.status == ConvertStatus::kUnreadable && errors == Errors::kIgnore) {
+                           column.AppendText(text);
+                         } else {
+                           column.AppendNull(true);
+                         }
+                         return std::nullopt;
+                       });
 }
 
 // Nanoseconds since midnight of every text: a stream of durations ("tDn"),
@@ -918,49 +925,34 @@ py::object ConvertArrow(py::handle capsule, py::handle given, const Where& where
 py::object SinceMidnightArrow(py::handle capsule, py::handle given, const Where& where, bool time_of_day) {
   const Options options(given, faces::Use::kValue);
   const bool raise = options.settings.errors == Errors::kRaise;
-  return EachArrowBlock(capsule, where, options.read, 0, time_of_day ? "ttn" : "tDn",
-                        [&](TextColumn texts, std::size_t first, std::size_t end,
-                            ResultColumn& column) -> std::optional<Failure> {
-    for (std::size_t i = first; i < end; ++i) {
-      if (!texts.IsValid(i)) {
-        column.AppendNull(false);
-        continue;
-      }
-      const TimeReading read = ReadWithin(texts.Text(i), options.read);
-      if (read.time && !(time_of_day && read.time->IsEndOfDay())) {
-        column.AppendValue(read.time->ToDuration().count());
-        continue;
-      }
-      if (raise && read.time) return Failure{i, Unreadable::kNotATime, true};
-      if (raise && !read.blank) return Failure{i, read.why};
-      column.AppendNull(false);
-    }
-    return std::nullopt;
-  });
+  return EachArrowText(capsule, where, options.read, 0, time_of_day ? "ttn" : "tDn",
+                       [&](std::string_view text, ResultColumn& column) -> std::optional<Failure> {
+                         const TimeReading read = ReadWithin(text, options.read);
+                         if (read.time && !(time_of_day && read.time->IsEndOfDay())) {
+                           column.AppendValue(read.time->ToDuration().count());
+                           return std::nullopt;
+                         }
+                         if (raise && read.time) return Failure{0, Unreadable::kNotATime, true};
+                         if (raise && !read.blank) return Failure{0, read.why};
+                         column.AppendNull(false);
+                         return std::nullopt;
+                       });
 }
 
 // Why each text is no time: a stream of strings, null where a text is a
 // time, blank or missing.
 py::object WhyArrow(py::handle capsule, py::handle given) {
   const Options options(given, faces::Use::kZoned);
-  return EachArrowBlock(capsule, Where{}, options.read, 32, nullptr,
-                        [&](TextColumn texts, std::size_t first, std::size_t end,
-                            ResultColumn& column) -> std::optional<Failure> {
-    for (std::size_t i = first; i < end; ++i) {
-      if (!texts.IsValid(i)) {
-        column.AppendNull(true);
-        continue;
-      }
-      const std::string_view text = texts.Text(i);
-      const TimeReading read = ReadWithin(text, options.read);
-      if (read.time || read.blank) {
-        column.AppendNull(true);
-      } else {
-        column.AppendText(faces::Reason(text, options.read, read.why, options.face));
-      }
-    }
-    return std::nullopt;
-  });
+  return EachArrowText(capsule, Where{}, options.read, 32, nullptr,
+                       [&](std::string_view text, ResultColumn& column) -> std::optional<Failure> {
+                         const TimeReading read = ReadWithin(text, options.read);
+                         if (read.time || read.blank) {
+                           column.AppendNull(true);
+                         } else {
+                           column.AppendText(faces::Reason(text, options.read, read.why, options.face));
+                         }
+                         return std::nullopt;
+                       });
 }
 
 // The forms of a column's texts: (form, count, first position) for each,
