@@ -41,12 +41,16 @@ function encodingOf(head) {
 }
 
 // A file's bytes as UTF-8, a part at a time: take(bytes) gives the UTF-8
-// of what is whole so far, its CR and LF swapped if swap. A UTF-16 mark is
-// kept, as U+FEFF, which the filter copies as a UTF-8 mark and fromUtf8
-// writes back as it came.
+// of what is whole so far, end() of what is left, with CR and LF swapped
+// if swap; either throws an Undecodable where the bytes are not of the
+// encoding. A UTF-16 mark is kept, as U+FEFF, which the filter copies as
+// a UTF-8 mark and fromUtf8 writes back as it came.
+class Undecodable extends Error {}
+
 function toUtf8(encoding, swap) {
-  const { take } = utf8Of(encoding);
-  return { take: swap ? (bytes) => swapLineEnds(take(bytes)) : take };
+  const { take, end = () => new Uint8Array(0) } = utf8Of(encoding);
+  const swapped = swap ? swapLineEnds : (bytes) => bytes;
+  return { take: (bytes) => swapped(take(bytes)), end: () => swapped(end()) };
 }
 
 function utf8Of(encoding) {
@@ -69,12 +73,21 @@ function utf8Of(encoding) {
     };
   }
   const decoder = new TextDecoder(encoding, { fatal: true, ignoreBOM: true });
-  return { take: (bytes) => encoder.encode(decoder.decode(bytes, { stream: true })) };
+  const decoded = (bytes, stream) => {
+    try {
+      return encoder.encode(decoder.decode(bytes, { stream }));
+    } catch {
+      throw new Undecodable(`not ${kEncodings[encoding]}`);
+    }
+  };
+  return { take: (bytes) => decoded(bytes, true), end: () => decoded(new Uint8Array(0), false) };
 }
 
 // UTF-8 back to an encoding, a part at a time, its CR and LF swapped back
-// if swap: take(bytes) gives the encoded bytes of what is whole so far, or throws an Unencodable with
-// the first character the encoding has no bytes for and its line.
+// if swap: take(bytes) gives the encoded bytes of what is whole so far
+// (the filter writes whole characters: nothing is left at its end), or
+// throws an Unencodable with the first character the encoding has no
+// bytes for and its line.
 class Unencodable extends Error {
   constructor(character, line) {
     super(`line ${line}: "${character}"`);

@@ -439,6 +439,10 @@ function convert() {
     if (!data.done) return;
     worker.terminate();
     link('problems', [kProblemsHeader, ...state.rows], 'unreadable.csv', 'text/csv');
+    if (data.undecodable) {
+      finish(`Not converted: ${state.name} is not all ${kEncodings[state.encoding]}. Choose its encoding.`);
+      return;
+    }
     if (data.unencodable) {
       const { character, line } = data.unencodable;
       finish(`Not converted: line ${line} would hold "${character}", which ${kEncodings[state.encoding]} cannot hold.` +

@@ -48,10 +48,12 @@ self.onmessage = async (event) => {
       run.take(into.take(new Uint8Array(reader.readAsArrayBuffer(file.slice(at, at + kSlice)))));
       send({ progress: Math.min(1, (at + kSlice) / file.size) });
     }
+    run.take(into.end());
     send({ done: true, status: run.end() });
   } catch (error) {
-    if (!(error instanceof Unencodable)) throw error;
+    if (!(error instanceof Unencodable || error instanceof Undecodable)) throw error;
     output = [];
-    send({ done: true, status: 2, unencodable: { character: error.character, line: error.line } });
+    const unencodable = error instanceof Unencodable ? { character: error.character, line: error.line } : null;
+    send({ done: true, status: 2, unencodable, undecodable: error instanceof Undecodable });
   }
 };

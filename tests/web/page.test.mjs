@@ -7,7 +7,11 @@
 // refused option named beside it; names for every control and a run by
 // keyboard alone; a phone's width; 240 MB with the heap flat, and a
 // cancelled run; 256 MB of unreadable cells with the heap under 64 MB;
-// and the program's corner against the program.
+// the program's corner against the program; files in UTF-16, Windows-1252
+// and Latin-1 or with lines at CR alone back in their own bytes, and a
+// text their encoding cannot hold named; the list of unreadable cells
+// read by Python's csv module; the format by example; a dropped fraction
+// said; hidden things hidden and placeholders whole.
 // Paths: AMBRELON_PAGE (the built page), AMBRELON_CONVERT (the filter),
 // AMBRELON_PROGRAM (the Linux program), AMBRELON_SCREENSHOTS (a folder).
 import { test, before, after } from 'node:test';
@@ -528,7 +532,7 @@ test('a file not in UTF-8, or with lines at CR alone, converts and comes back in
   }
 });
 
-test("a converted text the file's encoding cannot hold is named, not replaced", async () => {
+test("a converted text the file's encoding cannot hold is named, not replaced, as is a file not in its encoding", async () => {
   const bytes = Buffer.from('8:05 pm\n9:15 am\n', 'latin1');
   const { page } = await opened('korean.txt', Buffer.concat([Buffer.from([0xe5, 0x0a]), bytes]));
   await page.select('#encoding', 'latin1');
@@ -544,6 +548,14 @@ test("a converted text the file's encoding cannot hold is named, not replaced", 
   assert.ok(status.includes(`line 2 would hold "${word[0]}"`) && status.includes('Latin-1'), status);
   assert.equal(await page.$eval('#download', (link) => link.hidden), true);
   await page.close();
+  // A UTF-16 file that ends in half a character is said to be no UTF-16, and not converted.
+  const half = await opened('half.txt', Buffer.concat([Buffer.from('\ufeff8:05 pm\n', 'utf16le'), Buffer.of(0x41)]));
+  await half.page.click('#convert');
+  await half.page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Not converted'));
+  assert.equal(await half.page.$eval('#status', (shown) => shown.textContent),
+    'Not converted: half.txt is not all UTF-16 LE. Choose its encoding.');
+  assert.equal(await half.page.$eval('#download', (link) => link.hidden), true);
+  await half.page.close();
 });
 
 test('the list of unreadable cells holds each text as it came', async () => {
