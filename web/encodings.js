@@ -55,20 +55,16 @@ function toUtf8(encoding, swap) {
 
 function utf8Of(encoding) {
   if (encoding === 'utf-8') return { take: (bytes) => bytes };
+  // Latin-1's bytes are the first 256 code points; TextDecoder reads the
+  // name as Windows-1252.
   if (encoding === 'latin1') {
     return {
       take(bytes) {
-        const out = new Uint8Array(2 * bytes.length);
-        let at = 0;
-        for (const byte of bytes) {
-          if (byte < 0x80) {
-            out[at++] = byte;
-          } else {
-            out[at++] = 0xc0 | (byte >> 6);
-            out[at++] = 0x80 | (byte & 0x3f);
-          }
+        let text = '';
+        for (let at = 0; at < bytes.length; at += 1 << 13) {
+          text += String.fromCharCode.apply(null, bytes.subarray(at, at + (1 << 13)));
         }
-        return out.subarray(0, at);
+        return encoder.encode(text);
       },
     };
   }

@@ -483,7 +483,7 @@ test("the program's corner shows the message the program shows", async () => {
 // bytes re-encoded by Debian's Python: from one of its codecs to another.
 function recoded(bytes, from, to) {
   const script = 'import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode(sys.argv[1]).encode(sys.argv[2]))';
-  const run = spawnSync('/usr/bin/python3', ['-c', script, from, to], { input: bytes });
+  const run = spawnSync('/usr/bin/python3', ['-c', script, from, to], { input: bytes, maxBuffer: 1 << 28 });
   assert.equal(run.status, 0, run.stderr.toString());
   return run.stdout;
 }
@@ -503,6 +503,10 @@ test('a file not in UTF-8, or with lines at CR alone, converts and comes back in
     ['unicode-be.txt', unicodeText, 'utf-16-be', 'utf-16be', false, ['--header', '--field=2', '--keep']],
     ['cr.txt', '8:00 pm\r8 XYZ\r20:05\r\r', 'utf-8', 'utf-8', true, []],
     ['cr-latin1.txt', '8:49\u00a0pm\r8 XYZ\rå\r', 'latin-1', 'latin1', true, []],
+    // Some MB, read and written in parts that end inside characters.
+    ['big-le.txt', '\ufeff' + Array.from({ length: 60000 }, (_, i) =>
+      `${i % 3 ? '오후 ' : ''}${(i % 12) + 1}:${String(i % 60).padStart(2, '0')}\t😀 ${i}\r\n`).join(''),
+    'utf-16-le', 'utf-16le', false, ['--field=1', '--keep']],
   ];
   for (const [name, text, codec, encoding, crOnly, args] of cases) {
     const bytes = recoded(Buffer.from(text), 'utf-8', codec);
@@ -520,13 +524,15 @@ test('a file not in UTF-8, or with lines at CR alone, converts and comes back in
     }
     const output = await convertAndDownload(page, downloads, name);
     const utf8 = recoded(bytes, codec, 'utf-8');
-    const expected = spawnSync(filter, ['-j', '1', ...args], { input: crOnly ? swapped(utf8) : utf8 });
+    const expected = spawnSync(filter, ['-j', '1', ...args], { input: crOnly ? swapped(utf8) : utf8,
+      maxBuffer: 1 << 28 });
     const back = recoded(crOnly ? swapped(expected.stdout) : expected.stdout, 'utf-8', codec);
     assert.deepEqual(output, back, name);
     assert.notDeepEqual(output, bytes, `${name}: something was converted`);
     await page.click('#problems');
-    assert.equal((await downloaded(downloads, 'unreadable.csv')).toString().split('\r\n').length - 2,
-      expected.stderr.toString().split('\n').length - 2, `${name}: the unreadable cells listed`);
+    const listed = (await downloaded(downloads, 'unreadable.csv')).toString().split('\r\n').slice(1, -1);
+    assert.equal(listed.length, expected.stderr.toString().split('\n').filter((line) => / unreadable time /.test(line)).length,
+      `${name}: the unreadable cells listed`);
     rmSync(file);
     await page.close();
   }
