@@ -26,8 +26,8 @@ const k1252High = [
 ];
 const k1252Bytes = new Map(k1252High.map((code, i) => [code, 0x80 + i]));
 
-// The encoding a file's first bytes say, by its byte-order mark, or that
-// they are not UTF-8 (null when they are, or may be).
+// The encoding a file's first bytes say: UTF-16 by its byte-order mark,
+// UTF-8 when they may be, else Windows-1252 (a choice, as is Latin-1).
 function encodingOf(head) {
   if (head[0] === 0xff && head[1] === 0xfe) return 'utf-16le';
   if (head[0] === 0xfe && head[1] === 0xff) return 'utf-16be';

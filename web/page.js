@@ -24,13 +24,13 @@ const kForms = [
 const kExample = '8:05:30.25 pm';
 
 const $ = (id) => document.getElementById(id);
-// A run's results: the converted file's parts, the rows of the list of
-// unreadable cells, as Blobs, and their count.
-// The input's encoding, and swap whether its lines end at CR alone
-// (encodings.js), as open found them or the encoding chosen.
+// The input as opened (source) and as read: its encoding, and swap
+// whether its lines end at CR alone (encodings.js). A run's results: the
+// converted file's parts, the rows of the list of unreadable cells, as
+// Blobs, and their count.
 const state = {
-  source: null, input: null, name: 'pasted.txt', head: new Uint8Array(0), encoding: 'utf-8', swap: false, worker: null, refused: false,
-  parts: [], rows: [], count: 0,
+  source: null, input: null, name: 'pasted.txt', head: new Uint8Array(0), encoding: 'utf-8', swap: false,
+  worker: null, refused: false, parts: [], rows: [], count: 0,
 };
 let api = null;
 let wasm = null;
@@ -290,6 +290,7 @@ async function open(input, name, chosen = null) {
     head = toUtf8(state.encoding, false).take(raw);
   } catch {
     state.input = null;
+    state.head = new Uint8Array(0);
     $('input-name').textContent = `${name} is not ${kEncodings[state.encoding]}: choose its encoding.`;
     changed({ columns: true });
     return;
@@ -381,7 +382,8 @@ function clearResults() {
 function droppedFraction() {
   const given = Object.fromEntries(formOptions().map(([, name, value]) => [name, value]));
   // The format drops fractions when a time with one and without it are written alike.
-  const writes = (text) => api.convert(text, { format: given.format, fraction: given.fraction, outputLocale: given.outputLocale });
+  const { format, fraction, outputLocale } = given;
+  const writes = (text) => api.convert(text, { format, fraction, outputLocale });
   const whole = writes('8:05:07');
   if (whole === null || writes('8:05:07.999999999') !== whole) return null;
   const reading = { reading: given.reading, separator: given.separator, zone: given.zone, date: given.date,
@@ -453,7 +455,12 @@ function convert() {
     $('progress').value = 1;
     const done = [`Done: ${state.count} unreadable ${state.count === 1 ? 'cell' : 'cells'}.`];
     if (data.status === 2) done.push(...notes);
-    const dropped = droppedFraction();
+    let dropped = null;
+    try {
+      dropped = droppedFraction();
+    } catch {
+      // Options the column takes otherwise than the filter: nothing is said.
+    }
     if (dropped) {
       done.push(`The format drops fractions of a second that texts among the first rows hold (line ${dropped.line}:`,
         `${dropped.text}); choose digits of a second's fraction, or a pattern with %f, to keep them.`);

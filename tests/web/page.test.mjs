@@ -496,9 +496,14 @@ test('a file not in UTF-8, or with lines at CR alone, converts and comes back in
   // Each file: its text, its encoding as Python names it, the encoding
   // the page finds or is given, the lines ending at CR alone, and the
   // filter's arguments for the UTF-8 with LF it stands for.
+  // Every character of the upper half, in a field copied as it came.
+  const upper = Array.from({ length: 128 }, (_, i) => 0x80 + i);
+  const latin1 = String.fromCharCode(...upper);
+  const cp1252 = recoded(Buffer.from(upper.filter((byte) => ![0x81, 0x8d, 0x8f, 0x90, 0x9d].includes(byte))), 'cp1252',
+    'utf-8').toString();  // without the bytes Python's cp1252 leaves undefined
   const cases = [
-    ['latin1.csv', danish.replace('€', '\u0080'), 'latin-1', 'latin1', false, ['--csv', '--header', '--field=2', '--delimiter=;', '--keep']],
-    ['cp1252.csv', danish, 'cp1252', 'windows-1252', false, ['--csv', '--header', '--field=2', '--delimiter=;', '--keep']],
+    ['latin1.csv', danish.replace('€', latin1), 'latin-1', 'latin1', false, ['--csv', '--header', '--field=2', '--delimiter=;', '--keep']],
+    ['cp1252.csv', danish.replace('€', cp1252), 'cp1252', 'windows-1252', false, ['--csv', '--header', '--field=2', '--delimiter=;', '--keep']],
     ['unicode-le.txt', unicodeText, 'utf-16-le', 'utf-16le', false, ['--header', '--field=2', '--keep']],
     ['unicode-be.txt', unicodeText, 'utf-16-be', 'utf-16be', false, ['--header', '--field=2', '--keep']],
     ['cr.txt', '8:00 pm\r8 XYZ\r20:05\r\r', 'utf-8', 'utf-8', true, []],
