@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Makes the page, one file: the style, the scripts (the package's, the
-reading of the filter's messages that the page and its worker share, and
-the page's own) and the module, gzipped and in base64, inlined, and the
-worker's script made a blob: URL from a text in the page; a policy names
-the hashes of the inline style and script and allows no connection.
+reading of the filter's messages and the encodings that the page and its
+worker share, and the page's own) and the module, gzipped and in base64,
+inlined, and the worker's script made a blob: URL from a text in the
+page; a policy names the hashes of the inline style and script and
+allows no connection.
 
     build_page.py SOURCE_DIR MODULE OUTPUT
 """
@@ -30,7 +31,7 @@ def plain_script(path):
 def main():
     source, module, output = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
     library = "\n".join(plain_script(source / "npm" / name) for name in ("wasi.js", "core.js", "api.js"))
-    library += "\n" + (source / "web" / "problems.js").read_text()
+    library += "\n" + "\n".join((source / "web" / name).read_text() for name in ("problems.js", "encodings.js"))
     worker = library + "\n" + (source / "web" / "worker.js").read_text()
     packed = base64.b64encode(gzip.compress(module.read_bytes(), 9, mtime=0)).decode()
     script = "\n".join([

@@ -8,11 +8,29 @@ const kPreviewRows = 20;
 const kHeadSize = 256 << 10;
 const kSampleRecords = 500;
 
+// The common forms offered, each the module's answer or pattern for it
+// and what it is; the page shows each as it writes 20:05:00.
+const kForms = [
+  ['3M', '24-hour with seconds'],
+  ['2M', '24-hour'],
+  ['6', '12-hour'],
+  ['7', '12-hour with seconds'],
+  ['2', '12-hour, hours of two digits'],
+  ['3', '12-hour with seconds, hours of two digits'],
+  ['%I:%M %p', '12-hour in capitals, hours of two digits'],
+  ['%-I:%M %p', '12-hour in capitals'],
+  ['%H:%M:%S.%3N', '24-hour with milliseconds'],
+];
+const kExample = '8:05:30.25 pm';
+
 const $ = (id) => document.getElementById(id);
-// A run's results: the converted file's parts, the rows of the list of
-// unreadable cells, as Blobs, and their count.
+// The input as opened (source) and as read: its encoding, and swap
+// whether its lines end at CR alone (encodings.js). A run's results: the
+// converted file's parts, the rows of the list of unreadable cells, as
+// Blobs, and their count.
 const state = {
-  input: null, name: 'pasted.txt', head: new Uint8Array(0), worker: null, refused: false, parts: [], rows: [], count: 0,
+  source: null, input: null, name: 'pasted.txt', head: new Uint8Array(0), encoding: 'utf-8', swap: false,
+  worker: null, refused: false, parts: [], rows: [], count: 0,
 };
 let api = null;
 let wasm = null;
@@ -106,6 +124,8 @@ function options() {
 // form's options in order to the records' own until the filter refuses
 // one (so that of two that cannot go together, the later is named).
 function refusal() {
+  const format = answerRefusal($('format').value.trim());
+  if (format) return { control: 'format', why: format };
   const given = recordOptions();
   const noField = given.fields?.length === 0;
   // The options checked all the same, with a field of the first column.
@@ -121,6 +141,16 @@ function refusal() {
     }
   }
   return noField ? { control: 'columns', why: 'Choose a column to convert.' } : null;
+}
+
+// Why the page refuses a format the filter would take: an answer that
+// the program's rule reads only in part, as 24-hour is read as 24 and
+// gives the 12-hour clock. An answer is a number, its M letters and
+// blanks; a pattern has a %.
+function answerRefusal(format) {
+  if (format.includes('%') || /^[\s.,+\-0-9Mm]*$/.test(format)) return null;
+  return `"${format}" is no format: the program would read only its number, and the rest means nothing to it.` +
+    ' Choose a form from the list, or give an answer (3M) or a pattern (%H:%M:%S).';
 }
 
 // The refusal, if any, said beside its control; Convert runs only without one.
@@ -245,18 +275,36 @@ function preview() {
   });
 }
 
-async function open(input, name) {
+// An input opened, in the encoding its first bytes say unless one is
+// chosen: its head turned to UTF-8 as the filter will read it.
+async function open(input, name, chosen = null) {
   clearResults();
+  state.source = { input, name };
   state.input = input;
   state.name = name;
-  const head = new Uint8Array(await input.slice(0, kHeadSize).arrayBuffer());
+  const raw = new Uint8Array(await input.slice(0, kHeadSize).arrayBuffer());
+  state.encoding = chosen ?? encodingOf(raw);
+  $('encoding').value = state.encoding;
+  let head;
+  try {
+    head = toUtf8(state.encoding, false).take(raw);
+  } catch {
+    state.input = null;
+    state.head = new Uint8Array(0);
+    $('input-name').textContent = `${name} is not ${kEncodings[state.encoding]}: choose its encoding.`;
+    changed({ columns: true });
+    return;
+  }
+  state.swap = endsAtCr(head);
+  if (state.swap) head = swapLineEnds(head);
   // Cut at the last whole line, unless the head is the whole input.
   state.head = input.size > kHeadSize ? head.subarray(0, head.lastIndexOf(10) + 1) : head;
   const { syntax, delimiter } = detectSyntax(new TextDecoder().decode(state.head));
   $('syntax').value = syntax;
   $('delimiter').value = delimiter;
   $('header').checked = syntax !== 'lines' && detectHeader(recordsOf(state.head, syntax, kSampleRecords));
-  $('input-name').textContent = `${name}, ${input.size} bytes`;
+  const ends = state.swap ? ', its lines ending at CR alone' : '';
+  $('input-name').textContent = `${name}, ${input.size} bytes, read as ${kEncodings[state.encoding]}${ends}`;
   changed({ columns: true });
   $('status').textContent = `Ready to convert ${name}.`;
 }
@@ -270,7 +318,36 @@ function changed({ columns }) {
   $('unreadable-lines').hidden = !lines;
   if (columns) showColumns();
   showRefusal();
+  showExample();
   preview();
+}
+
+// What the format in force writes of a time, as the options in force write it.
+function showExample() {
+  const { format, fraction, outputLocale } = Object.fromEntries(formOptions().map(([, name, value]) => [name, value]));
+  let written = null;
+  try {
+    if (!answerRefusal(format)) written = api.convert(kExample, { format, fraction, outputLocale });
+  } catch {
+    // A refused option, said beside it.
+  }
+  $('format-example').textContent = written === null ? '' : `For example, ${kExample} is written ${written}`;
+}
+
+// The list of forms and the pattern box, each showing the other's choice.
+function addForms() {
+  const options = kForms.map(([format, what]) => Object.assign(document.createElement('option'),
+    { value: format, textContent: `${api.convert('20:05:00', { format })} - ${what}` }));
+  options.push(Object.assign(document.createElement('option'), { value: '', textContent: 'Custom pattern' }));
+  $('form').replaceChildren(...options);
+  const match = () => ($('form').value = kForms.some(([format]) => format === $('format').value.trim())
+    ? $('format').value.trim() : '');
+  $('form').addEventListener('input', () => {
+    if ($('form').value) $('format').value = $('form').value;
+    else $('format').focus();
+  });
+  $('format').addEventListener('input', match);
+  match();
 }
 
 function link(id, parts, name, type) {
@@ -298,6 +375,29 @@ function clearResults() {
   $('progress').value = 0;
   $('cancel').disabled = true;
   $('status').textContent = '';
+}
+
+// The first text of the head's chosen fields with a fraction of a second
+// that the options in force write without, with its line, or null.
+function droppedFraction() {
+  const given = Object.fromEntries(formOptions().map(([, name, value]) => [name, value]));
+  // The format drops fractions when a time with one and without it are written alike.
+  const { format, fraction, outputLocale } = given;
+  const writes = (text) => api.convert(text, { format, fraction, outputLocale });
+  const whole = writes('8:05:07');
+  if (whole === null || writes('8:05:07.999999999') !== whole) return null;
+  const reading = { reading: given.reading, separator: given.separator, zone: given.zone, date: given.date,
+    compact: given.compact, locale: given.locale };
+  const syntax = $('syntax').value;
+  const fields = syntax === 'lines' ? [1] : recordOptions().fields;
+  const records = recordsOf(state.head, syntax, kSampleRecords).slice($('header').checked ? 1 : 0);
+  for (const record of records) {
+    for (const field of fields) {
+      const text = record.fields[field - 1];
+      if (text !== undefined && api.parseTime(text, reading)?.nanosecond > 0) return { line: record.line, text };
+    }
+  }
+  return null;
 }
 
 function finish(text) {
@@ -340,13 +440,34 @@ function convert() {
     if (data.progress !== undefined) $('progress').value = data.progress;
     if (!data.done) return;
     worker.terminate();
-    link('download', state.parts, `converted-${state.name}`, 'text/plain');
     link('problems', [kProblemsHeader, ...state.rows], 'unreadable.csv', 'text/csv');
+    if (data.undecodable) {
+      finish(`Not converted: ${state.name} is not all ${kEncodings[state.encoding]}. Choose its encoding.`);
+      return;
+    }
+    if (data.unencodable) {
+      const { character, line } = data.unencodable;
+      finish(`Not converted: line ${line} would hold "${character}", which ${kEncodings[state.encoding]} cannot hold.` +
+        ' Choose another format or output locale.');
+      return;
+    }
+    link('download', state.parts, `converted-${state.name}`, 'text/plain');
     $('progress').value = 1;
-    const done = `Done: ${state.count} unreadable ${state.count === 1 ? 'cell' : 'cells'}.`;
-    finish(data.status === 2 ? `${done} ${notes.join(' ')}` : done);
+    const done = [`Done: ${state.count} unreadable ${state.count === 1 ? 'cell' : 'cells'}.`];
+    if (data.status === 2) done.push(...notes);
+    let dropped = null;
+    try {
+      dropped = droppedFraction();
+    } catch {
+      // Options the column takes otherwise than the filter: nothing is said.
+    }
+    if (dropped) {
+      done.push(`The format drops fractions of a second that texts among the first rows hold (line ${dropped.line}:`,
+        `${dropped.text}); choose digits of a second's fraction, or a pattern with %f, to keep them.`);
+    }
+    finish(done.join(' '));
   };
-  worker.postMessage({ wasm, file: state.input, options: options() });
+  worker.postMessage({ wasm, file: state.input, options: options(), encoding: state.encoding, swap: state.swap });
 }
 
 function cancel() {
@@ -360,6 +481,11 @@ async function start() {
   // The locales to choose from, by tag, each shown with its English name.
   $('locales').replaceChildren(...api.locales().map(({ tag, name }) => Object.assign(document.createElement('option'),
     { value: tag, label: name })));
+  $('encoding').replaceChildren(...Object.entries(kEncodings).map(([value, textContent]) =>
+    Object.assign(document.createElement('option'), { value, textContent })));
+  $('encoding').addEventListener('input', () => state.source && open(state.source.input, state.source.name,
+    $('encoding').value));
+  addForms();
   $('file').addEventListener('change', () => $('file').files[0] && open($('file').files[0], $('file').files[0].name));
   $('paste').addEventListener('input', () => open(new Blob([$('paste').value]), 'pasted.txt'));
   const drop = $('drop');

@@ -7,7 +7,11 @@
 // refused option named beside it; names for every control and a run by
 // keyboard alone; a phone's width; 240 MB with the heap flat, and a
 // cancelled run; 256 MB of unreadable cells with the heap under 64 MB;
-// and the program's corner against the program.
+// the program's corner against the program; files in UTF-16, Windows-1252
+// and Latin-1 or with lines at CR alone back in their own bytes, and a
+// text their encoding cannot hold named; the list of unreadable cells
+// read by Python's csv module; the format by example; a dropped fraction
+// said; hidden things hidden and placeholders whole.
 // Paths: AMBRELON_PAGE (the built page), AMBRELON_CONVERT (the filter),
 // AMBRELON_PROGRAM (the Linux program), AMBRELON_SCREENSHOTS (a folder).
 import { test, before, after } from 'node:test';
@@ -473,5 +477,197 @@ test("the program's corner shows the message the program shows", async () => {
     const program = spawnSync(process.env.AMBRELON_PROGRAM, { input: `${answer}\n` });
     assert.equal(`${shown}\n`, program.stdout.toString(), answer);
   }
+  await page.close();
+});
+
+// bytes re-encoded by Debian's Python: from one of its codecs to another.
+function recoded(bytes, from, to) {
+  const script = 'import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode(sys.argv[1]).encode(sys.argv[2]))';
+  const run = spawnSync('/usr/bin/python3', ['-c', script, from, to], { input: bytes, maxBuffer: 1 << 28 });
+  assert.equal(run.status, 0, run.stderr.toString());
+  return run.stdout;
+}
+
+const swapped = (bytes) => Buffer.from(bytes.map((byte) => (byte === 13 ? 10 : byte === 10 ? 13 : byte)));
+
+test('a file not in UTF-8, or with lines at CR alone, converts and comes back in its own encoding, byte for byte', async () => {
+  const danish = 'Navn;Tid;Bemærkning\r\nÅse;8:49\u00a0pm;på €\r\nBø;9:15 am;x\r\n;8 XYZ;ø\r\n';
+  const unicodeText = '\ufeffName\tStart\r\nAnn\t8:00 pm\r\nBo\t9:15 a.m.\r\nCy\t8 XYZ\r\nDa\t오후 8:05\r\n';
+  // Each file: its text, its encoding as Python names it, the encoding
+  // the page finds or is given, the lines ending at CR alone, and the
+  // filter's arguments for the UTF-8 with LF it stands for.
+  // Every character of the upper half, in a field copied as it came.
+  const upper = Array.from({ length: 128 }, (_, i) => 0x80 + i);
+  const latin1 = String.fromCharCode(...upper);
+  const cp1252 = recoded(Buffer.from(upper.filter((byte) => ![0x81, 0x8d, 0x8f, 0x90, 0x9d].includes(byte))), 'cp1252',
+    'utf-8').toString();  // without the bytes Python's cp1252 leaves undefined
+  const cases = [
+    ['latin1.csv', danish.replace('€', latin1), 'latin-1', 'latin1', false, ['--csv', '--header', '--field=2', '--delimiter=;', '--keep']],
+    ['cp1252.csv', danish.replace('€', cp1252), 'cp1252', 'windows-1252', false, ['--csv', '--header', '--field=2', '--delimiter=;', '--keep']],
+    ['unicode-le.txt', unicodeText, 'utf-16-le', 'utf-16le', false, ['--header', '--field=2', '--keep']],
+    ['unicode-be.txt', unicodeText, 'utf-16-be', 'utf-16be', false, ['--header', '--field=2', '--keep']],
+    ['cr.txt', '8:00 pm\r8 XYZ\r20:05\r\r', 'utf-8', 'utf-8', true, []],
+    ['cr-latin1.txt', '8:49\u00a0pm\r8 XYZ\rå\r', 'latin-1', 'latin1', true, []],
+    // Some MB, read and written in parts that end inside characters.
+    ['big-le.txt', '\ufeff' + Array.from({ length: 60000 }, (_, i) =>
+      `${i % 3 ? '오후 ' : ''}${(i % 12) + 1}:${String(i % 60).padStart(2, '0')}\t😀 ${i}\r\n`).join(''),
+    'utf-16-le', 'utf-16le', false, ['--field=1', '--keep']],
+  ];
+  for (const [name, text, codec, encoding, crOnly, args] of cases) {
+    const bytes = recoded(Buffer.from(text), 'utf-8', codec);
+    const { page, downloads, file } = await opened(name, bytes);
+    const found = await page.evaluate(() => [document.getElementById('encoding').value,
+      document.getElementById('input-name').textContent]);
+    // Latin-1 is a choice; a file not in UTF-8 is read as Windows-1252 until it is made.
+    const detected = encoding === 'latin1' ? 'windows-1252' : encoding;
+    assert.equal(found[0], detected, `${name}: ${found[1]}`);
+    assert.equal(found[1].includes('CR alone'), crOnly, found[1]);
+    if (encoding !== detected) {
+      await page.select('#encoding', encoding);
+      await page.waitForFunction((label) => document.getElementById('input-name').textContent.includes(label), {},
+        'Latin-1');
+    }
+    const output = await convertAndDownload(page, downloads, name);
+    const utf8 = recoded(bytes, codec, 'utf-8');
+    const expected = spawnSync(filter, ['-j', '1', ...args], { input: crOnly ? swapped(utf8) : utf8,
+      maxBuffer: 1 << 28 });
+    const back = recoded(crOnly ? swapped(expected.stdout) : expected.stdout, 'utf-8', codec);
+    assert.deepEqual(output, back, name);
+    assert.notDeepEqual(output, bytes, `${name}: something was converted`);
+    await page.click('#problems');
+    const listed = (await downloaded(downloads, 'unreadable.csv')).toString().split('\r\n').slice(1, -1);
+    assert.equal(listed.length, expected.stderr.toString().split('\n').filter((line) => / unreadable time /.test(line)).length,
+      `${name}: the unreadable cells listed`);
+    rmSync(file);
+    await page.close();
+  }
+});
+
+test("a converted text the file's encoding cannot hold is named, not replaced, as is a file not in its encoding", async () => {
+  const bytes = Buffer.from('8:05 pm\n9:15 am\n', 'latin1');
+  const { page } = await opened('korean.txt', Buffer.concat([Buffer.from([0xe5, 0x0a]), bytes]));
+  await page.select('#encoding', 'latin1');
+  await page.waitForFunction(() => document.getElementById('input-name').textContent.includes('Latin-1'));
+  await page.click('#options summary');
+  await page.type('#outputLocale', 'ko');
+  await page.select('#form', '6');
+  await page.click('#convert');
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Not converted'));
+  const status = await page.$eval('#status', (shown) => shown.textContent);
+  const korean = spawnSync(filter, ['--format=6', '--output-locale=ko'], { input: '8:05 pm\n' }).stdout.toString();
+  const word = /\p{Script=Hangul}+/u.exec(korean)[0];
+  assert.ok(status.includes(`line 2 would hold "${word[0]}"`) && status.includes('Latin-1'), status);
+  assert.equal(await page.$eval('#download', (link) => link.hidden), true);
+  await page.close();
+  // A UTF-16 file that ends in half a character is said to be no UTF-16, and not converted.
+  const half = await opened('half.txt', Buffer.concat([Buffer.from('\ufeff8:05 pm\n', 'utf16le'), Buffer.of(0x41)]));
+  await half.page.click('#convert');
+  await half.page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Not converted'));
+  assert.equal(await half.page.$eval('#status', (shown) => shown.textContent),
+    'Not converted: half.txt is not all UTF-16 LE. Choose its encoding.');
+  assert.equal(await half.page.$eval('#download', (link) => link.hidden), true);
+  await half.page.close();
+});
+
+test('the list of unreadable cells holds each text as it came', async () => {
+  // Lines whose texts hold a byte that is not UTF-8, a backslash, a quote,
+  // a comma, a tab and a control character.
+  const texts = [Buffer.from('8:49\xa0pm', 'latin1'), Buffer.from('8\\x y"z'), Buffer.from('8 q, r'),
+    Buffer.from('8\tq'), Buffer.from('8\x01q'), Buffer.from('오후 8 XYZ')];
+  const { page, downloads } = await opened('cells.txt', Buffer.concat(texts.flatMap((text) => [text, Buffer.from('\n')])));
+  // Read as UTF-8, its first line is not.
+  await page.select('#encoding', 'utf-8');
+  await page.waitForFunction(() => document.getElementById('input-name').textContent.includes('UTF-8'));
+  await convertAndDownload(page, downloads, 'cells.txt');
+  await page.click('#problems');
+  const list = await downloaded(downloads, 'unreadable.csv');
+  // Python's csv module reads the list; each text's bytes as they came.
+  const script = [
+    'import csv, io, json, sys',
+    'rows = list(csv.reader(io.TextIOWrapper(sys.stdin.buffer, "utf-8", "surrogateescape", newline=""), strict=True))',
+    'print(json.dumps([[r[0], r[1], r[2].encode("utf-8", "surrogateescape").hex()] for r in rows[1:]]))',
+  ].join('\n');
+  const read = spawnSync('/usr/bin/python3', ['-c', script], { input: list });
+  assert.equal(read.status, 0, read.stderr.toString());
+  assert.deepEqual(JSON.parse(read.stdout), texts.map((text, i) => [String(i + 1), '1', text.toString('hex')]));
+  await page.close();
+});
+
+test('the format by example: the common forms as they write, a custom pattern, an example, and no half-read answer', async () => {
+  const { page, downloads } = await opened('forms.txt', '8:05:30 pm\n9:15 am\n');
+  const forms = await page.$$eval('#form option', (options) => options.map((option) => [option.value, option.textContent]));
+  assert.ok(forms.length > 4 && forms.at(-1)[0] === '', JSON.stringify(forms));
+  assert.equal(await page.$eval('#form', (select) => select.selectedOptions[0].textContent), '20:05:00 - 24-hour with seconds');
+  // Each form's label opens with what the filter writes of 20:05:00 with it.
+  for (const [format, label] of forms.slice(0, -1)) {
+    const writes = spawnSync(filter, [`--format=${format}`], { input: '20:05:00\n' }).stdout.toString().trim();
+    assert.ok(label.startsWith(`${writes} - `), `${format}: ${label}`);
+  }
+  const example = async () => page.$eval('#format-example', (shown) => shown.textContent);
+  const cases = [['6', '8:05 pm - 12-hour'], ['%I:%M %p', '08:05 PM - 12-hour in capitals, hours of two digits'],
+    ['3M', '20:05:00 - 24-hour with seconds']];
+  for (const [format, label] of cases) {
+    const value = await page.$$eval('#form option', (options, wanted) =>
+      options.find((option) => option.textContent === wanted).value, label);
+    await page.select('#form', value);
+    assert.equal(await page.$eval('#format', (box) => box.value), format);
+    const args = ['-j', '1', `--format=${format}`];
+    const written = spawnSync(filter, args, { input: '8:05:30.25 pm\n' }).stdout.toString().trim();
+    assert.equal(await example(), `For example, 8:05:30.25 pm is written ${written}`);
+    const name = 'forms.txt';
+    rmSync(join(downloads, `converted-${name}`), { force: true });
+    assert.deepEqual(await convertAndDownload(page, downloads, name), spawnSync(filter, [...args, '-'],
+      { input: '8:05:30 pm\n9:15 am\n' }).stdout, label);
+  }
+  // A pattern typed in the box: the list says custom, or the form it is.
+  const type = async (text) => {
+    await page.click('#format', { count: 3 });
+    await page.keyboard.type(text);
+    return page.evaluate(() => [document.getElementById('form').value, document.getElementById('convert').disabled,
+      document.getElementById('format-refusal').textContent]);
+  };
+  assert.deepEqual(await type('2M'), ['2M', false, '']);
+  assert.deepEqual(await type('%H.%M'), ['', false, '']);
+  // An answer the program's rule reads only in part is refused: 24-hour would be the answer 24, a 12-hour clock.
+  for (const answer of ['24-hour', '3 hours']) {
+    const [form, disabled, why] = await type(answer);
+    assert.deepEqual([form, disabled], ['', true], answer);
+    assert.ok(why.includes(`"${answer}"`), why);
+    assert.equal(await example(), '');
+  }
+  for (const answer of ['3 m', '2.5M']) assert.deepEqual((await type(answer)).slice(1), [false, ''], answer);
+  await page.close();
+});
+
+test('a fraction of a second the format drops is said after the run', async () => {
+  const { page, downloads } = await opened('fractions.txt', '9:00\n8:05:07.25 pm\n');
+  await convertAndDownload(page, downloads, 'fractions.txt');
+  const status = await page.$eval('#status', (shown) => shown.textContent);
+  assert.match(status, /drops fractions of a second .*\(line 2: 8:05:07\.25 pm\)/);
+  // With their digits written, nothing is dropped.
+  await page.click('#options summary');
+  await page.type('#fraction', '2');
+  rmSync(join(downloads, 'converted-fractions.txt'));
+  assert.deepEqual(await convertAndDownload(page, downloads, 'fractions.txt'),
+    spawnSync(filter, ['--fraction=2'], { input: '9:00\n8:05:07.25 pm\n' }).stdout);
+  assert.equal(await page.$eval('#status', (shown) => shown.textContent), 'Done: 0 unreadable cells.');
+  await page.close();
+});
+
+test('what is hidden is not shown, and each placeholder shows whole', async () => {
+  const { page } = await openPage();
+  const shown = await page.$$eval('[hidden]', (elements) => elements.filter((element) => element.checkVisibility())
+    .map((element) => element.id || element.tagName));
+  assert.deepEqual(shown, []);
+  const cut = await page.$$eval('input[placeholder]', (inputs) => inputs.flatMap((input) => {
+    const style = getComputedStyle(input);
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = style.font;
+    // A box with a list of choices keeps room for the mark that opens it.
+    const mark = input.list ? parseFloat(style.fontSize) * 1.5 : 0;
+    const room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - mark;
+    return context.measureText(input.placeholder).width <= room ? [] : [`${input.id}: ${room}`];
+  }));
+  assert.deepEqual(cut, []);
   await page.close();
 });
