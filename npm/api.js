@@ -53,6 +53,27 @@ function callOptions(options) {
   return { ...rest, errors: kOnInvalid[onInvalid] };
 }
 
+// A text as the filter quotes it (\" \\ \t, and \xHH for a control
+// character or a byte that is not UTF-8) back as it came: its text, and
+// its bytes where one is not UTF-8 (else null), the text then showing
+// U+FFFD for it.
+function unquoted(quoted) {
+  if (!quoted.includes('\\')) return { text: quoted, bytes: null };
+  if (!/\\x[89a-f]/.test(quoted)) {
+    const text = quoted.replace(/\\x([0-9a-f]{2})|\\(.)/gs,
+      (_, hex, escaped) => (hex ? String.fromCharCode(parseInt(hex, 16)) : escaped === 't' ? '\t' : escaped));
+    return { text, bytes: null };
+  }
+  const parts = [];
+  for (const [, hex, escaped, plain] of quoted.matchAll(/\\x([0-9a-f]{2})|\\(.)|([^\\]+)/gs)) {
+    if (hex) parts.push(Uint8Array.of(parseInt(hex, 16)));
+    else if (escaped) parts.push(Uint8Array.of(escaped === 't' ? 9 : escaped.charCodeAt(0)));
+    else parts.push(encoder.encode(plain));
+  }
+  const bytes = Core.join(parts);
+  return { text: decoder.decode(bytes), bytes };
+}
+
 // A line of the filter's messages as an object: the line and field it is
 // about (null for a message about the whole run), the text it could not
 // read (null for other trouble) and why, with the line itself as message
@@ -67,7 +88,7 @@ export class FilterMessage {
     const time = about ? kUnreadableTime.exec(rest) : null;
     this.line = about ? Number(about[1]) : null;
     this.field = about?.[2] ? Number(about[2]) : about ? 1 : null;
-    this.text = time ? time[1].replace(/\\(.)/g, (_, c) => ({ t: '\t', n: '\n', r: '\r' })[c] ?? c) : null;
+    this.text = time ? unquoted(time[1]).text : null;
     this.reason = time ? time[2] : rest;
     this.message = message;
   }

@@ -3,27 +3,6 @@
 // list to download holds them all, the page shows the first few hundred.
 const kShownProblems = 200;
 
-// A text as the filter quotes it (\" \\ \t, and \xHH for a control
-// character or a byte that is not UTF-8) back as it came: its text, and
-// its bytes where one is not UTF-8 (else null), the text then showing
-// U+FFFD for it.
-function unquoted(quoted) {
-  if (!quoted.includes('\\')) return { text: quoted, bytes: null };
-  if (!/\\x[89a-f]/.test(quoted)) {
-    const text = quoted.replace(/\\x([0-9a-f]{2})|\\(.)/gs,
-      (_, hex, escaped) => (hex ? String.fromCharCode(parseInt(hex, 16)) : escaped === 't' ? '\t' : escaped));
-    return { text, bytes: null };
-  }
-  const parts = [];
-  for (const [, hex, escaped, plain] of quoted.matchAll(/\\x([0-9a-f]{2})|\\(.)|([^\\]+)/gs)) {
-    if (hex) parts.push(Uint8Array.of(parseInt(hex, 16)));
-    else if (escaped) parts.push(Uint8Array.of(escaped === 't' ? 9 : escaped.charCodeAt(0)));
-    else parts.push(encoder.encode(plain));
-  }
-  const bytes = Core.join(parts);
-  return { text: decoder.decode(bytes), bytes };
-}
-
 // The problems among messages: line, field, text (and bytes, as unquoted
 // gives them) and reason.
 function problemsOf(messages) {

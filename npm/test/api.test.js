@@ -237,6 +237,9 @@ test("a filter's message reads as an object and as the line it was", () => {
       { line: 7, field: 1, text: '8 "x"\t', reason: 'a word it does not know: "x"' }],
     ['ambrelon-convert: (standard input):2: field 3: unreadable time "24:61" (out of range)',
       { line: 2, field: 3, text: '24:61', reason: 'out of range' }],
+    // A control character and a byte that is no UTF-8, as the filter shows them.
+    ['ambrelon-convert: (standard input):3: unreadable time "8:49\\x01pm\\xa0\\\\" (not valid UTF-8)',
+      { line: 3, field: 1, text: '8:49\x01pm\ufffd\\', reason: 'not valid UTF-8' }],
     ['ambrelon-convert: (standard input):9: no field 4', { line: 9, field: 1, text: null, reason: 'no field 4' }],
     ['ambrelon-convert: 2 of 9 times unreadable', { line: null, field: null, text: null, reason: '2 of 9 times unreadable' }],
   ];
