@@ -151,8 +151,11 @@ TimeReading ReadTimeSafeWithoutDate(std::string_view text, const ReadOptions& op
                                      std::string_view shaped) noexcept {
   PlainTime common;
   if (options.locale) {
-    // The locale's own way first, then everything the default reads.
-    if (TimeReading in_locale = ReadTimeInLocale(text, *options.locale); in_locale.time) return in_locale;
+    // The locale's own way first, then everything the default reads; a
+    // line's end left at either end is blank to both, as after a date.
+    if (TimeReading in_locale = ReadTimeInLocale(WithoutBlanks(text), *options.locale); in_locale.time) {
+      return in_locale;
+    }
   }
   if (!Shaped(text, shaped) && options.separator == ":" &&
       (ReadCommonShape(text, common) || (!options.locale && ReadAnyLocaleShape(text, common)))) {

@@ -5,6 +5,7 @@
 
 #include <ambrelon/answer.h>
 #include <ambrelon/convert.h>
+#include <ambrelon/locale.h>
 #include <ambrelon/version.h>
 
 #include <chrono>
@@ -535,6 +536,34 @@ TEST(Version, IsTheProjects) {
   EXPECT_EQ(std::string(kVersion), std::to_string(AMBRELON_VERSION_MAJOR) + "." +
                                        std::to_string(AMBRELON_VERSION_MINOR) + "." +
                                        std::to_string(AMBRELON_VERSION_PATCH));
+}
+
+// A line's end left on a text ("8:05 pm\r" from a CR LF file) is blank at
+// either end of it, in a locale's own reading as in the default one, and
+// after a date as alone.
+TEST(ReadTime, LineEndsAreBlankInEveryReading) {
+  struct Case {
+    const char* locale;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"ko", "오후 8:05"},           {"de", "20:05 Uhr"},           {"ff-Latn-GM", "\u00a0\t\u00a0\u0660"},
+      {"es", "8:05\u00a0p.\u00a0m."}, {"en", "8:05 PM"},             {"ar", "٨:٠٥ م"},
+  };
+  for (const Case& c : cases) {
+    ReadOptions options;
+    options.locale = Locale::Find(c.locale);
+    ASSERT_TRUE(options.locale) << c.locale;
+    const std::optional<TimeOfDay> alone = ReadTime(c.text, options).time;
+    for (const std::string& ended : {c.text + "\r", c.text + "\r\n", "\r" + c.text, "\n" + c.text + "\r"}) {
+      EXPECT_EQ(ReadTime(ended, options).time, alone) << c.locale << " " << c.text;
+      ReadOptions dated = options;
+      dated.dates = DatePolicy::kKeep;
+      EXPECT_EQ(ReadTime("2024-03-01 " + ended.substr(ended[0] == '\r' || ended[0] == '\n'), dated).time,
+                ReadTime("2024-03-01 " + c.text, dated).time)
+          << c.locale << " " << c.text;
+    }
+  }
 }
 
 }  // namespace
