@@ -19,6 +19,8 @@ namespace ambrelon::detail {
 
 // Writes a converted text in place, as a Conversion holds it.
 struct TimeTextWriter {
+  // A text with nothing stored, for a converter to write in place.
+  static TimeText Unwritten() noexcept { return TimeText(TimeText::Unwritten{}); }
   static char* Data(TimeText& text) noexcept { return text.data_; }
   static void SetSize(TimeText& text, std::size_t size) noexcept { text.size_ = static_cast<unsigned char>(size); }
 };
@@ -33,6 +35,22 @@ using detail::PlainTime;
 // A date kept on the common shapes' path leaves room for the longest plain
 // time, "12:59:59 pm", and the whole words its writer stores.
 constexpr std::size_t kLongestKeptDate = TimeText::kCapacity - 32;
+
+// Other locales' shapes read through the memo where they go (1), and
+// where they do not (0) a reading that finds none: the first readings then
+// call one or the other with no test of which.
+detail::ShapeTime NoOtherShapes(ShapeMemo*, std::string_view) noexcept { return {}; }
+constexpr detail::ShapeTime (*kReadOtherShapes[2])(ShapeMemo*, std::string_view) noexcept = {
+    NoOtherShapes, detail::LocaleShapeMemo::Read};
+
+// The plan's second reading, as the first gives its time.
+template <class Plan>
+AMBRELON_ALWAYS_INLINE bool ReadOtherShapes(const Plan& plan, ShapeMemo* memo, std::string_view text,
+                                            PlainTime& plain) noexcept {
+  const detail::ShapeTime read = kReadOtherShapes[plan.other_shapes](memo, text);
+  if (read) plain = read.Plain();
+  return bool(read);
+}
 
 // The plain writer's layout, as a converter's plan holds it.
 template <class Plan>
@@ -149,8 +167,10 @@ struct DatedShape {
 }
 
 // Of a converter's plan, what the first readings look at, all ConvertTime
-// works out before them: the plain writer's layout, and whether they go,
-// with the safe reading, ":", no pattern, no date, no locale.
+// works out before them: the plain writer's layout, and whether the common
+// shapes go first, with the safe reading, ":", no pattern, no date and no
+// locale (whose own reading is looked at only when a converter is made).
+// Other locales' shapes are left to the converter.
 template <class Plan>
 AMBRELON_ALWAYS_INLINE Plan FirstPlanOf(const TimeFormat& format, bool has_pattern, const ReadOptions& options) noexcept {
   const detail::PlainLayout layout = detail::PlainLayoutOf(format);
@@ -159,8 +179,9 @@ AMBRELON_ALWAYS_INLINE Plan FirstPlanOf(const TimeFormat& format, bool has_patte
   plan.fraction_size = layout.fraction_size;
   plan.designator_size = layout.designator_size;
   plan.short_hour = layout.short_hour;
-  plan.shortest = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern && !options.locale &&
-                  !format.locale && options.dates == DatePolicy::kRefuse;
+  const bool shapes = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern &&
+                      !options.locale && !format.locale && options.dates == DatePolicy::kRefuse;
+  plan.shortest = shapes;
   return plan;
 }
 
@@ -180,6 +201,7 @@ AMBRELON_ALWAYS_INLINE TimeConverter::Plan TimeConverter::PlanOf(const TimeForma
   plan.other_shapes = plan.shapes && !options.locale;
   plan.dates = options.dates != DatePolicy::kRefuse;
   plan.plain = !format.locale;
+  plan.shortest = plan.shapes && !plan.dates && plan.plain;
   return plan;
 }
 
@@ -200,20 +222,19 @@ TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& opti
 //   then the general reading, of every form and every reason, which reads
 //   none of the shapes again. The plan says which go (no shapes under the
 //   program's reading, a pattern, another separator, or a locale whose own
-//   reading differs). With no date, no locale and the plain writer, the
-//   first two are taken in where ConvertTo is; ConvertOther hands the rest
-//   on to ConvertUndated (after ConvertShortInLocale's first reading where
-//   a locale is named), or to ConvertDated and then ConvertAfterDate, so
-//   that the first paths and ISO 8601's save no register.
-template <class Converter>
+//   reading differs). With no date and the plain writer, the first two
+//   are taken in where ConvertTo is; ConvertOther hands the rest on to
+//   ConvertUndated, or to ConvertDated and then ConvertAfterDate, so that
+//   the first paths and ISO 8601's save no register.
+template <class Rest>
 AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, std::size_t size, std::string_view text,
                                                                      ShapeMemo* memo, const Plan& plan,
-                                                                     Converter converter) noexcept {
+                                                                     Rest rest) noexcept {
   if (PlainTime plain; plan.shortest && size >= TimeText::kCapacity &&
-                       (detail::ReadShortCommonShape(text, plain) || detail::LocaleShapeMemo::Read(memo, text, plain))) {
+                       (detail::ReadShortCommonShape(text, plain) || ReadOtherShapes(plan, memo, text, plain))) {
     return PlainConverted(out, text.data(), 0, plain, Layout(plan));
   }
-  return converter().ConvertOther(out, size, text, memo);
+  return rest(out, size, text, memo);
 }
 
 // The readings after those ConvertThrough takes in, by the plan: handed
@@ -222,17 +243,6 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
                                                               ShapeMemo* memo) const noexcept {
   if (!plan_.shapes || size < TimeText::kCapacity) return ConvertInGeneral(out, size, text, *this, {});
   if (plan_.dates) return ConvertDated(out, size, text);
-  if (plan_.plain && !plan_.shortest) return ConvertShortInLocale(out, size, text, memo);
-  return ConvertUndated(out, size, text, memo);
-}
-
-// The first reading where a locale is named, written with nothing called.
-[[gnu::noinline]] ConvertToResult TimeConverter::ConvertShortInLocale(char* out, std::size_t size,
-                                                                      std::string_view text,
-                                                                      ShapeMemo* memo) const noexcept {
-  if (PlainTime plain; detail::ReadShortCommonShape(text, plain)) {
-    return PlainConverted(out, text.data(), 0, plain, Layout(plan_));
-  }
   return ConvertUndated(out, size, text, memo);
 }
 
@@ -240,7 +250,7 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
 [[gnu::noinline]] ConvertToResult TimeConverter::ConvertUndated(char* out, std::size_t size, std::string_view text,
                                                                 ShapeMemo* memo) const noexcept {
   const Plan& plan = plan_;
-  if (PlainTime plain; (!plan.shortest && !plan.plain && (detail::ReadShortCommonShape(text, plain) ||
+  if (PlainTime plain; (!plan.shortest && (detail::ReadShortCommonShape(text, plain) ||
                                            (plan.other_shapes && detail::LocaleShapeMemo::Read(memo, text, plain)))) ||
                        (text.size() > detail::kLongestShort && detail::ReadCommonShape(text, plain))) {
     if (plan.plain) return PlainConverted(out, text.data(), 0, plain, Layout(plan));
@@ -292,22 +302,41 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   return FormattedConverted(out, size, text.substr(0, dated.kept), dated.plain, *this);
 }
 
+// ConvertOther by a converter made for it: out of line, so that the first
+// readings, which most texts leave by, keep no room for one.
+// ConvertTime's first plan, worked out with no locale's reading looked
+// at, may not have tried the common shapes (tried_short) where the
+// converter's does.
+[[gnu::noinline]] ConvertToResult TimeConverter::ConvertOtherBy(const TimeFormat& format, const ReadOptions& options,
+                                                                bool tried_short, char* out, std::size_t size,
+                                                                std::string_view text) noexcept {
+  const TimeConverter converter(format, options);
+  if (!tried_short) {
+    return ConvertThrough(out, size, text, nullptr, converter.plan_,
+                          [&](auto... rest) { return converter.ConvertOther(rest...); });
+  }
+  if (PlainTime plain; converter.plan_.other_shapes && detail::LocaleShapeMemo::Read(nullptr, text, plain)) {
+    return PlainConverted(out, text.data(), 0, plain, Layout(converter.plan_));
+  }
+  return converter.ConvertOther(out, size, text, nullptr);
+}
+
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
-  return ConvertThrough(out, size, text, nullptr, plan_, [this]() -> const TimeConverter& { return *this; });
+  return ConvertThrough(out, size, text, nullptr, plan_, [this](auto... rest) { return ConvertOther(rest...); });
 }
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text,
                                          ShapeMemo& memo) const noexcept {
-  return ConvertThrough(out, size, text, &memo, plan_, [this]() -> const TimeConverter& { return *this; });
+  return ConvertThrough(out, size, text, &memo, plan_, [this](auto... rest) { return ConvertOther(rest...); });
 }
 
-// A conversion written where the result holds it.
-template <class Converter>
+// A conversion written where the result holds it, nothing stored before.
+template <class Rest>
 AMBRELON_ALWAYS_INLINE Conversion TimeConverter::ConvertedThrough(std::string_view text, const Plan& plan,
-                                                                  Converter converter) noexcept {
-  Conversion conversion;
+                                                                  Rest rest) noexcept {
+  Conversion conversion{ConvertStatus::kUnreadable, detail::TimeTextWriter::Unwritten(), Unreadable::kNotATime};
   const ConvertToResult converted = ConvertThrough(detail::TimeTextWriter::Data(conversion.text), TimeText::kCapacity,
-                                                   text, nullptr, plan, converter);
+                                                   text, nullptr, plan, rest);
   conversion.status = converted.status;
   conversion.why = converted.why;
   detail::TimeTextWriter::SetSize(conversion.text, converted.status == ConvertStatus::kConverted ? converted.size : 0);
@@ -315,7 +344,7 @@ AMBRELON_ALWAYS_INLINE Conversion TimeConverter::ConvertedThrough(std::string_vi
 }
 
 Conversion TimeConverter::Convert(std::string_view text) const noexcept {
-  return ConvertedThrough(text, plan_, [this]() -> const TimeConverter& { return *this; });
+  return ConvertedThrough(text, plan_, [this](auto... rest) { return ConvertOther(rest...); });
 }
 
 }  // namespace v2
@@ -336,7 +365,12 @@ Conversion ConvertTime(std::string_view text, const TimeFormat& format, const Re
   // The converter made for the texts the first readings leave works out
   // the rest of the plan.
   const TimeConverter::Plan first = FirstPlanOf<TimeConverter::Plan>(format, false, options);
-  return TimeConverter::ConvertedThrough(text, first, [&] { return TimeConverter(format, options); });
+  // (other_shapes is false: ConvertOtherBy reads them)
+  return TimeConverter::ConvertedThrough(text, first,
+                                         [&](char* out, std::size_t size, std::string_view rest, ShapeMemo*) {
+                                           return TimeConverter::ConvertOtherBy(format, options, first.shortest, out,
+                                                                                size, rest);
+                                         });
 }
 
 Conversion ConvertTime(std::string_view text, const TimePattern& pattern, const ReadOptions& options) noexcept {

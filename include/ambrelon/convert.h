@@ -105,28 +105,30 @@ class TimeConverter {
     std::uint8_t fields_size, fraction_size, designator_size;
     bool short_hour;
     // The common shapes go first; other locales' too; a date may come
-    // before the time; the plain writer writes it; the first two readings
-    // are taken in where ConvertTo is called (no date, no locale, the
-    // plain writer).
-    bool shapes, other_shapes, dates, plain, shortest;
+    // before the time; the plain writer writes it.
+    bool shapes, other_shapes, dates, plain;
+    // The first two readings are taken in where ConvertTo is called (no
+    // date, the plain writer), the second where other locales' go.
+    bool shortest;
   };
   Plan plan_;
 
   static Plan PlanOf(const TimeFormat& format, bool has_pattern, const ReadOptions& options) noexcept;
   // The readings, the first taken in where they are called and the rest
-  // by the converter that converter() gives, which ConvertTime makes only
-  // for a text the first leave (core/convert_time.cpp).
-  template <class Converter>
+  // by rest(out, size, text, memo): ConvertOther, or for ConvertTime
+  // ConvertOtherBy, which makes a converter only for a text the first
+  // leave (core/convert_time.cpp).
+  template <class Rest>
   static ConvertToResult ConvertThrough(char* out, std::size_t size, std::string_view text, ShapeMemo* memo,
-                                        const Plan& plan, Converter converter) noexcept;
+                                        const Plan& plan, Rest rest) noexcept;
   ConvertToResult ConvertOther(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
-  ConvertToResult ConvertShortInLocale(char* out, std::size_t size, std::string_view text,
-                                       ShapeMemo* memo) const noexcept;
+  static ConvertToResult ConvertOtherBy(const TimeFormat& format, const ReadOptions& options, bool tried_short,
+                                        char* out, std::size_t size, std::string_view text) noexcept;
   ConvertToResult ConvertUndated(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
   ConvertToResult ConvertDated(char* out, std::size_t size, std::string_view text) const noexcept;
   ConvertToResult ConvertAfterDate(char* out, std::size_t size, std::string_view text, int iso) const noexcept;
-  template <class Converter>
-  static Conversion ConvertedThrough(std::string_view text, const Plan& plan, Converter converter) noexcept;
+  template <class Rest>
+  static Conversion ConvertedThrough(std::string_view text, const Plan& plan, Rest rest) noexcept;
   friend Conversion v1::ConvertTime(std::string_view text, const TimeFormat& format,
                                     const ReadOptions& options) noexcept;
 };
