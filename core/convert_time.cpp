@@ -21,6 +21,11 @@ namespace ambrelon::detail {
 struct TimeTextWriter {
   // A text with nothing stored, for a converter to write in place.
   static TimeText Unwritten() noexcept { return TimeText(TimeText::Unwritten{}); }
+  // A text written in place by write(data), which gives its size.
+  template <class Write>
+  static TimeText Written(Write write) noexcept {
+    return TimeText(TimeText::Unwritten{}, write);
+  }
   static char* Data(TimeText& text) noexcept { return text.data_; }
   static void SetSize(TimeText& text, std::size_t size) noexcept { text.size_ = static_cast<unsigned char>(size); }
 };
@@ -36,20 +41,23 @@ using detail::PlainTime;
 // time, "12:59:59 pm", and the whole words its writer stores.
 constexpr std::size_t kLongestKeptDate = TimeText::kCapacity - 32;
 
-// Other locales' shapes read through the memo where they go (1), and
-// where they do not (0) a reading that finds none: the first readings then
-// call one or the other with no test of which.
+// The second of the first readings where other locales' shapes do not go.
 detail::ShapeTime NoOtherShapes(ShapeMemo*, std::string_view) noexcept { return {}; }
-constexpr detail::ShapeTime (*kReadOtherShapes[2])(ShapeMemo*, std::string_view) noexcept = {
-    NoOtherShapes, detail::LocaleShapeMemo::Read};
 
 // The plan's second reading, as the first gives its time.
 template <class Plan>
 AMBRELON_ALWAYS_INLINE bool ReadOtherShapes(const Plan& plan, ShapeMemo* memo, std::string_view text,
                                             PlainTime& plain) noexcept {
-  const detail::ShapeTime read = kReadOtherShapes[plan.other_shapes](memo, text);
+  const detail::ShapeTime read = plan.read_other_shapes(memo, text);
   if (read) plain = read.Plain();
   return bool(read);
+}
+
+// The plan's first two readings, where they go.
+template <class Plan>
+AMBRELON_ALWAYS_INLINE bool FirstReadings(const Plan& plan, ShapeMemo* memo, std::string_view text,
+                                          PlainTime& plain) noexcept {
+  return detail::ReadShortCommonShape(text, plain) || ReadOtherShapes(plan, memo, text, plain);
 }
 
 // The plain writer's layout, as a converter's plan holds it.
@@ -171,18 +179,19 @@ struct DatedShape {
 // shapes go first, with the safe reading, ":", no pattern, no date and no
 // locale (whose own reading is looked at only when a converter is made).
 // Other locales' shapes are left to the converter.
-template <class Plan>
-AMBRELON_ALWAYS_INLINE Plan FirstPlanOf(const TimeFormat& format, bool has_pattern, const ReadOptions& options) noexcept {
+struct FirstPlan {
+  std::uint8_t fields_size, fraction_size, designator_size;
+  bool short_hour;
+  bool shortest;
+  static constexpr detail::ShapeTime (*read_other_shapes)(ShapeMemo*, std::string_view) noexcept = NoOtherShapes;
+};
+
+AMBRELON_ALWAYS_INLINE FirstPlan FirstPlanOf(const TimeFormat& format, bool has_pattern,
+                                             const ReadOptions& options) noexcept {
   const detail::PlainLayout layout = detail::PlainLayoutOf(format);
-  Plan plan{};
-  plan.fields_size = layout.fields_size;
-  plan.fraction_size = layout.fraction_size;
-  plan.designator_size = layout.designator_size;
-  plan.short_hour = layout.short_hour;
-  const bool shapes = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern &&
-                      !options.locale && !format.locale && options.dates == DatePolicy::kRefuse;
-  plan.shortest = shapes;
-  return plan;
+  const bool shortest = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern &&
+                        !options.locale && !format.locale && options.dates == DatePolicy::kRefuse;
+  return {layout.fields_size, layout.fraction_size, layout.designator_size, layout.short_hour, shortest};
 }
 
 }  // namespace
@@ -192,7 +201,12 @@ inline namespace v2 {
 // Small enough to be taken in where a converter is made.
 AMBRELON_ALWAYS_INLINE TimeConverter::Plan TimeConverter::PlanOf(const TimeFormat& format, bool has_pattern,
                                                                  const ReadOptions& options) noexcept {
-  Plan plan = FirstPlanOf<Plan>(format, has_pattern, options);
+  const FirstPlan first = FirstPlanOf(format, has_pattern, options);
+  Plan plan{};
+  plan.fields_size = first.fields_size;
+  plan.fraction_size = first.fraction_size;
+  plan.designator_size = first.designator_size;
+  plan.short_hour = first.short_hour;
   // With a locale named for reading, the shapes go first only when its own
   // reading gives their texts the same time or none; a pattern's times
   // are all read the general way.
@@ -202,6 +216,9 @@ AMBRELON_ALWAYS_INLINE TimeConverter::Plan TimeConverter::PlanOf(const TimeForma
   plan.dates = options.dates != DatePolicy::kRefuse;
   plan.plain = !format.locale;
   plan.shortest = plan.shapes && !plan.dates && plan.plain;
+  plan.read_other_shapes = plan.other_shapes ? static_cast<detail::ShapeTime (*)(ShapeMemo*, std::string_view) noexcept>(
+                                                   detail::LocaleShapeMemo::Read)
+                                             : NoOtherShapes;
   return plan;
 }
 
@@ -226,12 +243,11 @@ TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& opti
 //   are taken in where ConvertTo is; ConvertOther hands the rest on to
 //   ConvertUndated, or to ConvertDated and then ConvertAfterDate, so that
 //   the first paths and ISO 8601's save no register.
-template <class Rest>
+template <class FirstPlan, class Rest>
 AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, std::size_t size, std::string_view text,
-                                                                     ShapeMemo* memo, const Plan& plan,
+                                                                     ShapeMemo* memo, const FirstPlan& plan,
                                                                      Rest rest) noexcept {
-  if (PlainTime plain; plan.shortest && size >= TimeText::kCapacity &&
-                       (detail::ReadShortCommonShape(text, plain) || ReadOtherShapes(plan, memo, text, plain))) {
+  if (PlainTime plain; plan.shortest && size >= TimeText::kCapacity && FirstReadings(plan, memo, text, plain)) {
     return PlainConverted(out, text.data(), 0, plain, Layout(plan));
   }
   return rest(out, size, text, memo);
@@ -302,23 +318,24 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   return FormattedConverted(out, size, text.substr(0, dated.kept), dated.plain, *this);
 }
 
-// ConvertOther by a converter made for it: out of line, so that the first
-// readings, which most texts leave by, keep no room for one.
-// ConvertTime's first plan, worked out with no locale's reading looked
-// at, may not have tried the common shapes (tried_short) where the
-// converter's does.
-[[gnu::noinline]] ConvertToResult TimeConverter::ConvertOtherBy(const TimeFormat& format, const ReadOptions& options,
-                                                                bool tried_short, char* out, std::size_t size,
-                                                                std::string_view text) noexcept {
+// The readings of ConvertTime after the first, by a converter made for
+// them: out of line, so that the first, which most texts leave by, keep no
+// room for one. ConvertTime's first plan, worked out with no locale's
+// reading looked at, may not have tried the common shapes (tried_short)
+// where the converter's does.
+[[gnu::noinline]] Conversion TimeConverter::ConvertedOtherBy(std::string_view text, const TimeFormat& format,
+                                                             const ReadOptions& options, bool tried_short) noexcept {
   const TimeConverter converter(format, options);
-  if (!tried_short) {
-    return ConvertThrough(out, size, text, nullptr, converter.plan_,
-                          [&](auto... rest) { return converter.ConvertOther(rest...); });
-  }
-  if (PlainTime plain; converter.plan_.other_shapes && detail::LocaleShapeMemo::Read(nullptr, text, plain)) {
-    return PlainConverted(out, text.data(), 0, plain, Layout(converter.plan_));
-  }
-  return converter.ConvertOther(out, size, text, nullptr);
+  const Plan& plan = converter.plan_;
+  const auto rest = [&](auto... rest) { return converter.ConvertOther(rest...); };
+  if (!tried_short) return ConvertedThrough(text, plan, rest);
+  // The second of the first readings, then the rest.
+  return ConvertedThrough(text, FirstPlan{}, [&](char* out, std::size_t size, std::string_view text, ShapeMemo*) {
+    if (PlainTime plain; ReadOtherShapes(plan, nullptr, text, plain)) {
+      return PlainConverted(out, text.data(), 0, plain, Layout(plan));
+    }
+    return converter.ConvertOther(out, size, text, nullptr);
+  });
 }
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
@@ -331,8 +348,8 @@ ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::strin
 }
 
 // A conversion written where the result holds it, nothing stored before.
-template <class Rest>
-AMBRELON_ALWAYS_INLINE Conversion TimeConverter::ConvertedThrough(std::string_view text, const Plan& plan,
+template <class FirstPlan, class Rest>
+AMBRELON_ALWAYS_INLINE Conversion TimeConverter::ConvertedThrough(std::string_view text, const FirstPlan& plan,
                                                                   Rest rest) noexcept {
   Conversion conversion{ConvertStatus::kUnreadable, detail::TimeTextWriter::Unwritten(), Unreadable::kNotATime};
   const ConvertToResult converted = ConvertThrough(detail::TimeTextWriter::Data(conversion.text), TimeText::kCapacity,
@@ -363,14 +380,16 @@ ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text
 // first readings convert, most of them.
 Conversion ConvertTime(std::string_view text, const TimeFormat& format, const ReadOptions& options) noexcept {
   // The converter made for the texts the first readings leave works out
-  // the rest of the plan.
-  const TimeConverter::Plan first = FirstPlanOf<TimeConverter::Plan>(format, false, options);
-  // (other_shapes is false: ConvertOtherBy reads them)
-  return TimeConverter::ConvertedThrough(text, first,
-                                         [&](char* out, std::size_t size, std::string_view rest, ShapeMemo*) {
-                                           return TimeConverter::ConvertOtherBy(format, options, first.shortest, out,
-                                                                                size, rest);
-                                         });
+  // the rest of the plan. The result is written where the caller holds
+  // it, by either path.
+  const FirstPlan first = FirstPlanOf(format, false, options);
+  if (PlainTime plain; first.shortest && FirstReadings(first, nullptr, text, plain)) {
+    return {ConvertStatus::kConverted, detail::TimeTextWriter::Written([plain, layout = Layout(first)](char* out) {
+              return detail::WritePlainTime(out, plain, layout) - out;
+            }),
+            Unreadable::kNotATime};
+  }
+  return TimeConverter::ConvertedOtherBy(text, format, options, first.shortest);
 }
 
 Conversion ConvertTime(std::string_view text, const TimePattern& pattern, const ReadOptions& options) noexcept {

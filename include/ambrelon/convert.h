@@ -21,6 +21,7 @@
 namespace ambrelon {
 namespace detail {
 class LocaleShapeMemo;
+struct ShapeTime;
 }  // namespace detail
 
 inline namespace v1 {
@@ -108,27 +109,30 @@ class TimeConverter {
     // before the time; the plain writer writes it.
     bool shapes, other_shapes, dates, plain;
     // The first two readings are taken in where ConvertTo is called (no
-    // date, the plain writer), the second where other locales' go.
+    // date, the plain writer); the second is other locales' shapes read
+    // through the memo, or where they do not go a reading that finds
+    // none, so that the first pays no test of which.
     bool shortest;
+    detail::ShapeTime (*read_other_shapes)(ShapeMemo* memo, std::string_view text) noexcept;
   };
   Plan plan_;
 
   static Plan PlanOf(const TimeFormat& format, bool has_pattern, const ReadOptions& options) noexcept;
   // The readings, the first taken in where they are called and the rest
-  // by rest(out, size, text, memo): ConvertOther, or for ConvertTime
-  // ConvertOtherBy, which makes a converter only for a text the first
-  // leave (core/convert_time.cpp).
-  template <class Rest>
+  // by rest(out, size, text, memo): ConvertOther (core/convert_time.cpp).
+  // ConvertTime takes in the first itself and makes a converter, in
+  // ConvertedOtherBy, only for a text they leave.
+  template <class FirstPlan, class Rest>
   static ConvertToResult ConvertThrough(char* out, std::size_t size, std::string_view text, ShapeMemo* memo,
-                                        const Plan& plan, Rest rest) noexcept;
+                                        const FirstPlan& plan, Rest rest) noexcept;
   ConvertToResult ConvertOther(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
-  static ConvertToResult ConvertOtherBy(const TimeFormat& format, const ReadOptions& options, bool tried_short,
-                                        char* out, std::size_t size, std::string_view text) noexcept;
+  static Conversion ConvertedOtherBy(std::string_view text, const TimeFormat& format, const ReadOptions& options,
+                                     bool tried_short) noexcept;
   ConvertToResult ConvertUndated(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
   ConvertToResult ConvertDated(char* out, std::size_t size, std::string_view text) const noexcept;
   ConvertToResult ConvertAfterDate(char* out, std::size_t size, std::string_view text, int iso) const noexcept;
-  template <class Rest>
-  static Conversion ConvertedThrough(std::string_view text, const Plan& plan, Rest rest) noexcept;
+  template <class FirstPlan, class Rest>
+  static Conversion ConvertedThrough(std::string_view text, const FirstPlan& plan, Rest rest) noexcept;
   friend Conversion v1::ConvertTime(std::string_view text, const TimeFormat& format,
                                     const ReadOptions& options) noexcept;
 };

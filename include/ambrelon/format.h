@@ -93,6 +93,9 @@ class TimeText {
   friend struct ::ambrelon::detail::TimeTextWriter;
   struct Unwritten {};
   explicit TimeText(Unwritten) noexcept {}
+  // Written by write(data_), which gives the size.
+  template <class Write>
+  TimeText(Unwritten, Write write) noexcept : size_(static_cast<unsigned char>(write(data_))) {}
   char data_[kCapacity];
   unsigned char size_ = 0;
 };
