@@ -216,9 +216,8 @@ AMBRELON_ALWAYS_INLINE TimeConverter::Plan TimeConverter::PlanOf(const TimeForma
   plan.dates = options.dates != DatePolicy::kRefuse;
   plan.plain = !format.locale;
   plan.shortest = plan.shapes && !plan.dates && plan.plain;
-  plan.read_other_shapes = plan.other_shapes ? static_cast<detail::ShapeTime (*)(ShapeMemo*, std::string_view) noexcept>(
-                                                   detail::LocaleShapeMemo::Read)
-                                             : NoOtherShapes;
+  using ReadShapes = detail::ShapeTime (*)(ShapeMemo*, std::string_view) noexcept;
+  plan.read_other_shapes = plan.other_shapes ? ReadShapes(detail::LocaleShapeMemo::Read) : NoOtherShapes;
   return plan;
 }
 
@@ -243,9 +242,9 @@ TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& opti
 //   are taken in where ConvertTo is; ConvertOther hands the rest on to
 //   ConvertUndated, or to ConvertDated and then ConvertAfterDate, so that
 //   the first paths and ISO 8601's save no register.
-template <class FirstPlan, class Rest>
+template <class First, class Rest>
 AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, std::size_t size, std::string_view text,
-                                                                     ShapeMemo* memo, const FirstPlan& plan,
+                                                                     ShapeMemo* memo, const First& plan,
                                                                      Rest rest) noexcept {
   if (PlainTime plain; plan.shortest && size >= TimeText::kCapacity && FirstReadings(plan, memo, text, plain)) {
     return PlainConverted(out, text.data(), 0, plain, Layout(plan));
@@ -327,29 +326,30 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
                                                              const ReadOptions& options, bool tried_short) noexcept {
   const TimeConverter converter(format, options);
   const Plan& plan = converter.plan_;
-  const auto rest = [&](auto... rest) { return converter.ConvertOther(rest...); };
-  if (!tried_short) return ConvertedThrough(text, plan, rest);
+  if (!tried_short) {
+    return ConvertedThrough(text, plan, [&](auto... args) { return converter.ConvertOther(args...); });
+  }
   // The second of the first readings, then the rest.
-  return ConvertedThrough(text, FirstPlan{}, [&](char* out, std::size_t size, std::string_view text, ShapeMemo*) {
-    if (PlainTime plain; ReadOtherShapes(plan, nullptr, text, plain)) {
-      return PlainConverted(out, text.data(), 0, plain, Layout(plan));
+  return ConvertedThrough(text, FirstPlan{}, [&](char* out, std::size_t size, std::string_view left, ShapeMemo*) {
+    if (PlainTime plain; ReadOtherShapes(plan, nullptr, left, plain)) {
+      return PlainConverted(out, left.data(), 0, plain, Layout(plan));
     }
-    return converter.ConvertOther(out, size, text, nullptr);
+    return converter.ConvertOther(out, size, left, nullptr);
   });
 }
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
-  return ConvertThrough(out, size, text, nullptr, plan_, [this](auto... rest) { return ConvertOther(rest...); });
+  return ConvertThrough(out, size, text, nullptr, plan_, [this](auto... args) { return ConvertOther(args...); });
 }
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text,
                                          ShapeMemo& memo) const noexcept {
-  return ConvertThrough(out, size, text, &memo, plan_, [this](auto... rest) { return ConvertOther(rest...); });
+  return ConvertThrough(out, size, text, &memo, plan_, [this](auto... args) { return ConvertOther(args...); });
 }
 
 // A conversion written where the result holds it, nothing stored before.
-template <class FirstPlan, class Rest>
-AMBRELON_ALWAYS_INLINE Conversion TimeConverter::ConvertedThrough(std::string_view text, const FirstPlan& plan,
+template <class First, class Rest>
+AMBRELON_ALWAYS_INLINE Conversion TimeConverter::ConvertedThrough(std::string_view text, const First& plan,
                                                                   Rest rest) noexcept {
   Conversion conversion{ConvertStatus::kUnreadable, detail::TimeTextWriter::Unwritten(), Unreadable::kNotATime};
   const ConvertToResult converted = ConvertThrough(detail::TimeTextWriter::Data(conversion.text), TimeText::kCapacity,
@@ -361,7 +361,7 @@ AMBRELON_ALWAYS_INLINE Conversion TimeConverter::ConvertedThrough(std::string_vi
 }
 
 Conversion TimeConverter::Convert(std::string_view text) const noexcept {
-  return ConvertedThrough(text, plan_, [this](auto... rest) { return ConvertOther(rest...); });
+  return ConvertedThrough(text, plan_, [this](auto... args) { return ConvertOther(args...); });
 }
 
 }  // namespace v2

@@ -115,7 +115,8 @@ constexpr PlainLayout PlainLayoutOf(const TimeFormat& format) noexcept {
   const unsigned fields = unsigned(format.fields);
   const bool seconds = fields >= 3;
   const int digits = format.fraction.count();
-  return PlainLayout{std::uint8_t(seconds ? 8 : fields == 2 ? 5 : 2), std::uint8_t(seconds && digits > 0 ? 1 + digits : 0),
+  return PlainLayout{std::uint8_t(seconds ? 8 : fields == 2 ? 5 : 2),
+                     std::uint8_t(seconds && digits > 0 ? 1 + digits : 0),
                      std::uint8_t(format.clock == Clock::k12Hour ? 3 : 0), format.short_hour};
 }
 

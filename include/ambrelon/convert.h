@@ -122,17 +122,17 @@ class TimeConverter {
   // by rest(out, size, text, memo): ConvertOther (core/convert_time.cpp).
   // ConvertTime takes in the first itself and makes a converter, in
   // ConvertedOtherBy, only for a text they leave.
-  template <class FirstPlan, class Rest>
+  template <class First, class Rest>
   static ConvertToResult ConvertThrough(char* out, std::size_t size, std::string_view text, ShapeMemo* memo,
-                                        const FirstPlan& plan, Rest rest) noexcept;
+                                        const First& plan, Rest rest) noexcept;
   ConvertToResult ConvertOther(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
   static Conversion ConvertedOtherBy(std::string_view text, const TimeFormat& format, const ReadOptions& options,
                                      bool tried_short) noexcept;
   ConvertToResult ConvertUndated(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
   ConvertToResult ConvertDated(char* out, std::size_t size, std::string_view text) const noexcept;
   ConvertToResult ConvertAfterDate(char* out, std::size_t size, std::string_view text, int iso) const noexcept;
-  template <class FirstPlan, class Rest>
-  static Conversion ConvertedThrough(std::string_view text, const FirstPlan& plan, Rest rest) noexcept;
+  template <class First, class Rest>
+  static Conversion ConvertedThrough(std::string_view text, const First& plan, Rest rest) noexcept;
   friend Conversion v1::ConvertTime(std::string_view text, const TimeFormat& format,
                                     const ReadOptions& options) noexcept;
 };
