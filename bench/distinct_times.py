@@ -2,11 +2,12 @@
 the filter's memo cannot help: English 12-hour texts; log times with six
 digits of a fraction; the general forms (dotted a.m., U+202F, zones, 24:00);
 the same times as Arabic, Korean, Chinese, Spanish and Hindi write them with
-no locale named; ISO 8601 timestamps, and their times alone.
+no locale named; ISO 8601 timestamps, and their times alone; syslog's
+timestamps, a month's name and a day padded with a blank before the time.
 
     /usr/bin/python3 bench/distinct_times.py KIND COUNT > KIND.txt
 
-KIND is english, logs, general, world, timestamps or times; a day has
+KIND is english, logs, general, world, timestamps, syslog or times; a day has
 86,400 seconds, so kinds of whole seconds give at most that many.
 """
 
@@ -71,6 +72,13 @@ def main():
         sys.stdout.write("".join(
             f"2024-{1 + s % 12:02}-{day:02}{' T'[s % 2]}{times(s // 3600, s // 60 % 60, s % 60)}\n"
             for s, day in zip(seconds, days)))
+        return
+    if kind == "syslog":
+        # Each time after a day of its own, as syslog writes "Jul  1".
+        months = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
+        days = [rng.randrange(1, 32) for _ in seconds]
+        sys.stdout.write("".join(f"{months[s % 12]} {day:>2} {times(s // 3600, s // 60 % 60, s % 60)}\n"
+                                 for s, day in zip(seconds, days)))
         return
     write = {"world": world, "english": english, "times": times, "general": general}[kind]
     sys.stdout.write("".join(write(s // 3600, s // 60 % 60, s % 60) + "\n" for s in seconds))

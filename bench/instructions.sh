@@ -57,7 +57,7 @@ row() {
 awk -f "$here/times.awk" > "$work/all.txt"
 head -n 100000 "$work/all.txt" > "$work/mix.txt"
 awk '{ printf "%d,%s,note %d\n", NR, $0, NR % 97 }' "$work/mix.txt" > "$work/mix.csv"
-for kind in english logs world timestamps times general; do
+for kind in english logs world timestamps syslog times general; do
   /usr/bin/python3 "$here/distinct_times.py" "$kind" 100000 > "$work/$kind.txt"
 done
 awk '{ printf "%d,\"%s\",note %d\n", NR, $0, NR % 97 }' "$work/english.txt" > "$work/english.csv"
@@ -91,6 +91,9 @@ row "the same with --fraction 3" "$work/logs.txt" -f 3M --fraction 3
 logs_fraction=$last
 row "distinct CSV (--csv -k 2)" "$work/english.csv" -f 3M --csv -k 2
 row "general forms (--zone keep)" "$work/general.txt" -f 3M --zone keep
+# Syslog's timestamps, a month's name and a day before each time, against ISO ones.
+row "syslog timestamps (--date keep)" "$work/syslog.txt" -f 3M --date keep
+syslog=$last
 row "other locales' forms" "$work/world.txt" -f 3M
 world=$last
 row "distinct H:MM:SS p.\u00a0m." "$work/spanish.txt" -f 3M
@@ -114,6 +117,7 @@ echo "  other locales' forms against English: $(ratio "$world" "$english")x"
 echo "  Spanish day periods typed with spaces against U+00A0: $(ratio "$spanish_typed" "$spanish")x," \
   "$(ratio "$spanish_typed_es" "$spanish_es")x with --locale es"
 echo "  ISO timestamps against their times alone: $(ratio "$stamps" "$times")x"
+echo "  syslog timestamps against ISO ones: $(ratio "$syslog" "$stamps")x"
 echo "  (the mix: $mix a line)"
 
 # The library's calls, a text a line, each line's result written out: the

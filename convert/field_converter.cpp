@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "field_run.h"
+#include "word_after.h"
 
 namespace ambrelon_convert {
 
@@ -29,10 +29,12 @@ bool RanTogether(std::string_view record, const Field& field, const MemoResult& 
 
 }  // namespace
 
-FieldConverter::FieldConverter(const Settings& settings, Output& output, Diagnostics& diagnostics, Profile* profile)
-    : settings_(settings), profile_(profile), output_(output), diagnostics_(diagnostics) {}
+template <FieldSink Sink>
+BasicFieldConverter<Sink>::BasicFieldConverter(const Settings& settings, Output& output, Diagnostics& diagnostics)
+    : settings_(settings), output_(output), diagnostics_(diagnostics), sink_(settings, output, diagnostics, name_) {}
 
-void FieldConverter::StartFile(std::string name) {
+template <FieldSink Sink>
+void BasicFieldConverter<Sink>::StartFile(std::string name) {
   name_ = std::move(name);
   // Names mean what each file's own header says.
   selection_ = FieldSelection(settings_.fields);
@@ -41,7 +43,8 @@ void FieldConverter::StartFile(std::string name) {
   held_mark_ = {};
 }
 
-void FieldConverter::StartPiece(std::string name, const FieldConverter& first) {
+template <FieldSink Sink>
+void BasicFieldConverter<Sink>::StartPiece(std::string name, const BasicFieldConverter& first) {
   name_ = std::move(name);
   selection_ = first.selection_;
   header_pending_ = false;
@@ -49,7 +52,8 @@ void FieldConverter::StartPiece(std::string name, const FieldConverter& first) {
   held_mark_ = {};
 }
 
-void FieldConverter::ByteOrderMark(std::string_view mark) {
+template <FieldSink Sink>
+void BasicFieldConverter<Sink>::ByteOrderMark(std::string_view mark) {
   if (header_pending_) {
     held_mark_ = mark;
   } else {
@@ -57,7 +61,8 @@ void FieldConverter::ByteOrderMark(std::string_view mark) {
   }
 }
 
-void FieldConverter::WholeRecord(const Record& record) {
+template <FieldSink Sink>
+void BasicFieldConverter<Sink>::WholeRecord(const Record& record) {
   if (skip_file_) return;
   if (header_pending_) {
     header_pending_ = false;
@@ -73,7 +78,8 @@ void FieldConverter::WholeRecord(const Record& record) {
   ConvertRecord(record);
 }
 
-void FieldConverter::LongRecordPiece(std::string_view piece) {
+template <FieldSink Sink>
+void BasicFieldConverter<Sink>::LongRecordPiece(std::string_view piece) {
   if (skip_file_) return;
   if (header_pending_) {
     header_pending_ = false;
@@ -84,7 +90,8 @@ void FieldConverter::LongRecordPiece(std::string_view piece) {
   output_.Append(piece);
 }
 
-void FieldConverter::LongRecordEnd(const Record& end) {
+template <FieldSink Sink>
+void BasicFieldConverter<Sink>::LongRecordEnd(const Record& end) {
   if (skip_file_) return;
   output_.Append(end.end);
   diagnostics_.Converted();
@@ -93,7 +100,8 @@ void FieldConverter::LongRecordEnd(const Record& end) {
 
 // Names are matched as given, case and all, with the blanks around an
 // unquoted name ignored; numbers need no header.
-bool FieldConverter::SelectByHeader(const Record& header) {
+template <FieldSink Sink>
+bool BasicFieldConverter<Sink>::SelectByHeader(const Record& header) {
   std::vector<std::string> names;
   FieldCursor cursor(header.text, settings_.syntax);
   for (Field field; cursor.Next(field);) {
@@ -106,111 +114,51 @@ bool FieldConverter::SelectByHeader(const Record& header) {
   return false;
 }
 
-namespace {
-
-// Text before a converted field is written in place up to this size;
-// longer text goes through Output::Append.
-constexpr std::size_t kInPlace = std::size_t(1) << 14;
-
-char* Put(char* out, std::string_view text) {
-  // An empty view may have no data at all, which memcpy must not see.
-  if (!text.empty()) std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-}  // namespace
-
-FieldConverter::After FieldConverter::WordAfter(std::string_view time, std::string_view word) const {
-  switch (ambrelon::ReadWordAfterTime(word, read_options_)) {
-    case ambrelon::WordAfterTime::kDayPeriod:
-      return After::kJoins;
-    case ambrelon::WordAfterTime::kLetter: {
-      // The program's own rule takes a and p for am and pm, and never
-      // refuses a time it can guess.
-      if (read_options_.reading == ambrelon::Reading::kProgram) return After::kJoins;
-      const std::optional<ambrelon::TimeOfDay> alone = ambrelon::ParseTime(time, read_options_);
-      return alone && alone->hour() >= 1 && alone->hour() <= 12 ? After::kRefuses : After::kStays;
-    }
-    case ambrelon::WordAfterTime::kOther:
-      break;
-  }
-  return After::kStays;
-}
-
-void FieldConverter::ConvertRecord(const Record& record) {
+template <FieldSink Sink>
+void BasicFieldConverter<Sink>::ConvertRecord(const Record& record) {
   FieldCursor cursor(record.text, settings_.syntax);
   const char* written = record.text.data();
   std::size_t number = 0;
   for (Field field; selection_.ChosenAfter(number) && cursor.Next(field);) {
     if (!selection_.Chosen(++number)) continue;
     const std::size_t time_number = number;
-    std::string_view content = FieldContent(field, scratch_);
-    std::string_view raw = field.raw;
-    bool lone_letter = false;
+    TimeAndWord time{FieldContent(field, scratch_), field.raw};
     // Split at blanks, "9:05 pm" is two fields, or more where blanks run
     // together: read them as one time.
     if (settings_.syntax.delimiter == ' ') {
-      FieldCursor ahead = cursor;
-      Field next;
-      std::size_t skipped = 1;
-      while (ahead.Next(next) && next.raw.empty() && !next.quoted) ++skipped;
-      std::string next_scratch;
-      const std::string_view word = FieldContent(next, next_scratch);  // empty when no field is left
-      const After after = word.empty() ? After::kStays : WordAfter(content, word);
-      if (after != After::kStays) {
-        joined_.assign(content).append(" ").append(word);
-        content = joined_;
-      }
-      if (after == After::kJoins) {
-        raw = std::string_view(field.raw.data(), std::size_t(next.raw.data() + next.raw.size() - field.raw.data()));
-        cursor = ahead;
-        number += skipped;
-      }
-      lone_letter = after == After::kRefuses;
+      time = JoinWordAfter(cursor, field, time.content, read_options_, joined_);
+      number += time.fields;
     }
-    std::string_view before(written, std::size_t(raw.data() - written));
-    if (before.size() > kInPlace) {
-      output_.Append(before);
-      before = {};
-    }
-    written = raw.data() + raw.size();
-    char* const out = Put(output_.Reserve(before.size() + TimeText::kCapacity + 2), before);
-    if (field.unclosed && profile_ == nullptr) {
-      output_.Commit(UnclosedField(out, field, time_number, record));
-      continue;
-    }
-    if (lone_letter) {
-      output_.Commit(
-          RefuseField(out, field, content, raw, time_number, record.line, ambrelon::Unreadable::kLoneLetter));
-      continue;
-    }
-    const MemoResult converted = ConvertField(out, field, content, raw, time_number, record.line);
-    output_.Commit(converted.end);
-    if (splits_at_each_blank_ && RanTogether(record.text, field, converted, time_number)) {
-      diagnostics_.BlanksRanTogether();
-    }
+    // Room for a quoted time after the text before it.
+    char* const out =
+        output_.ReserveAfter(std::string_view(written, std::size_t(time.raw.data() - written)), TimeText::kCapacity + 2);
+    written = time.raw.data() + time.raw.size();
+    output_.Commit(time.refused ? sink_.Refuse(out, field, time.content, time.raw, time_number, record.line,
+                                              ambrelon::Unreadable::kLoneLetter)
+                               : sink_.Take(out, field, time.content, time.raw, time_number, record));
   }
   const std::string_view after(written, std::size_t(record.text.data() + record.text.size() - written));
-  if (after.size() > kInPlace) {
-    output_.Append(after);
-    output_.Append(record.end);
-  } else {
-    output_.Commit(Put(Put(output_.Reserve(after.size() + record.end.size()), after), record.end));
-  }
+  char* const out = output_.ReserveAfter(after, record.end.size());
+  // An empty end may have no data at all, which memcpy must not see.
+  if (!record.end.empty()) std::memcpy(out, record.end.data(), record.end.size());
+  output_.Commit(out + record.end.size());
 
   if (number + 1 < selection_.Numbers()) WithoutFields(number, record.line);
 }
 
-void FieldConverter::WithoutFields(std::size_t fields, std::size_t line) {
+template <FieldSink Sink>
+void BasicFieldConverter<Sink>::WithoutFields(std::size_t fields, std::size_t line) {
   const std::string missing = selection_.Missing(fields);
   if (!missing.empty()) diagnostics_.WithoutField(name_, line, message::WithoutFields(missing));
 }
 
-void FieldConverter::RecordOfRun(std::string_view text, bool cr, std::size_t line) {
+template <FieldSink Sink>
+void BasicFieldConverter<Sink>::RecordOfRun(std::string_view text, bool cr, std::size_t line) {
   WholeRecord(Record{text, cr ? std::string_view("\r\n") : std::string_view("\n"), false, line});
 }
 
-const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
+template <FieldSink Sink>
+const char* BasicFieldConverter<Sink>::Lines(PaddedRun run_of_lines, std::size_t& line) {
   const char* begin = run_of_lines.begin;
   const char* end = run_of_lines.end;
   if (skip_file_) {
@@ -230,24 +178,42 @@ const char* FieldConverter::Lines(PaddedRun run_of_lines, std::size_t& line) {
       return end;
     }
   }
-  // A profile, fields split at blanks that may join, times that may need
-  // quotes and a range to the last field go the general way, up to the
-  // line of the first quote, which may open a record of many lines.
-  if (profile_ != nullptr || settings_.syntax.delimiter == ' ' || quoting_.MayAddQuotes() || selection_.ToTheEnd()) {
-    if (const void* const quote = csv ? std::memchr(begin, '"', std::size_t(end - begin)) : nullptr) {
-      const void* const newline = memrchr(begin, '\n', std::size_t(static_cast<const char*>(quote) - begin));
-      end = newline != nullptr ? static_cast<const char*>(newline) + 1 : begin;
+  // A sink that takes runs takes them, unless fields split at blanks may
+  // join, its times may need quotes or a range runs to the last field.
+  if constexpr (Sink::kTakesRuns) {
+    if (settings_.syntax.delimiter != ' ' && !sink_.MayAddQuotes() && !selection_.ToTheEnd()) {
+      return sink_.Run(begin, end, line, selection_);
     }
-    detail::EachLine(PaddedRun{begin, end}, [&](std::string_view text, bool cr) { RecordOfRun(text, cr, line++); });
-    return end;
   }
-  return selection_.Count() == 1 ? RunInPlace<true>(begin, end, line) : RunInPlace<false>(begin, end, line);
+  // The rest go the general way, up to the line of the first quote, which
+  // may open a record of many lines.
+  if (const void* const quote = csv ? std::memchr(begin, '"', std::size_t(end - begin)) : nullptr) {
+    const void* const newline = memrchr(begin, '\n', std::size_t(static_cast<const char*>(quote) - begin));
+    end = newline != nullptr ? static_cast<const char*>(newline) + 1 : begin;
+  }
+  detail::EachLine(PaddedRun{begin, end}, [&](std::string_view text, bool cr) { RecordOfRun(text, cr, line++); });
+  return end;
+}
+
+char* FieldConversion::Take(char* out, const Field& field, std::string_view content, std::string_view raw,
+                            std::size_t number, const Record& record) {
+  if (field.unclosed) return UnclosedField(out, field, number, record);
+  const MemoResult converted = ConvertField(out, field, content, raw, number, record.line);
+  if (splits_at_each_blank_ && RanTogether(record.text, field, converted, number)) diagnostics_.BlanksRanTogether();
+  return converted.end;
+}
+
+const char* FieldConversion::Run(const char* begin, const char* end, std::size_t& line,
+                                 const FieldSelection& selection) {
+  return selection.Count() == 1 ? RunInPlace<true>(begin, end, line, selection)
+                                : RunInPlace<false>(begin, end, line, selection);
 }
 
 template <bool kOneChosen>
-const char* FieldConverter::RunInPlace(const char* begin, const char* end, std::size_t& line) {
+const char* FieldConversion::RunInPlace(const char* begin, const char* end, std::size_t& line,
+                                        const FieldSelection& selection) {
   OutputRun out(output_);
-  const FieldRunEnd run = ConvertFieldRun<kOneChosen>(begin, end, settings_.syntax, selection_, memo_, out);
+  const FieldRunEnd run = ConvertFieldRun<kOneChosen>(begin, end, settings_.syntax, selection, memo_, out);
   out.Commit();
   output_.Append(std::string_view(run.copied, std::size_t(run.stop - run.copied)));
   line += run.records;
@@ -255,51 +221,42 @@ const char* FieldConverter::RunInPlace(const char* begin, const char* end, std::
   return run.stop;
 }
 
-MemoResult FieldConverter::ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw,
-                                        std::size_t number, std::size_t line) {
-  if (profile_ != nullptr) {
-    profile_->Add(content, line);
-    return {out, ConvertStatus::kConverted, {}};
-  }
+MemoResult FieldConversion::ConvertField(char* out, const Field& field, std::string_view content, std::string_view raw,
+                                         std::size_t number, std::size_t line) {
   // A quoted field's time goes after its opening quote.
   char* const text = field.quoted ? out + 1 : out;
   const auto converted = memo_.ConvertTo(text, content);
   if (converted.status == ConvertStatus::kUnreadable) {
-    return {RefuseField(out, field, content, raw, number, line, converted.why), converted.status, converted.why};
+    return {Refuse(out, field, content, raw, number, line, converted.why), converted.status, converted.why};
   }
   if (converted.status != ConvertStatus::kMissing) diagnostics_.Converted();
   return {quoting_.Finish(out, field.quoted, std::size_t(converted.end - text)), converted.status, {}};
 }
 
-char* FieldConverter::UnclosedField(char* out, const Field& field, std::size_t number, const Record& record) {
+char* FieldConversion::UnclosedField(char* out, const Field& field, std::size_t number, const Record& record) {
   // Named at the line its quote opened on: what follows it is the rest of
   // the input, which is kept.
   const std::size_t opened = record.line + std::size_t(std::count(record.text.data(), field.raw.data(), '\n'));
   diagnostics_.Converted();
   diagnostics_.Unreadable(name_, opened, message::UnclosedQuote(number));
-  output_.Commit(out);
-  output_.Append(field.raw);
-  return output_.Reserve(0);
+  return output_.AppendAt(out, field.raw);
 }
 
-char* FieldConverter::RefuseField(char* out, const Field& field, std::string_view shown, std::string_view raw,
-                                  std::size_t number, std::size_t line, ambrelon::Unreadable why) {
-  if (profile_ != nullptr) {
-    profile_->AddUnreadable(why, line);
-    return out;
-  }
+char* FieldConversion::Refuse(char* out, const Field& field, std::string_view shown, std::string_view raw,
+                              std::size_t number, std::size_t line, ambrelon::Unreadable why) {
   diagnostics_.Converted();
   Unreadable(shown, number, line, why);
   if (!settings_.keep) return quoting_.Finish(out, field.quoted, 0);
   // The field as it came, which may be longer than the room for a time.
-  output_.Commit(out);
-  output_.Append(raw);
-  return output_.Reserve(0);
+  return output_.AppendAt(out, raw);
 }
 
-void FieldConverter::Unreadable(std::string_view content, std::size_t number, std::size_t line,
-                                ambrelon::Unreadable why) {
+void FieldConversion::Unreadable(std::string_view content, std::size_t number, std::size_t line,
+                                 ambrelon::Unreadable why) {
   diagnostics_.Unreadable(name_, line, message::UnreadableField(number, content, read_options_, why));
 }
+
+template class BasicFieldConverter<FieldConversion>;
+template class BasicFieldConverter<ProfileSink>;
 
 }  // namespace ambrelon_convert

@@ -1,5 +1,6 @@
 // Line mode: each line is one time, and each gives one output line, in
-// the same order, so output stays aligned with input.
+// the same order, so output stays aligned with input; or, profiled, each
+// is counted by its form and nothing is written.
 //
 //   LineConverter lines(settings, output, diagnostics);
 //   lines.StartFile("times.txt");
@@ -7,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstring>
 #include <string>
 
@@ -19,21 +21,22 @@
 
 namespace ambrelon_convert {
 
-class LineConverter {
+// What a line converter hands its lines to: a whole line, or a padded
+// run of them, as a RunHandler takes them.
+template <class Sink>
+concept LineSink = requires(Sink& sink, const Record& line, PaddedRun run, std::size_t& number) {
+  sink.Line(line);
+  { sink.Lines(run, number) } -> std::same_as<const char*>;
+};
+
+// The conversion's sink: each line's time written, then its end. name is
+// the file's, as its converter has it.
+class LineConversion {
  public:
-  LineConverter(const Settings& settings, Output& output, Diagnostics& diagnostics, Profile* profile = nullptr)
-      : settings_(settings), profile_(profile), output_(output), diagnostics_(diagnostics) {}
+  LineConversion(const Settings& settings, Output& output, Diagnostics& diagnostics, const std::string& name)
+      : settings_(settings), output_(output), diagnostics_(diagnostics), name_(name) {}
 
-  void StartFile(std::string name) { name_ = std::move(name); }
-  // A piece of a file after what first took: lines need nothing of it.
-  void StartPiece(std::string name, const LineConverter&) { StartFile(std::move(name)); }
-
-  // As a RunHandler.
-  void ByteOrderMark(std::string_view mark) { output_.Append(mark); }
-  void WholeRecord(const Record& line);
-  void LongRecordPiece(std::string_view) {}
-  void LongRecordEnd(const Record& end);
-  void BeforeWait() { output_.Flush(); }
+  void Line(const Record& line);
   const char* Lines(PaddedRun run, std::size_t& line);
 
  private:
@@ -54,18 +57,59 @@ class LineConverter {
 
   const Settings& settings_;
   ConversionMemo memo_{settings_.Converter()};
-  Profile* const profile_;  // when set, times are profiled, not converted
+  Output& output_;
+  Diagnostics& diagnostics_;
+  const std::string& name_;
+};
+
+// Lines as the reader hands them, each to the sink; what belongs to no
+// line's time (a byte-order mark, a line too long to read) is written or
+// reported here.
+template <LineSink LinesTo>
+class BasicLineConverter {
+ public:
+  using Sink = LinesTo;
+
+  BasicLineConverter(const Settings& settings, Output& output, Diagnostics& diagnostics)
+      : output_(output), diagnostics_(diagnostics), sink_(settings, output, diagnostics, name_) {}
+  // Its sink holds its file's name.
+  BasicLineConverter(const BasicLineConverter&) = delete;
+  BasicLineConverter& operator=(const BasicLineConverter&) = delete;
+
+  void StartFile(std::string name) { name_ = std::move(name); }
+  // A piece of a file after what first took: lines need nothing of it.
+  void StartPiece(std::string name, const BasicLineConverter&) { StartFile(std::move(name)); }
+
+  // As a RunHandler.
+  void ByteOrderMark(std::string_view mark) { output_.Append(mark); }
+  void WholeRecord(const Record& line) { sink_.Line(line); }
+  void LongRecordPiece(std::string_view) {}
+  void LongRecordEnd(const Record& end) {
+    output_.Append(end.end);
+    diagnostics_.Converted();
+    diagnostics_.Unreadable(name_, end.line, message::LongLine());
+  }
+  void BeforeWait() { output_.Flush(); }
+  const char* Lines(PaddedRun run, std::size_t& line) { return sink_.Lines(run, line); }
+
+  const Sink& sink() const { return sink_; }
+
+ private:
   Output& output_;
   Diagnostics& diagnostics_;
   std::string name_;
+  Sink sink_;
 };
+
+using LineConverter = BasicLineConverter<LineConversion>;
+using LineProfiler = BasicLineConverter<ProfileSink>;
 
 // Each line goes through here: defined where the reader's loop can take
 // it in.
 template <bool kPadded, class LineNumber>
-AMBRELON_CONVERT_ALWAYS_INLINE char* LineConverter::ConvertLine(OutputRun& run, char* out, std::string_view text,
-                                                                std::size_t at, const char* end, std::size_t end_size,
-                                                                LineNumber&& line_number, std::size_t& unconverted) {
+AMBRELON_CONVERT_ALWAYS_INLINE char* LineConversion::ConvertLine(OutputRun& run, char* out, std::string_view text,
+                                                                 std::size_t at, const char* end, std::size_t end_size,
+                                                                 LineNumber&& line_number, std::size_t& unconverted) {
   const MemoResult result = kPadded ? memo_.ConvertPadded(out, text, at) : memo_.ConvertTo(out, text);
   if constexpr (kPadded) {
     // A run's line ends in an LF, after a CR or not.
@@ -90,11 +134,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE char* LineConverter::ConvertLine(OutputRun& run, 
   return written;
 }
 
-inline void LineConverter::WholeRecord(const Record& line) {
-  if (profile_ != nullptr) {
-    profile_->Add(line.text, line.line);
-    return;
-  }
+inline void LineConversion::Line(const Record& line) {
   // An empty end may have no data at all, which memcpy must not see.
   char end[2] = {};
   if (!line.end.empty()) std::memcpy(end, line.end.data(), line.end.size());
@@ -108,11 +148,7 @@ inline void LineConverter::WholeRecord(const Record& line) {
 
 // A run of lines is written through a pointer of its own into the
 // output's buffer.
-inline const char* LineConverter::Lines(PaddedRun lines, std::size_t& line) {
-  if (profile_ != nullptr) {
-    detail::EachLine(lines, [&](std::string_view text, bool) { profile_->Add(text, line++); });
-    return lines.end;
-  }
+inline const char* LineConversion::Lines(PaddedRun lines, std::size_t& line) {
   OutputRun run(output_);
   // A line's number is found only for its message, from the LFs before
   // it in its block.

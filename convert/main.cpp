@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <optional>
 
 #include "diagnostics.h"
 #include "field_converter.h"
@@ -24,9 +23,11 @@ using namespace ambrelon_convert;
 
 namespace {
 
+// The files through a converter, which converts or profiles them; the
+// run's exit status.
 template <class Converter>
-void ConvertFiles(const CommandLine& line, RecordSyntax syntax, Converter& converter, Output& output,
-                  Diagnostics& diagnostics) {
+int ConvertFiles(const CommandLine& line, RecordSyntax syntax, Output& output, Diagnostics& diagnostics) {
+  Converter converter(line.settings, output, diagnostics);
   RecordReader reader;
   for (const char* file : line.files) {
     const bool standard_input = std::strcmp(file, "-") == 0;
@@ -39,11 +40,8 @@ void ConvertFiles(const CommandLine& line, RecordSyntax syntax, Converter& conve
                 diagnostics);
     if (!standard_input) close(fd);
   }
+  return EndRun(output, ProfiledBy(converter), diagnostics);
 }
-
-}  // namespace
-
-namespace {
 
 int Run(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv);
@@ -53,17 +51,13 @@ int Run(int argc, char** argv) {
   // A profile reads everything and writes only its table at the end.
   Output output(settings.profile);
   Diagnostics diagnostics(output, settings.profile);
-  std::optional<Profile> profile;
-  if (settings.profile) profile.emplace(settings.ReadOptions());
-  Profile* const profiling = profile ? &*profile : nullptr;
   if (settings.fields.empty()) {
-    LineConverter converter(settings, output, diagnostics, profiling);
-    ConvertFiles(line, RecordSyntax{'\n', false}, converter, output, diagnostics);
-  } else {
-    FieldConverter converter(settings, output, diagnostics, profiling);
-    ConvertFiles(line, settings.syntax, converter, output, diagnostics);
+    const RecordSyntax lines{'\n', false};
+    return settings.profile ? ConvertFiles<LineProfiler>(line, lines, output, diagnostics)
+                            : ConvertFiles<LineConverter>(line, lines, output, diagnostics);
   }
-  return EndRun(output, profiling, diagnostics);
+  return settings.profile ? ConvertFiles<FieldProfiler>(line, settings.syntax, output, diagnostics)
+                          : ConvertFiles<FieldConverter>(line, settings.syntax, output, diagnostics);
 }
 
 }  // namespace

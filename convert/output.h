@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,6 +82,27 @@ class Output {
     return buffer_ + size_;
   }
   void Commit(const char* end) { size_ = std::size_t(end - buffer_); }
+  // The same after text, written first: room for size bytes right after
+  // it, to be handed back with Commit. Text up to kInPlace bytes is
+  // copied into the room, longer text appended.
+  static constexpr std::size_t kInPlace = std::size_t(1) << 14;
+  char* ReserveAfter(std::string_view text, std::size_t size) {
+    if (text.size() > kInPlace) {
+      Append(text);
+      text = {};
+    }
+    char* const out = Reserve(text.size() + size);
+    // An empty view may have no data at all, which memcpy must not see.
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  }
+  // What was written in place up to out taken, then text appended,
+  // however long; where writing in place goes on, with no room reserved.
+  char* AppendAt(char* out, std::string_view text) {
+    Commit(out);
+    Append(text);
+    return Reserve(0);
+  }
 
   // Writes what is pending; in memory, makes it the memory's size.
   void Flush();

@@ -47,12 +47,44 @@ std::size_t LettersAt(std::string_view text, std::size_t at) {
   return letters;
 }
 
+// A name's first three letters in uppercase, as one number to compare.
+constexpr std::uint32_t KeyOf(std::string_view letters) {
+  const auto upper = [&](std::size_t i) { return std::uint32_t(std::uint8_t(Upper(letters[i]))); };
+  return upper(0) << 16 | upper(1) << 8 | upper(2);
+}
+
+// The names of a kind and the keys of their first three letters, which
+// tell them apart.
+template <std::size_t N>
+struct Names {
+  constexpr explicit Names(const std::string_view (&whole)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+      names[i] = whole[i];
+      keys[i] = KeyOf(whole[i]);
+    }
+  }
+  constexpr bool Distinct() const {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (std::count(keys, keys + N, keys[i]) != 1) return false;
+    }
+    return true;
+  }
+  std::string_view names[N];
+  std::uint32_t keys[N] = {};
+};
+
+constexpr Names kMonthNames(kMonths);
+constexpr Names kWeekdayNames(kWeekdays);
+static_assert(kMonthNames.Distinct() && kWeekdayNames.Distinct());
+
 // Whether the letters are one of the names, whole or its first three, in
 // any case.
 template <std::size_t N>
-bool IsName(std::string_view letters, const std::string_view (&names)[N]) {
-  for (const std::string_view name : names) {
-    if (EqualsUpper(letters, name) || EqualsUpper(letters, name.substr(0, 3))) return true;
+bool IsName(std::string_view letters, const Names<N>& names) {
+  if (letters.size() < 3) return false;
+  const std::uint32_t key = KeyOf(letters);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (names.keys[i] == key) return letters.size() == 3 || EqualsUpper(letters, names.names[i]);
   }
   return false;
 }
@@ -62,6 +94,32 @@ std::size_t SpacesAt(std::string_view text, std::size_t at) {
   std::size_t spaces = 0;
   while (at + spaces < text.size() && (text[at + spaces] == ' ' || text[at + spaces] == '\t')) ++spaces;
   return spaces;
+}
+
+// The English ordinal suffix after the day of digits at text[at],
+// matching it in any case ("1st", "12TH", "23rd"): 2, or 0.
+std::size_t OrdinalAt(std::string_view text, std::size_t at, std::size_t digits) {
+  const std::size_t suffix_at = at + digits;
+  if (suffix_at + 2 > text.size() || !IsLetter(text[suffix_at])) return 0;
+  static constexpr std::string_view kSuffixes[] = {"TH", "ST", "ND", "RD"};
+  const int day = NumberAt(text, at, digits), last = day % 10;
+  const std::string_view suffix = kSuffixes[day / 10 == 1 || last > 3 ? 0 : last];
+  return EqualsUpper(text.substr(suffix_at, 2), suffix) ? 2 : 0;
+}
+
+// Whether a clock of at least the fields begins at text[at]: an hour of 1
+// or 2 digits, then a colon and 2 digits for each further field
+// ("15:16:01" has 3, "8:00" 2). Only its shape is looked at; the time's
+// reading judges the rest.
+bool ClockAt(std::string_view text, std::size_t at, int fields) {
+  const auto digit = [&](std::size_t i) { return i < text.size() && IsDigit(text[i]); };
+  if (!digit(at)) return false;
+  std::size_t i = at + (digit(at + 1) ? 2 : 1);
+  if (digit(i)) return false;
+  for (int field = 1; field < fields; ++field, i += 3) {
+    if (i >= text.size() || text[i] != ':' || !digit(i + 1) || !digit(i + 2) || digit(i + 3)) return false;
+  }
+  return true;
 }
 
 // Three numbers joined by - / or .: the date's length, or 0; year_first
@@ -95,10 +153,29 @@ std::size_t BasicDate(std::string_view text) {
   return month >= 1 && month <= 31 && day >= 1 && day <= 31 ? 8 : 0;
 }
 
+// A month and a day with no year, two numbers of 1 or 2 digits joined by
+// - / or . ("03-17", "12/31", "10.30", and "24.12." with the dot German
+// writes after it), each 1 to 31 and one 1 to 12: the date's length, or
+// 0. Only before blanks and a clock of three fields, since "10.30" alone
+// or before "8 pm" may be a time itself.
+std::size_t MonthDayDate(std::string_view text) {
+  const std::size_t a = DayAt(text, 0);
+  if (a == 0 || a >= text.size()) return 0;
+  const char joint = text[a];
+  if (joint != '-' && joint != '/' && joint != '.') return 0;
+  const std::size_t b = DayAt(text, a + 1);
+  if (b == 0) return 0;
+  if (NumberAt(text, 0, a) > 12 && NumberAt(text, a + 1, b) > 12) return 0;
+  std::size_t date = a + 1 + b;
+  if (joint == '.' && date < text.size() && text[date] == '.') ++date;
+  const std::size_t spaces = SpacesAt(text, date);
+  return spaces > 0 && ClockAt(text, date + spaces, 3) ? date : 0;
+}
+
 // The length of the longer of the English name and the locale's that
 // text[at] begins with ("Apr." as Afrikaans writes April), or 0.
 template <std::size_t N>
-std::size_t NameAt(std::string_view text, std::size_t at, const std::string_view (&english)[N],
+std::size_t NameAt(std::string_view text, std::size_t at, const Names<N>& english,
                    const std::optional<Locale>& locale, DateName kind) {
   std::size_t letters = LettersAt(text, at);
   if (!IsName(text.substr(at, letters), english)) letters = 0;
@@ -106,21 +183,33 @@ std::size_t NameAt(std::string_view text, std::size_t at, const std::string_view
 }
 
 std::size_t MonthAt(std::string_view text, std::size_t at, const std::optional<Locale>& locale) {
-  return NameAt(text, at, kMonths, locale, DateName::kMonth);
+  return NameAt(text, at, kMonthNames, locale, DateName::kMonth);
 }
 
 // A day, a month's name and a year: where the date ends, or 0.
 std::size_t DayFirstDate(std::string_view text, std::size_t at, const std::optional<Locale>& locale) {
   const std::size_t day = DayAt(text, at);
   if (day == 0) return 0;
-  // "1-Mar-2024", "1/Mar/2024", "1 March 2024": the same joint twice.
   std::size_t i = at + day;
-  if (locale && i < text.size() && text[i] == '.' && SpacesAt(text, i + 1) > 0) ++i;
-  if (i >= text.size()) return 0;
-  const char joint = text[i];
-  const std::size_t first_joint = joint == '-' || joint == '/' ? 1 : SpacesAt(text, i);
-  if (first_joint == 0) return 0;
-  i += first_joint;
+  char joint = ' ';
+  if (const std::size_t ordinal = OrdinalAt(text, at, day); ordinal > 0) {
+    // "24th October 2024", "12th of July 2024": blanks, and "of" only
+    // after an ordinal.
+    i += ordinal;
+    const std::size_t spaces = SpacesAt(text, i);
+    if (spaces == 0) return 0;
+    i += spaces;
+    const bool of = i + 2 < text.size() && EqualsUpper(text.substr(i, 2), "OF");
+    if (const std::size_t after_of = of ? SpacesAt(text, i + 2) : 0; after_of > 0) i += 2 + after_of;
+  } else {
+    // "1-Mar-2024", "1/Mar/2024", "1 March 2024": the same joint twice.
+    if (locale && i < text.size() && text[i] == '.' && SpacesAt(text, i + 1) > 0) ++i;
+    if (i >= text.size()) return 0;
+    joint = text[i];
+    const std::size_t first_joint = joint == '-' || joint == '/' ? 1 : SpacesAt(text, i);
+    if (first_joint == 0) return 0;
+    i += first_joint;
+  }
   const std::size_t month = MonthAt(text, i, locale);
   if (month == 0) return 0;
   i += month;
@@ -135,7 +224,9 @@ std::size_t DayFirstDate(std::string_view text, std::size_t at, const std::optio
 // A day, a month's name and a year, or the month first, from text[at]:
 // where the date ends, or 0. With a locale, a dot may follow the day, as
 // German writes "1. März 2024"; a month's name may begin with digits, as
-// Japanese writes "3月".
+// Japanese writes "3月". An English ordinal may be the day ("1st Mar
+// 2024", "October 24th, 2024"). The month first may have no year before
+// blanks and a clock, as syslog writes "Jun 14 15:16:01" and "Jul  1".
 std::size_t NamedDate(std::string_view text, std::size_t at, const std::optional<Locale>& locale) {
   if (const std::size_t date = DayFirstDate(text, at, locale); date > 0) return date;
   // "Mar 1, 2024", "March 1 2024".
@@ -148,6 +239,11 @@ std::size_t NamedDate(std::string_view text, std::size_t at, const std::optional
   const std::size_t day = DayAt(text, i);
   if (day == 0) return 0;
   i += day;
+  const std::size_t ordinal = OrdinalAt(text, i - day, day);
+  // Syslog's, with no year: "Jun 14 15:16:01".
+  const std::size_t blanks = SpacesAt(text, i);
+  if (ordinal == 0 && blanks > 0 && ClockAt(text, i + blanks, 2)) return i;
+  i += ordinal;
   if (i < text.size() && text[i] == ',') ++i;
   const std::size_t before_year = SpacesAt(text, i);
   if (before_year == 0) return 0;
@@ -159,7 +255,7 @@ std::size_t NamedDate(std::string_view text, std::size_t at, const std::optional
 // A weekday, English or the locale's, and the comma or blanks after it:
 // their length, or 0.
 std::size_t WeekdayAt(std::string_view text, const std::optional<Locale>& locale) {
-  std::size_t i = NameAt(text, 0, kWeekdays, locale, DateName::kWeekday);
+  std::size_t i = NameAt(text, 0, kWeekdayNames, locale, DateName::kWeekday);
   if (i == 0) return 0;
   if (i < text.size() && text[i] == ',') ++i;
   const std::size_t spaces = SpacesAt(text, i);
@@ -175,11 +271,14 @@ DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& lo
   if (!text.empty() && IsDigit(text[0])) {
     date = NumericDate(text, year_first);
     if (date == 0 && (date = BasicDate(text)) != 0) {
-      // Its digits run on into the time's unless T parts them.
-      if (text[date] != 'T' && text[date] != 't') return {};
-      return {date, date + 1, true};
+      // Its digits run on into the time's unless T parts them, or a dash
+      // before a clock, as logs write "20171223-22:15:29".
+      if (text[date] == 'T' || text[date] == 't') return {date, date + 1, true};
+      if (text[date] == '-' && ClockAt(text, date + 1, 2)) return {date, date + 1, false};
+      return {};
     }
     if (date == 0) date = NamedDate(text, 0, locale);
+    if (date == 0) date = MonthDayDate(text);
   } else {
     // A name may be a weekday's and a month's ("mar" in Asturian).
     const std::size_t weekday = WeekdayAt(text, locale);

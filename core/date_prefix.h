@@ -3,6 +3,7 @@
 //
 //   ReadDatePrefix("2024-03-01T20:00")     // {10, 11, true}: the date, the time after "T"
 //   ReadDatePrefix("Fri, 1 Mar 2024 8:00")  // {15, 16, false}
+//   ReadDatePrefix("Jul  1 09:00:55")      // {6, 7, false}: syslog's, with no year
 //   ReadDatePrefix("2024-03-01")           // {10, 10, false}: a date without a time
 //   ReadDatePrefix("8:00")                 // {0, 0, false}: no date
 #pragma once
@@ -31,12 +32,22 @@ struct DatePrefix {
 // - three numbers joined by one of - / . the same both times, a year of 4
 //   or 2 digits at one end and the other two of 1 or 2 digits, each 1 to
 //   31: "2024-03-01", "3/1/2024", "01.03.2024", "24-3-1";
-// - ISO 8601's basic YYYYMMDD, only when T follows: "20240301T2000";
+// - ISO 8601's basic YYYYMMDD, only when T follows, or a dash and a clock
+//   of hours and minutes: "20240301T2000", "20171223-22:15:29";
+// - two numbers joined by one of - / . (and a dot after them, with .), of
+//   1 or 2 digits, each 1 to 31 and one 1 to 12, only before blanks and a
+//   clock of three fields: "03-17 16:13:38", "12/31", "24.12." with no year;
 // - a day, an English month or its first three letters and a year of 4
 //   or 2 digits, as "1-Mar-2024", "1 March 2024" or "Mar 1, 2024", after an
 //   English weekday or its first three letters and a comma or blanks, or
 //   none: "Fri, 1 Mar 2024"; with a locale, its month and weekday names
-//   too, and a dot after the day ("Fr., 1. März 2024").
+//   too, and a dot after the day ("Fr., 1. März 2024"). The day may be an
+//   English ordinal, "24th October 2024", "October 24th, 2024", and "of"
+//   may follow one: "12th of July 2024". With the month first, the year
+//   may be missing before blanks and a clock of hours and minutes, as
+//   syslog writes "Jun 14 15:16:01" and "Jul  1 09:00:55", and ctime
+//   "Sun Dec  4 04:47:44 2005" (whose year after the time is not the
+//   date's part here).
 DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& locale = std::nullopt) noexcept;
 
 // ISO 8601's extended date and a blank or T, the commonest, in one look:

@@ -1,7 +1,23 @@
 // The package's functions over a loaded Core: options read by the layer
-// every face shares, errors as pandas has them (coerce, raise, ignore),
-// and the filter itself as a stream.
+// every face shares, an unreadable text as onInvalid says (null, throw,
+// keep; or errors as pandas has them: coerce, raise, ignore), and the
+// filter itself as a stream.
 import { Core, decoder, encoder } from './core.js';
+
+// A text that is no time, with errors raise (onInvalid throw), or a
+// stream the filter ended with trouble. A RangeError, as it was before it
+// had a name of its own.
+export class AmbrelonError extends RangeError {
+  constructor(message, { text = null, reason = null, position = null, line = null, field = null, status = null } = {}) {
+    super(message);
+    this.name = 'AmbrelonError';
+    Object.assign(this, { text, reason, position, line, field, status });
+  }
+}
+
+// JavaScript's words for what an unreadable text gives, and pandas'
+// (the shared layer's errors), each to the other's.
+const kOnInvalid = { null: 'coerce', throw: 'raise', keep: 'ignore' };
 
 // Use numbers, as the shared layer has them.
 const kText = 0;
@@ -21,8 +37,52 @@ const kOptionNames = {
   errors: 'errors',
 };
 
+// A call's options with onInvalid given as errors, the shared layer's
+// name, and a string taken as the format: convert('8 pm', '6').
+function callOptions(options) {
+  if (typeof options === 'string') return { format: options };
+  if (options === null || typeof options !== 'object' || !('onInvalid' in options)) return options;
+  const { onInvalid, ...rest } = options;
+  if (onInvalid === undefined || onInvalid === null) return rest;
+  if (!Object.hasOwn(kOnInvalid, onInvalid)) {
+    throw new RangeError(`onInvalid must be 'null', 'throw' or 'keep', not ${JSON.stringify(onInvalid)}`);
+  }
+  if (rest.errors !== undefined && rest.errors !== null && rest.errors !== kOnInvalid[onInvalid]) {
+    throw new TypeError(`onInvalid '${onInvalid}' and errors '${rest.errors}' disagree: give one`);
+  }
+  return { ...rest, errors: kOnInvalid[onInvalid] };
+}
+
+// A line of the filter's messages as an object: the line and field it is
+// about (null for a message about the whole run), the text it could not
+// read (null for other trouble) and why, with the line itself as message
+// and as its text, so that String(message) is what the filter wrote.
+const kAbout = /^ambrelon-convert: \(standard input\):(\d+): (?:field (\d+): )?(.*)$/;
+const kUnreadableTime = /^unreadable time "((?:[^"\\]|\\.)*)"(?:\.\.\.)? \((.*)\)$/;
+
+export class FilterMessage {
+  constructor(message) {
+    const about = kAbout.exec(message);
+    const rest = about ? about[3] : message.replace(/^ambrelon-convert: /, '');
+    const time = about ? kUnreadableTime.exec(rest) : null;
+    this.line = about ? Number(about[1]) : null;
+    this.field = about?.[2] ? Number(about[2]) : about ? 1 : null;
+    this.text = time ? time[1].replace(/\\(.)/g, (_, c) => ({ t: '\t', n: '\n', r: '\r' })[c] ?? c) : null;
+    this.reason = time ? time[2] : rest;
+    this.message = message;
+  }
+
+  toString() {
+    return this.message;
+  }
+}
+
 // Input goes into the module a part of this size at a time.
 const kPart = 1 << 20;
+
+// convertMany gives fewer texts than this to the column alone: a run of
+// the filter costs more to start than it saves on them.
+const kManyTexts = 256;
 
 // The filter's options for a stream, by their JavaScript names: the
 // flags, and those that take a value.
@@ -128,39 +188,197 @@ export function makeApi(core) {
     return { texts, places };
   }
 
-  function unreadable(bytes, where) {
-    const text = decoder.decode(bytes);
-    const cut = text.indexOf('\0');
-    return new RangeError(`unreadable time ${text.slice(0, cut)}${where} (${text.slice(cut + 1)})`);
+  // An unreadable text's error: the module gives its quoted form, a NUL
+  // and why; text is the value itself, position its place among many.
+  function unreadable(bytes, text, position) {
+    const given = decoder.decode(bytes);
+    const cut = given.indexOf('\0');
+    const reason = given.slice(cut + 1);
+    const where = position === null ? '' : ` at position ${position}`;
+    return new AmbrelonError(`unreadable time ${given.slice(0, cut)}${where} (${reason})`, { text, reason, position });
   }
 
-  function noText(value, where) {
-    return new TypeError(`the element${where} is not a text: ${describe(value)}`);
+  function noText(value, position) {
+    const where = position === null ? '' : ` at position ${position}`;
+    return Object.assign(new TypeError(`the element${where} is not a text: ${describe(value)}`), { position });
   }
 
-  function convertValues(values, options, alone) {
-    const errors = options.errors ?? 'coerce';
-    const column = columnFor(kText, { format: '3M', ...options });
+  // values through the column, each as errors says: positions[i] is the
+  // place of values[i] among the call's (null for a call of one).
+  function columnValues(values, column, errors, positions) {
     const { texts, places } = textsOf(values);
     const converted = [];
     core.withTexts(texts, (pointer, ends, count) => {
       exports.ambrelon_column_convert(column, pointer, ends, count);
       for (const { status, bytes } of results(column)) converted.push({ status, bytes });
     });
-    return values.map((value, position) => {
-      const where = alone ? '' : ` at position ${position}`;
-      const place = places[position];
+    return values.map((value, i) => {
+      const place = places[i];
       if (place === -1) return null;
       if (place === -2) {
-        if (errors === 'raise') throw noText(value, where);
+        if (errors === 'raise') throw noText(value, positions?.[i] ?? null);
         return errors === 'ignore' ? value : null;
       }
       const { status, bytes } = converted[place];
       if (status === 0) return decoder.decode(bytes);
       if (status === 1) return null;
-      if (errors === 'raise') throw unreadable(bytes, where);
+      if (errors === 'raise') throw unreadable(bytes, value, positions?.[i] ?? null);
       return errors === 'ignore' ? value : null;
     });
+  }
+
+  function convertValues(values, given, alone) {
+    const options = callOptions(given);
+    const errors = options.errors ?? 'coerce';
+    // The options checked as the column checks them, whichever way goes on.
+    const column = columnFor(kText, { format: '3M', ...options });
+    const lines = values.length >= kManyTexts ? convertLines(values, options) : null;
+    if (lines === null) return columnValues(values, column, errors, alone ? null : values.map((_, i) => i));
+    const rest = [];
+    for (let i = 0; i < lines.length; ++i) if (lines[i] === undefined) rest.push(i);
+    const answered = columnValues(rest.map((i) => values[i]), column, errors, rest);
+    rest.forEach((i, k) => (lines[i] = answered[k]));
+    return lines;
+  }
+
+  // convertLines' output lines become strings through a cache of this
+  // many (a column repeats its times), each line's slot found from its
+  // first eight bytes, as two numbers, and a hash of the rest.
+  const kCacheBits = 14;
+  const kHashSeed = 0x811c9dc5 | 0;
+
+  // Whether text is the ASCII bytes[from...] as long as it.
+  function sameBytes(text, bytes, from) {
+    for (let i = 0; i < text.length; ++i) if (text.charCodeAt(i) !== bytes[from + i]) return false;
+    return true;
+  }
+
+  // A text with a line end or NUL is not given to the filter as a line.
+  const kNotALine = /[\0\n\r]/;
+
+  // convertMany's way for many texts: one run of the filter, whose record
+  // loop and memo make a text cost what it costs the filter, over the texts
+  // one a line. The results, with undefined wherever the filter wrote an
+  // empty line (a missing or unreadable text, or one not given to it: no
+  // text, or one no line can hold), for the column to answer as it
+  // answers one; null when the filter takes the options otherwise than
+  // the column does, or they come out otherwise than one line each.
+  function convertLines(values, options) {
+    const given = { format: '3M' };
+    for (const [name, value] of Object.entries(options)) {
+      if (name === 'errors' || value === undefined || value === null) continue;
+      if (name === 'compact' ? typeof value !== 'boolean' : typeof value === 'string' && /[\n\r]/.test(value)) return null;
+      given[name] = value;
+    }
+    const lines = new Array(values.length);
+    const cached = new Array(1 << kCacheBits);
+    const firsts = new Int32Array(2 << kCacheBits);  // each slot's first four bytes and next four
+    const rests = new Int32Array(1 << kCacheBits);  // the hash of the bytes after
+    const sizes = new Int32Array(1 << kCacheBits).fill(-1);
+    // An empty line first: nothing the filter reads at the start is a
+    // text's, and a reading that writes an empty line's time (the program's
+    // own) leaves every text to the column.
+    let line = -1;
+    let whole = true;
+    const answer = (bytes, from, to, first, next, rest, ascii) => {
+      const at = line++;
+      if (at < 0 ? to !== from : at >= lines.length) whole = false;
+      if (at < 0 || to === from || !whole) return;
+      if (!ascii) {
+        lines[at] = decoder.decode(bytes.subarray(from, to));
+        return;
+      }
+      const size = to - from;
+      const slot = Math.imul(first ^ Math.imul(next, 0x9e3779b1) ^ rest ^ size, 0x85ebca6b) >>> (32 - kCacheBits);
+      // Up to eight bytes, the two numbers are the line; past them, its bytes are compared.
+      if (sizes[slot] === size && firsts[2 * slot] === first && firsts[2 * slot + 1] === next && rests[slot] === rest &&
+          (size <= 8 || sameBytes(cached[slot], bytes, from))) {
+        lines[at] = cached[slot];
+        return;
+      }
+      const text = decoder.decode(bytes.subarray(from, to));
+      cached[slot] = text;
+      sizes[slot] = size;
+      firsts[2 * slot] = first;
+      firsts[2 * slot + 1] = next;
+      rests[slot] = rest;
+      lines[at] = text;
+    };
+    // Answers each line of bytes from from on.
+    const scan = (bytes, from) => {
+      let first = 0;
+      let next = 0;
+      let rest = kHashSeed;
+      let seen = 0;
+      for (let at = from; at < bytes.length; ++at) {
+        const byte = bytes[at];
+        if (byte !== 10) {
+          const size = at - from;
+          if (size < 4) first |= byte << (size << 3);
+          else if (size < 8) next |= byte << ((size - 4) << 3);
+          else rest = Math.imul(rest ^ byte, 16777619);
+          seen |= byte;
+          continue;
+        }
+        answer(bytes, from, at, first, next, rest, seen < 0x80);
+        from = at + 1;
+        first = next = seen = 0;
+        rest = kHashSeed;
+      }
+    };
+    // The filter writes whole records; output that ends otherwise is not
+    // read, and the column answers every text.
+    const output = (bytes) => {
+      if (bytes.length > 0 && bytes[bytes.length - 1] !== 10) whole = false;
+      if (whole) scan(bytes, 0);
+    };
+    let run;
+    try {
+      run = new FilterRun(given, output, () => {});
+    } catch {
+      return null;
+    }
+    try {
+      let next = -1;
+      run.fill((into) => {
+        let at = 0;
+        if (next < 0) {
+          into[at++] = 10;
+          next = 0;
+        }
+        for (; next < values.length; ++next) {
+          const value = values[next];
+          if (typeof value !== 'string') {
+            if (at === into.length) break;
+            into[at++] = 10;
+            continue;
+          }
+          // Room for the text at three bytes a unit, as UTF-8 needs at most,
+          // or the next part; a text no part holds is not given.
+          if (into.length - at < 3 * value.length + 1) {
+            if (at > 0) break;
+            into[at++] = 10;
+            continue;
+          }
+          let size = 0;
+          for (; size < value.length; ++size) {
+            const code = value.charCodeAt(size);
+            if (code > 0x7f || code === 10 || code === 13 || code === 0) break;
+            into[at + size] = code;
+          }
+          if (size === value.length) at += size;
+          else if (value.charCodeAt(size) > 0x7f && !kNotALine.test(value)) {
+            at += encoder.encodeInto(value, into.subarray(at)).written;
+          }
+          into[at++] = 10;
+        }
+        return at;
+      });
+      run.end();
+    } finally {
+      run.drop();
+    }
+    return whole && line === lines.length ? lines : null;
   }
 
   function convert(text, options = {}) {
@@ -173,13 +391,14 @@ export function makeApi(core) {
     return convertValues(texts, options, false);
   }
 
-  function parseTime(text, options = {}) {
+  function parseTime(text, given = {}) {
     if (Array.isArray(text)) throw new TypeError('parseTime takes one value, not an array');
+    const options = callOptions(given);
     const errors = options.errors ?? 'coerce';
     const column = columnFor(kZoned, options);
     if (text === null || text === undefined) return null;
     if (typeof text !== 'string') {
-      if (errors === 'raise') throw noText(text, '');
+      if (errors === 'raise') throw noText(text, null);
       return errors === 'ignore' ? text : null;
     }
     let parsed = null;
@@ -200,7 +419,7 @@ export function makeApi(core) {
           offset: offset === -2147483648 ? null : offset,
         };
       } else if (out[0] === 2) {
-        if (errors === 'raise') throw unreadable(out.subarray(5, 5 + data.getUint32(1, true)), '');
+        if (errors === 'raise') throw unreadable(out.subarray(5, 5 + data.getUint32(1, true)), text, null);
         if (errors === 'ignore') parsed = text;
       }
     });
@@ -211,7 +430,7 @@ export function makeApi(core) {
   // its count, its share of the texts and the position of its first.
   function profile(texts, options = {}) {
     if (!Array.isArray(texts)) throw new TypeError(`profile takes an array, not ${describe(texts)}`);
-    const column = columnFor(kText, { ...options, errors: undefined });
+    const column = columnFor(kText, { ...callOptions(options), errors: undefined });
     const shown = texts.map((value, position) => {
       if (value === null || value === undefined) return '';
       if (typeof value !== 'string') throw noText(value, ` at position ${position}`);
@@ -342,13 +561,22 @@ export function makeApi(core) {
   }
 
   // ambrelon-convert as a TransformStream of bytes: the same output for
-  // the same bytes and options. Messages (the filter's standard error)
-  // go to options.onMessage, or are kept in messages; status settles with
-  // the filter's exit status once the input has ended.
+  // the same bytes and options. Messages (the filter's standard error,
+  // each a FilterMessage) go to options.onMessage, or are kept in
+  // messages; status settles with the filter's exit status once the input
+  // has ended, and a run the filter ends in trouble (status 2: a header
+  // without a chosen name) errors the stream with its messages.
   class ConvertStream extends TransformStream {
     constructor(options = {}) {
       const messages = [];
-      const message = options.onMessage ?? ((line) => messages.push(line));
+      const given = options.onMessage ?? ((message) => messages.push(message));
+      // The messages about no unreadable time, for the error of a run in trouble.
+      const notes = [];
+      const message = (line) => {
+        const parsed = new FilterMessage(line);
+        if (parsed.text === null && notes.length < 16) notes.push(parsed);
+        given(parsed);
+      };
       let settle;
       const status = new Promise((resolve) => {
         settle = resolve;
@@ -374,7 +602,12 @@ export function makeApi(core) {
           }
         },
         flush() {
-          settle(run.end());
+          const ended = run.end();
+          settle(ended);
+          if (ended === 2) {
+            const why = notes.map((note) => note.reason).join('\n') || `exit status ${ended}`;
+            throw new AmbrelonError(why, { reason: why, line: notes[0]?.line ?? null, status: ended });
+          }
         },
         cancel() {
           run?.drop();
@@ -470,6 +703,7 @@ export function makeApi(core) {
   }
 
   return {
-    convert, convertMany, parseTime, profile, locales, ConvertStream, FilterRun, runFilter, records, programMessage,
+    convert, convertMany, parseTime, profile, locales, ConvertStream, AmbrelonError, FilterMessage, FilterRun, runFilter,
+    records, programMessage,
   };
 }

@@ -26,18 +26,34 @@ function unsignedResults(exports) {
 export class Core {
   // bytes: the module, ambrelon.wasm.
   static async load(bytes) {
+    const { imports, ready } = Core.#wiring();
+    return ready((await WebAssembly.instantiate(bytes, imports)).instance);
+  }
+
+  // The same at once, for require(): Node compiles a module of any size so
+  // (a browser's main thread, only a small one).
+  static loadSync(bytes) {
+    const { imports, ready } = Core.#wiring();
+    return ready(new WebAssembly.Instance(new WebAssembly.Module(bytes), imports));
+  }
+
+  // The imports of an instance to come, and what makes it a Core once made.
+  static #wiring() {
     let instance = null;
     let sink = () => {};
     const imports = { wasi_snapshot_preview1: wasiImports(() => instance.exports.memory, () => sink) };
-    ({ instance } = await WebAssembly.instantiate(bytes, imports));
-    instance.exports._initialize();
-    const core = new Core(unsignedResults(instance.exports));
-    core.setSink = (next) => {
-      const before = sink;
-      sink = next;
-      return before;
+    const ready = (made) => {
+      instance = made;
+      instance.exports._initialize();
+      const core = new Core(unsignedResults(instance.exports));
+      core.setSink = (next) => {
+        const before = sink;
+        sink = next;
+        return before;
+      };
+      return core;
     };
-    return core;
+    return { imports, ready };
   }
 
   constructor(exports) {

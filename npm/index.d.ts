@@ -20,14 +20,52 @@ export interface Options {
   locale?: string;
   /** Write times as this locale writes the format's clock and fields. */
   outputLocale?: string;
-  /** An unreadable text: null ("coerce", the default), an error ("raise"), or the value back ("ignore"). */
+  /** An unreadable text: null ("coerce", the default), an error ("raise"), or the value back ("ignore"); pandas' words for onInvalid's. */
   errors?: 'coerce' | 'raise' | 'ignore';
 }
 
-/** One time text converted; null for a missing or (with errors "coerce") unreadable one: a text of more than 1 MiB in UTF-8 is unreadable as too long. */
-export function convert(text: unknown, options?: Options): string | null | unknown;
+/** What an unreadable text (or a value that is no text) gives: null (the default), an AmbrelonError thrown, or the value itself. */
+export type OnInvalid = 'null' | 'throw' | 'keep';
+
+/** The options of the calls: Options, with onInvalid in place of errors. */
+export interface CallOptions extends Options {
+  onInvalid?: OnInvalid;
+}
+
+/** Options under which an unreadable value comes back as it was. */
+export type KeepOptions = CallOptions & ({ onInvalid: 'keep' } | { errors: 'ignore' });
+/** Options under which an unreadable value gives null, or throws. */
+export type NullOptions = CallOptions & { onInvalid?: 'null' | 'throw'; errors?: 'coerce' | 'raise' };
+
+/**
+ * One time text converted; null for a missing or unreadable one: a text of more than 1 MiB in UTF-8 is unreadable as
+ * too long. options may be the format alone: convert('8 pm', '6').
+ */
+export function convert(text: unknown, options?: NullOptions | string): string | null;
+/** With onInvalid "keep" (errors "ignore"), an unreadable value comes back as it was. */
+export function convert<T>(text: T, options: KeepOptions): string | null | T;
+export function convert<T>(text: T, options: CallOptions): string | null | T;
 /** Each text converted, as convert does; an error names the position. */
-export function convertMany(texts: readonly unknown[], options?: Options): (string | null | unknown)[];
+export function convertMany(texts: readonly unknown[], options?: NullOptions | string): (string | null)[];
+export function convertMany<T>(texts: readonly T[], options: KeepOptions): (string | null | T)[];
+export function convertMany<T>(texts: readonly T[], options: CallOptions): (string | null | T)[];
+
+/** An unreadable text, with onInvalid "throw" (errors "raise"), or a stream the filter ended in trouble. */
+export class AmbrelonError extends RangeError {
+  constructor(message: string, details?: Partial<Pick<AmbrelonError, 'text' | 'reason' | 'position' | 'line' | 'field' | 'status'>>);
+  readonly name: 'AmbrelonError';
+  /** The value that was not read (null for a stream's trouble). */
+  readonly text: unknown;
+  /** Why, in the words every face uses: "a word it does not know: \"XYZ\"", or the filter's message. */
+  readonly reason: string | null;
+  /** The value's place in convertMany's array; null for a single value. */
+  readonly position: number | null;
+  /** For a stream: the line its trouble is about, if any. */
+  readonly line: number | null;
+  readonly field: number | null;
+  /** For a stream: the filter's exit status (2). */
+  readonly status: number | null;
+}
 
 export interface Time {
   hour: number;
@@ -37,8 +75,12 @@ export interface Time {
   /** The zone's offset from UTC in minutes, with zone "keep"; else null. */
   offset: number | null;
 }
+/** The options that reading takes. */
+export type ReadOptions = Omit<CallOptions, 'format' | 'fraction' | 'outputLocale'>;
 /** One time text read. */
-export function parseTime(text: unknown, options?: Omit<Options, 'format' | 'fraction' | 'outputLocale'>): Time | null;
+export function parseTime(text: unknown, options?: ReadOptions & NullOptions): Time | null;
+export function parseTime<T>(text: T, options: ReadOptions & KeepOptions): Time | null | T;
+export function parseTime<T>(text: T, options: ReadOptions): Time | null | T;
 
 export interface Form {
   /** As the filter's --profile writes it: "H:MM pm", "HH:MM:SS", "blank", "unreadable: ...". */
@@ -50,7 +92,7 @@ export interface Form {
   first: number;
 }
 /** The forms a column's texts are written in, commonest first. */
-export function profile(texts: readonly (string | null | undefined)[], options?: Options): Form[];
+export function profile(texts: readonly (string | null | undefined)[], options?: CallOptions | string): Form[];
 
 /** The options of ambrelon-convert, for a stream. */
 export interface StreamOptions extends Omit<Options, 'errors'> {
@@ -69,14 +111,25 @@ export interface StreamOptions extends Omit<Options, 'errors'> {
   /** Convert nothing: the output is the table of forms. */
   profile?: boolean;
   /** Each message of the filter's standard error, as it comes; else they are kept in messages. */
-  onMessage?: (message: string) => void;
+  onMessage?: (message: FilterMessage) => void;
 }
 
-/**
- * ambrelon-convert as a stream of bytes: the filter's output for the same bytes and options.
- * A chunk of another kind errors the stream with a TypeError. The stream's memory in the module
- * is given back when it ends, errors or is cancelled, or when a stream left unfinished is collected.
- */
+/** A line of the filter's standard error, read: String(message) is the line as the filter wrote it. */
+export class FilterMessage {
+  constructor(message: string);
+  /** The line of input it is about; null for a message about the whole run ("2 of 9 times unreadable"). */
+  readonly line: number | null;
+  /** The field it is about (1 for a line read whole); null with line. */
+  readonly field: number | null;
+  /** The text that was not read; null for other trouble ("no field 3"). */
+  readonly text: string | null;
+  /** Why: "a word it does not know: \"XYZ\"", "no field 3". */
+  readonly reason: string;
+  /** The line as the filter wrote it: "ambrelon-convert: (standard input):4: unreadable time ...". */
+  readonly message: string;
+  toString(): string;
+}
+
 /** A locale that locale and outputLocale take: its BCP 47 tag and its English name ("ko", "Korean"). */
 export interface LocaleName {
   readonly tag: string;
@@ -86,10 +139,15 @@ export interface LocaleName {
 /** Every locale the options take, in the order of their tags. */
 export function locales(): readonly LocaleName[];
 
+/**
+ * ambrelon-convert as a stream of bytes: the filter's output for the same bytes and options.
+ * A chunk of another kind errors the stream with a TypeError. The stream's memory in the module
+ * is given back when it ends, errors or is cancelled, or when a stream left unfinished is collected.
+ */
 export class ConvertStream extends TransformStream<Uint8Array | ArrayBuffer | string, Uint8Array> {
   constructor(options?: StreamOptions);
   /** The filter's messages, unless onMessage takes them. */
-  readonly messages: string[];
-  /** The filter's exit status once the input has ended (0, 1 or 2); null when cancelled or errored. */
+  readonly messages: FilterMessage[];
+  /** The filter's exit status once the input has ended (0, 1 or 2, which also errors the stream with an AmbrelonError); null when cancelled or errored. */
   readonly status: Promise<number | null>;
 }

@@ -1,5 +1,5 @@
 // Ambrelon in Node: the package's functions, and files converted in place of streams.
-import type { StreamOptions } from './index.js';
+import type { FilterMessage, StreamOptions } from './index.js';
 
 export * from './index.js';
 
@@ -7,7 +7,7 @@ export interface FileRun {
   /** The filter's exit status: 0, 1 when a time was unreadable, 2 on trouble. */
   status: number;
   /** The filter's messages, unless onMessage takes them. */
-  messages: string[];
+  messages: FilterMessage[];
 }
 
 /**

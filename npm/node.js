@@ -12,7 +12,7 @@ export * from './index.js';
 
 // input and output: paths, or file descriptors, which are left open. The
 // filter's messages go to options.onMessage, or come back in messages,
-// with its exit status. Errors reading or writing are thrown, as fs throws
+// with its exit status, each a FilterMessage. Errors reading or writing are thrown, as fs throws
 // them, and the run ends there.
 export function convertFileSync(input, output, options = {}) {
   const messages = [];
@@ -30,7 +30,7 @@ export function convertFileSync(input, output, options = {}) {
     (bytes) => {
       for (let at = 0; at < bytes.length; ) at += writeSync(to, bytes, at);
     },
-    options.onMessage ?? ((line) => messages.push(line)),
+    (line) => (options.onMessage ?? ((message) => messages.push(message)))(new api.FilterMessage(line)),
   );
   try {
     const from = open(input, 'r');

@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
 # The npm package's tests in Node (node --test), from the package the wasm
-# preset assembles, against the native filter; its declarations under
-# tsc --strict; then the package's stream on the benchmark's million
-# lines, byte for byte what the filter writes. The tests read the cases
-# every face shares from tests/faces; the collector is theirs to call
-# (--expose-gc), to see that streams left unfinished give their memory back.
-# Needs the native and the wasm presets built.
+# preset assembles (and packs, which makes its CommonJS files), against the
+# native filter; its declarations under tsc --strict; the package bundled
+# into web pages, in Chromium; then the package's stream on the
+# benchmark's million lines, byte for byte what the filter writes. The
+# tests read the cases every face shares from tests/faces; the collector is
+# theirs to call (--expose-gc), to see that streams left unfinished give
+# their memory back. Needs the native and the wasm presets built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export AMBRELON_CONVERT=$PWD/build/native/ambrelon-convert
 export AMBRELON_CASES=$PWD/tests/faces
 package=$PWD/build/wasm/npm
 (cd "$package" && node --expose-gc --test test/)
-# The declarations, as a TypeScript user meets them.
+# The declarations, as a TypeScript user meets them: from ES modules, and
+# from CommonJS (require's own declarations, found by the package's name).
 (cd "$package" && tsc --noEmit --strict --target es2022 --module es2022 --moduleResolution node --lib es2022,dom \
   test/typed.ts)
+(cd "$package" && tsc --noEmit --strict --target es2022 --module node16 --moduleResolution node16 --lib es2022,dom \
+  test/typed.cts)
+
+# The package in web pages that vite, webpack and esbuild bundle with no
+# configuration, run in headless Chromium: the bundlers as the committed
+# lock file pins them, the package as the build packed it.
+(cd tests/bundlers && npm ci --no-audit --no-fund --loglevel=error)
+rm -rf tests/bundlers/node_modules/ambrelon
+mkdir tests/bundlers/node_modules/ambrelon
+tar -xzf build/wasm/ambrelon-*.tgz -C tests/bundlers/node_modules/ambrelon --strip-components=1
+node --test tests/bundlers/
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

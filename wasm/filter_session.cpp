@@ -7,8 +7,8 @@
 //   ambrelon_filter_take(session, bytes, size)  // as they come
 //   status = ambrelon_filter_end(session)       // the filter's exit status
 #include <memory>
-#include <optional>
 #include <string_view>
+#include <variant>
 
 #include "diagnostics.h"
 #include "field_converter.h"
@@ -27,38 +27,37 @@ class FilterSession {
       : line_(std::move(line)),
         output_(line_.settings.profile),
         diagnostics_(output_, line_.settings.profile),
+        converter_(Start(line_.settings, output_, diagnostics_)),
         read_(line_.settings.fields.empty() ? RecordSyntax{'\n', false} : line_.settings.syntax) {
-    if (line_.settings.profile) profile_.emplace(line_.settings.ReadOptions());
-    Profile* const profiling = profile_ ? &*profile_ : nullptr;
-    if (line_.settings.fields.empty()) {
-      lines_.emplace(line_.settings, output_, diagnostics_, profiling);
-      lines_->StartFile("(standard input)");
-    } else {
-      fields_.emplace(line_.settings, output_, diagnostics_, profiling);
-      fields_->StartFile("(standard input)");
-    }
+    std::visit([](auto& converter) { converter.StartFile("(standard input)"); }, converter_);
   }
 
   void Take(std::string_view part, bool last) {
-    if (lines_) {
-      reader_.Take(part, last, *lines_, read_);
-    } else {
-      reader_.Take(part, last, *fields_, read_);
-    }
+    std::visit([&](auto& converter) { reader_.Take(part, last, converter, read_); }, converter_);
   }
 
   int End() {
     Take({}, true);
-    return EndRun(output_, profile_ ? &*profile_ : nullptr, diagnostics_);
+    return EndRun(output_, std::visit([](const auto& converter) { return ProfiledBy(converter); }, converter_),
+                  diagnostics_);
   }
 
  private:
   const CommandLine line_;
   Output output_;
   Diagnostics diagnostics_;
-  std::optional<Profile> profile_;
-  std::optional<LineConverter> lines_;
-  std::optional<FieldConverter> fields_;
+  // Lines or fields, converted or profiled.
+  using Converter = std::variant<LineConverter, LineProfiler, FieldConverter, FieldProfiler>;
+  static Converter Start(const Settings& settings, Output& output, Diagnostics& diagnostics) {
+    if (settings.fields.empty()) {
+      if (settings.profile) return Converter(std::in_place_type<LineProfiler>, settings, output, diagnostics);
+      return Converter(std::in_place_type<LineConverter>, settings, output, diagnostics);
+    }
+    if (settings.profile) return Converter(std::in_place_type<FieldProfiler>, settings, output, diagnostics);
+    return Converter(std::in_place_type<FieldConverter>, settings, output, diagnostics);
+  }
+
+  Converter converter_;
   RecordReader reader_;
   RecordReader::PartsRead read_;
 };

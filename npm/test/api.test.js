@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { convert, convertMany, parseTime, profile, ConvertStream } from '../index.js';
+import { convert, convertMany, parseTime, profile, ConvertStream, AmbrelonError, FilterMessage } from '../index.js';
 
 test('convert gives what every face gives', () => {
   const cases = [
@@ -32,11 +32,18 @@ test('convert gives what every face gives', () => {
 
 test('errors: raise names the text and why, as Python does', () => {
   assert.throws(() => convert('8 XYZ', { errors: 'raise' }), {
-    name: 'RangeError',
+    name: 'AmbrelonError',
     message: 'unreadable time "8 XYZ" (a word it does not know: "XYZ")',
+    text: '8 XYZ',
+    reason: 'a word it does not know: "XYZ"',
+    position: null,
   });
   assert.throws(() => convert('20:00Z', { errors: 'raise' }), { message: /\(it has a zone: see zone=\)$/ });
-  assert.throws(() => convertMany(['8:00', 'x'], { errors: 'raise' }), { message: /^unreadable time "x" at position 1 / });
+  assert.throws(() => convertMany(['8:00', 'x'], { errors: 'raise' }), {
+    message: /^unreadable time "x" at position 1 /,
+    text: 'x',
+    position: 1,
+  });
   assert.throws(() => convertMany(['8:00', 7], { errors: 'raise' }), {
     name: 'TypeError',
     message: 'the element at position 1 is not a text: a number',
@@ -90,7 +97,7 @@ test('a text of more than 1 MiB is too long, as in every other face', () => {
     const size = `${text.length} characters`;
     assert.equal(convert(text), null, size);
     assert.equal(convert(text, { errors: 'ignore' }), text, size);
-    assert.throws(() => convert(text, { errors: 'raise' }), { name: 'RangeError', message: /^unreadable time ".*\(too long\)$/ }, size);
+    assert.throws(() => convert(text, { errors: 'raise' }), { name: 'AmbrelonError', message: /^unreadable time ".*\(too long\)$/, text, reason: 'too long' }, size);
     assert.deepEqual(convertMany([text, '8 pm']), [null, read], size);
     assert.equal(parseTime(text), null, size);
     assert.throws(() => parseTime(text, { errors: 'raise' }), /\(too long\)$/, size);
@@ -109,7 +116,7 @@ test('parseTime gives the fields, the fraction and the zone', () => {
   });
   assert.equal(parseTime('24:00').hour, 24);
   assert.equal(parseTime('nope'), null);
-  assert.throws(() => parseTime('nope', { errors: 'raise' }), /^RangeError: unreadable time "nope"/);
+  assert.throws(() => parseTime('nope', { errors: 'raise' }), /^AmbrelonError: unreadable time "nope"/);
 });
 
 test('profile counts forms, commonest first', () => {
@@ -140,9 +147,13 @@ test('the stream gives the same bytes however its input is cut', async () => {
   const whole = await streamed([input], { csv: true, header: true, fields: 'at' });
   assert.equal(whole.output, '\ufeffid,at,note\r\n1,"20:00:00","two\nlines"\r\n2,,x\r\n3,"21:30:00",y');
   assert.equal(whole.status, 1);
-  assert.deepEqual(whole.messages, [
+  assert.deepEqual(whole.messages.map(String), [
     'ambrelon-convert: (standard input):4: field 2: unreadable time "8 XYZ" (a word it does not know: "XYZ")',
     'ambrelon-convert: 1 of 3 times unreadable',
+  ]);
+  assert.deepEqual(whole.messages.map(({ line, field, text, reason }) => ({ line, field, text, reason })), [
+    { line: 4, field: 2, text: '8 XYZ', reason: 'a word it does not know: "XYZ"' },
+    { line: null, field: null, text: null, reason: '1 of 3 times unreadable' },
   ]);
   for (let cut = 0; cut <= input.length; ++cut) {
     const parts = [input.subarray(0, cut), input.subarray(cut)];
@@ -181,4 +192,69 @@ test('a chunk that is no bytes and no text errors the stream with a TypeError', 
 test('a wrong command line fails the stream at once', async () => {
   assert.throws(() => new ConvertStream({ colour: 'red' }), /^TypeError: unknown option "colour"/);
   await assert.rejects(streamed(['8:00\n'], { zone: 'maybe' }), /ambrelon-convert: /);
+});
+
+test("onInvalid says what an unreadable text gives in JavaScript's words, errors in pandas'", () => {
+  const cases = [
+    [{ onInvalid: 'null' }, null],
+    [{ onInvalid: 'keep' }, '8 XYZ'],
+    [{ errors: 'coerce' }, null],
+    [{ errors: 'ignore' }, '8 XYZ'],
+    [{ onInvalid: 'keep', errors: 'ignore' }, '8 XYZ'],
+  ];
+  for (const [options, expected] of cases) {
+    assert.equal(convert('8 XYZ', options), expected, JSON.stringify(options));
+    assert.deepEqual(convertMany(['8 pm', '8 XYZ'], options), ['20:00:00', expected], JSON.stringify(options));
+  }
+  for (const options of [{ onInvalid: 'throw' }, { errors: 'raise' }]) {
+    assert.throws(() => convert('8 XYZ', options), AmbrelonError, JSON.stringify(options));
+    assert.throws(() => parseTime('8 XYZ', options), AmbrelonError, JSON.stringify(options));
+  }
+  assert.equal(parseTime(42, { onInvalid: 'keep' }), 42);
+  assert.throws(() => convert('8', { onInvalid: 'raise' }), { name: 'RangeError', message: /^onInvalid must be 'null', 'throw' or 'keep'/ });
+  assert.throws(() => convert('8', { onInvalid: 'keep', errors: 'raise' }), { name: 'TypeError', message: /disagree/ });
+});
+
+test('a string in place of the options is the format', () => {
+  for (const [format, expected] of [['6', '8:00 pm'], ['3M', '20:00:00'], ['%H.%M', '20.00']]) {
+    assert.equal(convert('8:00 pm', format), expected, format);
+    assert.deepEqual(convertMany(['8:00 pm'], format), [expected], format);
+    assert.deepEqual(profile(['8:00 pm'], format).map(({ form }) => form), profile(['8:00 pm']).map(({ form }) => form));
+  }
+  assert.throws(() => convert('8:00 pm', '0'), { name: 'RangeError', message: /^format/ });
+});
+
+test('an AmbrelonError is an Error and a RangeError, with its own name', () => {
+  const error = new AmbrelonError('unreadable', { text: 'x', reason: 'why', position: 3 });
+  assert.ok(error instanceof Error && error instanceof RangeError);
+  assert.deepEqual({ ...error }, { name: 'AmbrelonError', text: 'x', reason: 'why', position: 3, line: null, field: null, status: null });
+  assert.equal(String(error), 'AmbrelonError: unreadable');
+});
+
+test("a filter's message reads as an object and as the line it was", () => {
+  const cases = [
+    ['ambrelon-convert: (standard input):7: unreadable time "8 \\"x\\"\\t" (a word it does not know: "x")',
+      { line: 7, field: 1, text: '8 "x"\t', reason: 'a word it does not know: "x"' }],
+    ['ambrelon-convert: (standard input):2: field 3: unreadable time "24:61" (out of range)',
+      { line: 2, field: 3, text: '24:61', reason: 'out of range' }],
+    ['ambrelon-convert: (standard input):9: no field 4', { line: 9, field: 1, text: null, reason: 'no field 4' }],
+    ['ambrelon-convert: 2 of 9 times unreadable', { line: null, field: null, text: null, reason: '2 of 9 times unreadable' }],
+  ];
+  for (const [line, expected] of cases) {
+    const message = new FilterMessage(line);
+    assert.deepEqual({ ...message, message: undefined }, { ...expected, message: undefined }, line);
+    assert.equal(`${message}`, line);
+  }
+});
+
+test('a stream the filter ends in trouble errors with its message', async () => {
+  const stream = new ConvertStream({ header: true, fields: 'Start' });
+  const output = new Response(new Blob(['End\n8 pm\n']).stream().pipeThrough(stream)).arrayBuffer();
+  await assert.rejects(output, (error) => {
+    assert.equal(error.name, 'AmbrelonError');
+    assert.equal(error.status, 2);
+    assert.match(error.message, /Start/);
+    return true;
+  });
+  assert.equal(await stream.status, 2);
 });

@@ -117,7 +117,7 @@ async function throughStream(input, options, generator) {
     },
   });
   const output = Buffer.from(await new Response(source.pipeThrough(stream)).arrayBuffer());
-  return { output, messages: stream.messages, status: await stream.status };
+  return { output, messages: stream.messages.map(String), status: await stream.status };
 }
 
 function throughFilter(input, args) {
@@ -158,7 +158,7 @@ test('convertFileSync writes what the filter writes, and throws what fs throws',
     writeFileSync(input, bytes);
     const expected = throughFilter(bytes, args);
     const { status, messages } = convertFileSync(input, output, options);
-    assert.deepEqual({ output: readFileSync(output), messages, status }, expected, `${JSON.stringify(options)}`);
+    assert.deepEqual({ output: readFileSync(output), messages: messages.map(String), status }, expected, `${JSON.stringify(options)}`);
   }
   // A write that fails part-way ends the run between the module's calls:
   // thrown through them, each failure would leave the module's stack

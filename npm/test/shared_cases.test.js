@@ -81,7 +81,10 @@ test('the shared reasons, through convert, profile and the stream', async () => 
     // A string holds only Unicode: bytes that are no UTF-8 come only as bytes, to the stream.
     if (!/\\x/i.test(time)) {
       assert.throws(() => convert(time, { errors: 'raise' }), (error) => {
-        assert.equal(error.name, 'RangeError', time);
+        assert.equal(error.name, 'AmbrelonError', time);
+        assert.ok(error instanceof RangeError, time);
+        assert.equal(error.text, time);
+        assert.ok(error.reason.startsWith(reason), `${error.reason} for ${time}`);
         assert.ok(error.message.startsWith('unreadable time ') && error.message.includes(`(${reason}`), error.message);
         return true;
       });
@@ -89,6 +92,8 @@ test('the shared reasons, through convert, profile and the stream', async () => 
     }
     const { messages, status } = await streamMessages(new Uint8Array([...bytes, 0x0a]));
     assert.equal(status, 1, time);
-    assert.ok(messages.some((line) => line.includes(`(${reason}`)), `${time}: ${messages.join(' | ')}`);
+    const about = messages.find((message) => message.line === 1);
+    assert.ok(about?.reason.startsWith(reason) && String(about).includes(`(${reason}`), `${time}: ${messages.join(' | ')}`);
+    assert.equal(about.field, 1, time);
   }
 });

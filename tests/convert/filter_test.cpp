@@ -1,7 +1,9 @@
 // The filter's parts on their own, in memory: the field list and the
 // fields it chooses, CSV's quotes against Python's csv module, the fast
-// record loop against the general way on the same records, and the words
-// every face shares for an unreadable time.
+// record loop against the general way on the same records, the word after
+// a time in fields split at blanks, the profile's sink against a profile
+// told the times by hand, and the words every face shares for an
+// unreadable time.
 #include <gtest/gtest.h>
 
 #include <ambrelon/pattern.h>
@@ -21,7 +23,9 @@
 #include "messages.h"
 #include "options.h"
 #include "output.h"
+#include "profile.h"
 #include "record_reader.h"
+#include "word_after.h"
 
 namespace ambrelon_convert {
 namespace {
@@ -178,14 +182,7 @@ struct Converted {
 // The input through a converter of settings, given in parts of part bytes;
 // by runs of lines where the converter takes them, unless one by one.
 template <class Converter>
-Converted Convert(const Settings& settings, std::string_view input, std::size_t part, bool one_by_one) {
-  HeldRun spill;
-  OutputMemory memory;
-  memory.Hold(1 << 12);
-  Output output(memory, spill);
-  std::vector<HeldMessage> held;
-  Diagnostics diagnostics(output, held);
-  Converter converter(settings, output, diagnostics);
+void Feed(Converter& converter, const Settings& settings, std::string_view input, std::size_t part, bool one_by_one) {
   converter.StartFile("in");
   RecordReader reader;
   RecordReader::PartsRead read(settings.fields.empty() ? RecordSyntax{'\n', false} : settings.syntax);
@@ -199,6 +196,18 @@ Converted Convert(const Settings& settings, std::string_view input, std::size_t 
       reader.Take(piece, last, converter, read);
     }
   }
+}
+
+template <class Converter>
+Converted Convert(const Settings& settings, std::string_view input, std::size_t part, bool one_by_one) {
+  HeldRun spill;
+  OutputMemory memory;
+  memory.Hold(1 << 12);
+  Output output(memory, spill);
+  std::vector<HeldMessage> held;
+  Diagnostics diagnostics(output, held);
+  Converter converter(settings, output, diagnostics);
+  Feed(converter, settings, input, part, one_by_one);
   output.Flush();
   Converted converted{spill.bytes + std::string(memory.View()), {}, diagnostics.TakeCounts()};
   for (const HeldMessage& message : held) {
@@ -271,6 +280,147 @@ TEST(LineRun, WritesAndSaysWhatTheGeneralWayDoes) {
     EXPECT_EQ(fast.messages, general.messages) << testing::PrintToString(input);
     EXPECT_EQ(fast.counts.times, general.counts.times);
     EXPECT_EQ(fast.counts.unreadable, general.counts.unreadable);
+  }
+}
+
+TEST(WordAfter, JoinsADayPeriodAndRefusesALoneLetter) {
+  struct Case {
+    std::string_view record;  // its second field a time
+    ambrelon::Reading reading;
+    std::string_view content, raw;
+    std::size_t fields;
+    bool refused;
+    std::string_view next;  // the field the cursor gives next
+  };
+  using ambrelon::Reading;
+  const Case cases[] = {
+      {"bob 9:05 pm logout", Reading::kSafe, "9:05 pm", "9:05 pm", 1, false, "logout"},
+      {"bob 9:05  P.M. logout", Reading::kSafe, "9:05 P.M.", "9:05  P.M.", 2, false, "logout"},
+      {"bob 9:05 logout", Reading::kSafe, "9:05", "9:05", 0, false, "logout"},
+      {"bob 9:05", Reading::kSafe, "9:05", "9:05", 0, false, ""},
+      {"bob 9:05 ", Reading::kSafe, "9:05", "9:05", 0, false, ""},
+      // A lone letter after an hour it could turn refuses the time, and
+      // stays a field of its own.
+      {"x 09:00:55 p", Reading::kSafe, "09:00:55 p", "09:00:55", 0, true, "p"},
+      {"x 12:00 a b", Reading::kSafe, "12:00 a", "12:00", 0, true, "a"},
+      {"x 21:00 p", Reading::kSafe, "21:00", "21:00", 0, false, "p"},
+      {"x 0:30 a", Reading::kSafe, "0:30", "0:30", 0, false, "a"},
+      // The program's own reading takes it for am or pm.
+      {"x 09:00:55 p", Reading::kProgram, "09:00:55 p", "09:00:55 p", 1, false, ""},
+  };
+  for (const Case& c : cases) {
+    FieldCursor cursor(c.record, RecordSyntax{' ', false});
+    Field field;
+    ASSERT_TRUE(cursor.Next(field) && cursor.Next(field)) << c.record;
+    ambrelon::ReadOptions options;
+    options.reading = c.reading;
+    std::string joined;
+    const TimeAndWord time = JoinWordAfter(cursor, field, field.raw, options, joined);
+    EXPECT_EQ(time.content, c.content) << c.record;
+    EXPECT_EQ(time.raw, c.raw) << c.record;
+    EXPECT_EQ(time.fields, c.fields) << c.record;
+    EXPECT_EQ(time.refused, c.refused) << c.record;
+    Field next;
+    EXPECT_EQ(cursor.Next(next) ? next.raw : "", c.next) << c.record;
+  }
+}
+
+// A profile's table as it prints it.
+std::string Table(const Profile& profile) {
+  HeldRun spill;
+  OutputMemory memory;
+  Output output(memory, spill);
+  profile.Print(output);
+  output.Flush();
+  return spill.bytes + std::string(memory.View());
+}
+
+// The table of a profiler of settings on the input, given as Convert gives
+// it.
+template <class Profiler>
+std::string Profiled(const Settings& settings, std::string_view input, std::size_t part, bool one_by_one) {
+  Output output(true);
+  std::vector<HeldMessage> held;
+  Diagnostics diagnostics(output, held);
+  Profiler profiler(settings, output, diagnostics);
+  Feed(profiler, settings, input, part, one_by_one);
+  return Table(profiler.sink().profile());
+}
+
+// What a profile is told of a time: its text and line, or that it was
+// refused for why.
+struct Told {
+  std::string_view text;
+  std::size_t line;
+  std::optional<ambrelon::Unreadable> refused = std::nullopt;
+};
+
+TEST(ProfileSink, CountsTheTimesTheWalkFinds) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string_view input;
+    std::vector<Told> told;
+  };
+  using ambrelon::Unreadable;
+  const Case cases[] = {
+      // Lines: each is a time, its CR not part of it, the last without
+      // an LF one too.
+      {{}, "8:00 pm\n20:00\n\n8:61\r\n12:30:15.25\nsoon", {{"8:00 pm", 1}, {"20:00", 2}, {"", 3}, {"8:61", 4},
+                                                           {"12:30:15.25", 5}, {"soon", 6}}},
+      {{}, "\xEF\xBB\xBF" "8 pm\n8 pm\n", {{"8 pm", 1}, {"8 pm", 2}}},
+      // Fields: the chosen ones, unquoted, a record of many lines counted
+      // at its first.
+      {{"--csv", "-k", "2"}, "a,\"8:00\npm\",c\nb,\"9:15\"\" am\",d\ne,10:00\n",
+       {{"8:00\npm", 1}, {"9:15\" am", 3}, {"10:00", 4}}},
+      {{"--csv", "-k", "1,3"}, "1:00,x,3:00\n4:00\n,,\n", {{"1:00", 1}, {"3:00", 1}, {"4:00", 2}, {"", 3}, {"", 3}}},
+      {{"--csv", "-k", "2-"}, "a,1:00,2:00,3:00\nb\n", {{"1:00", 1}, {"2:00", 1}, {"3:00", 1}}},
+      {{"--csv", "--header", "-k", "End"}, "Start,End\n1:00,2:00\n3:00,4:00\n", {{"2:00", 2}, {"4:00", 3}}},
+      {{"-d", ";", "-k", "2"}, "a;8 pm;b\r\nc;9 pm\n", {{"8 pm", 1}, {"9 pm", 2}}},
+      // Split at blanks, a day period joins its time, and a lone letter
+      // after a time it could turn refuses it.
+      {{"-d", "blanks", "-k", "2"}, "x 09:00:55 p\nx 9:05 pm\nx 9:05 P\nx 21:00 p\n",
+       {{"", 1, Unreadable::kLoneLetter}, {"9:05 pm", 2}, {"", 3, Unreadable::kLoneLetter}, {"21:00", 4}}},
+  };
+  for (const Case& c : cases) {
+    const Settings settings = CommandLineSettings(c.options);
+    Profile expected(settings.ReadOptions());
+    for (const Told& told : c.told) {
+      if (told.refused) {
+        expected.AddUnreadable(*told.refused, told.line);
+      } else {
+        expected.Add(told.text, told.line);
+      }
+    }
+    const std::string where = testing::PrintToString(c.input);
+    for (const bool one_by_one : {false, true}) {
+      for (const std::size_t part : {c.input.size() + 1, std::size_t(3)}) {
+        EXPECT_EQ(settings.fields.empty() ? Profiled<LineProfiler>(settings, c.input, part, one_by_one)
+                                          : Profiled<FieldProfiler>(settings, c.input, part, one_by_one),
+                  Table(expected))
+            << where << " in parts of " << part << (one_by_one ? ", one by one" : "");
+      }
+    }
+  }
+}
+
+// The same times profiled as lines and as a CSV file's second field.
+TEST(ProfileSink, LinesAndFieldsCountAlike) {
+  static constexpr std::string_view kTimes[] = {
+      "8:00 pm", "20:00", "12:30:15.25", "", " ", "8:61", "x", "13:05 am", "2024-01-02 10:00", "T0830", "12 noon",
+  };
+  const Settings lines = CommandLineSettings({});
+  const Settings fields = CommandLineSettings({"--csv", "-k", "2"});
+  std::mt19937 random(20270106);
+  for (int document = 0; document < 50; ++document) {
+    std::string as_lines, as_records;
+    for (std::size_t n = 1 + random() % 300; n > 0; --n) {
+      const std::string_view time = kTimes[random() % std::size(kTimes)];
+      as_lines.append(time).append("\n");
+      as_records.append(std::to_string(n)).append(",").append(time).append(",note\n");
+    }
+    EXPECT_EQ(Profiled<LineProfiler>(lines, as_lines, as_lines.size() + 1, false),
+              Profiled<FieldProfiler>(fields, as_records, as_records.size() + 1, false))
+        << as_lines;
   }
 }
 
