@@ -41,23 +41,11 @@ using detail::PlainTime;
 // time, "12:59:59 pm", and the whole words its writer stores.
 constexpr std::size_t kLongestKeptDate = TimeText::kCapacity - 32;
 
-// The second of the first readings where other locales' shapes do not go.
-detail::ShapeTime NoOtherShapes(ShapeMemo*, std::string_view) noexcept { return {}; }
-
-// The plan's second reading, as the first gives its time.
-template <class Plan>
-AMBRELON_ALWAYS_INLINE bool ReadOtherShapes(const Plan& plan, ShapeMemo* memo, std::string_view text,
-                                            PlainTime& plain) noexcept {
-  const detail::ShapeTime read = plan.read_other_shapes(memo, text);
-  if (read) plain = read.Plain();
-  return bool(read);
-}
-
-// The plan's first two readings, where they go.
-template <class Plan>
-AMBRELON_ALWAYS_INLINE bool FirstReadings(const Plan& plan, ShapeMemo* memo, std::string_view text,
-                                          PlainTime& plain) noexcept {
-  return detail::ReadShortCommonShape(text, plain) || ReadOtherShapes(plan, memo, text, plain);
+// The first two readings: the common shapes of up to kLongestShort bytes,
+// then other locales', through memo (none for a converter that reads
+// them in no memo, the never memo for one that reads none).
+AMBRELON_ALWAYS_INLINE bool FirstReadings(ShapeMemo* memo, std::string_view text, PlainTime& plain) noexcept {
+  return detail::ReadShortCommonShape(text, plain) || detail::LocaleShapeMemo::Read(memo, text, plain);
 }
 
 // The plain writer's layout, as a converter's plan holds it.
@@ -183,7 +171,7 @@ struct FirstPlan {
   std::uint8_t fields_size, fraction_size, designator_size;
   bool short_hour;
   bool shortest;
-  static constexpr detail::ShapeTime (*read_other_shapes)(ShapeMemo*, std::string_view) noexcept = NoOtherShapes;
+  static constexpr ShapeMemo* alone = nullptr;  // other locales' shapes read with no memo
 };
 
 AMBRELON_ALWAYS_INLINE FirstPlan FirstPlanOf(const TimeFormat& format, bool has_pattern,
@@ -216,8 +204,7 @@ AMBRELON_ALWAYS_INLINE TimeConverter::Plan TimeConverter::PlanOf(const TimeForma
   plan.dates = options.dates != DatePolicy::kRefuse;
   plan.plain = !format.locale;
   plan.shortest = plan.shapes && !plan.dates && plan.plain;
-  using ReadShapes = detail::ShapeTime (*)(ShapeMemo*, std::string_view) noexcept;
-  plan.read_other_shapes = plan.other_shapes ? ReadShapes(detail::LocaleShapeMemo::Read) : NoOtherShapes;
+  plan.alone = plan.other_shapes ? nullptr : detail::LocaleShapeMemo::FindingNone();
   return plan;
 }
 
@@ -246,7 +233,7 @@ template <class First, class Rest>
 AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, std::size_t size, std::string_view text,
                                                                      ShapeMemo* memo, const First& plan,
                                                                      Rest rest) noexcept {
-  if (PlainTime plain; plan.shortest && size >= TimeText::kCapacity && FirstReadings(plan, memo, text, plain)) {
+  if (PlainTime plain; plan.shortest && size >= TimeText::kCapacity && FirstReadings(memo, text, plain)) {
     return PlainConverted(out, text.data(), 0, plain, Layout(plan));
   }
   return rest(out, size, text, memo);
@@ -331,7 +318,7 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   }
   // The second of the first readings, then the rest.
   return ConvertedThrough(text, FirstPlan{}, [&](char* out, std::size_t size, std::string_view left, ShapeMemo*) {
-    if (PlainTime plain; ReadOtherShapes(plan, nullptr, left, plain)) {
+    if (PlainTime plain; plan.other_shapes && detail::LocaleShapeMemo::Read(nullptr, left, plain)) {
       return PlainConverted(out, left.data(), 0, plain, Layout(plan));
     }
     return converter.ConvertOther(out, size, left, nullptr);
@@ -339,11 +326,19 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
 }
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
-  return ConvertThrough(out, size, text, nullptr, plan_, [this](auto... args) { return ConvertOther(args...); });
+  return ConvertThrough(out, size, text, plan_.alone, plan_, [this](auto... args) { return ConvertOther(args...); });
 }
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text,
                                          ShapeMemo& memo) const noexcept {
+  // Any converter's memo: other locales' shapes read through it only
+  // where they go.
+  ShapeMemo* const kept = plan_.other_shapes ? &memo : plan_.alone;
+  return ConvertThrough(out, size, text, kept, plan_, [this](auto... args) { return ConvertOther(args...); });
+}
+
+ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text,
+                                         ConverterShapeMemo& memo) const noexcept {
   return ConvertThrough(out, size, text, &memo, plan_, [this](auto... args) { return ConvertOther(args...); });
 }
 
@@ -353,7 +348,8 @@ AMBRELON_ALWAYS_INLINE Conversion TimeConverter::ConvertedThrough(std::string_vi
                                                                   Rest rest) noexcept {
   Conversion conversion{ConvertStatus::kUnreadable, detail::TimeTextWriter::Unwritten(), Unreadable::kNotATime};
   const ConvertToResult converted = ConvertThrough(detail::TimeTextWriter::Data(conversion.text), TimeText::kCapacity,
-                                                   text, nullptr, plan, rest);
+                                                   text, plan.alone,
+                                                   plan, rest);
   conversion.status = converted.status;
   conversion.why = converted.why;
   detail::TimeTextWriter::SetSize(conversion.text, converted.status == ConvertStatus::kConverted ? converted.size : 0);
@@ -369,6 +365,12 @@ Conversion TimeConverter::Convert(std::string_view text) const noexcept {
 inline namespace v1 {
 
 ShapeMemo::ShapeMemo() : skeletons_(std::make_unique<Skeletons>()) {}
+
+ShapeMemo::ShapeMemo(Skeletons* kept) noexcept : skeletons_(kept) {}
+
+ConverterShapeMemo::ConverterShapeMemo(const TimeConverter& converter) {
+  if (!converter.plan_.other_shapes) detail::LocaleShapeMemo::FindNone(*this);
+}
 ShapeMemo::~ShapeMemo() = default;
 
 ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text, const TimeFormat& format,
@@ -383,7 +385,7 @@ Conversion ConvertTime(std::string_view text, const TimeFormat& format, const Re
   // the rest of the plan. The result is written where the caller holds
   // it, by either path.
   const FirstPlan first = FirstPlanOf(format, false, options);
-  if (PlainTime plain; first.shortest && FirstReadings(first, nullptr, text, plain)) {
+  if (PlainTime plain; first.shortest && detail::ReadShortCommonShape(text, plain)) {
     return {ConvertStatus::kConverted, detail::TimeTextWriter::Written([plain, layout = Layout(first)](char* out) {
               return detail::WritePlainTime(out, plain, layout) - out;
             }),

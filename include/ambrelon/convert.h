@@ -21,7 +21,6 @@
 namespace ambrelon {
 namespace detail {
 class LocaleShapeMemo;
-struct ShapeTime;
 }  // namespace detail
 
 inline namespace v1 {
@@ -59,6 +58,7 @@ ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text
                               const ReadOptions& options = {}) noexcept;
 
 class ShapeMemo;
+class ConverterShapeMemo;
 
 }  // namespace v1
 
@@ -88,6 +88,10 @@ class TimeConverter {
   // The same, for a column's texts on one thread: other locales' forms
   // are then read by what memo keeps of those before.
   ConvertToResult ConvertTo(char* out, std::size_t size, std::string_view text, ShapeMemo& memo) const noexcept;
+  // The same with a memo made for this converter, which it takes as it
+  // is, with no test of its own.
+  ConvertToResult ConvertTo(char* out, std::size_t size, std::string_view text,
+                            ConverterShapeMemo& memo) const noexcept;
 
   // The format, or the pattern when there is one.
   const TimeFormat& format() const noexcept { return format_; }
@@ -109,11 +113,13 @@ class TimeConverter {
     // before the time; the plain writer writes it.
     bool shapes, other_shapes, dates, plain;
     // The first two readings are taken in where ConvertTo is called (no
-    // date, the plain writer); the second is other locales' shapes read
-    // through the memo, or where they do not go a reading that finds
-    // none, so that the first pays no test of which.
+    // date, the plain writer); the second reads other locales' shapes
+    // through a memo, which where they do not go is one that finds none,
+    // so that the first pays no test of which.
     bool shortest;
-    detail::ShapeTime (*read_other_shapes)(ShapeMemo* memo, std::string_view text) noexcept;
+    // The memo of a call that gives none: none where other locales'
+    // shapes go, or one that finds none.
+    ShapeMemo* alone;
   };
   Plan plan_;
 
@@ -135,6 +141,7 @@ class TimeConverter {
   static Conversion ConvertedThrough(std::string_view text, const First& plan, Rest rest) noexcept;
   friend Conversion v1::ConvertTime(std::string_view text, const TimeFormat& format,
                                     const ReadOptions& options) noexcept;
+  friend class v1::ConverterShapeMemo;
 };
 
 }  // namespace v2
@@ -155,7 +162,19 @@ class ShapeMemo {
  private:
   friend class detail::LocaleShapeMemo;
   class Skeletons;  // what core/shape_memo.h keeps
+  explicit ShapeMemo(Skeletons* kept) noexcept;  // kept for the program's life, never freed
   std::unique_ptr<Skeletons> skeletons_;
+};
+
+// A ShapeMemo for one converter's column, given to that converter alone
+// (or one made with the same options): where it reads no other locales'
+// shapes, the memo finds none, so that ConvertTo need not look.
+//
+//   ConverterShapeMemo memo(to_24_hour);
+//   for (std::string_view text : column) to_24_hour.ConvertTo(line, sizeof line, text, memo);
+class ConverterShapeMemo : public ShapeMemo {
+ public:
+  explicit ConverterShapeMemo(const TimeConverter& converter);
 };
 
 }  // namespace v1
