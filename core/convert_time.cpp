@@ -42,8 +42,8 @@ using detail::PlainTime;
 constexpr std::size_t kLongestKeptDate = TimeText::kCapacity - 32;
 
 // The first two readings: the common shapes of up to kLongestShort bytes,
-// then other locales', through memo (none for a converter that reads
-// them in no memo, the never memo for one that reads none).
+// then other locales', through memo: none to read them in one pass, and
+// for a converter that reads none one that finds none.
 AMBRELON_ALWAYS_INLINE bool FirstReadings(ShapeMemo* memo, std::string_view text, PlainTime& plain) noexcept {
   return detail::ReadShortCommonShape(text, plain) || detail::LocaleShapeMemo::Read(memo, text, plain);
 }
@@ -339,7 +339,13 @@ ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::strin
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text,
                                          ConverterShapeMemo& memo) const noexcept {
-  return ConvertThrough(out, size, text, &memo, plan_, [this](auto... args) { return ConvertOther(args...); });
+  // ConvertThrough's first readings, spelled out: taken in where a loop
+  // calls this, as in the filter's, they leave it more registers so.
+  if (PlainTime plain; plan_.shortest && size >= TimeText::kCapacity &&
+                       (detail::ReadShortCommonShape(text, plain) || detail::LocaleShapeMemo::Read(&memo, text, plain))) {
+    return PlainConverted(out, text.data(), 0, plain, Layout(plan_));
+  }
+  return ConvertOther(out, size, text, &memo);
 }
 
 // A conversion written where the result holds it, nothing stored before.
@@ -348,8 +354,7 @@ AMBRELON_ALWAYS_INLINE Conversion TimeConverter::ConvertedThrough(std::string_vi
                                                                   Rest rest) noexcept {
   Conversion conversion{ConvertStatus::kUnreadable, detail::TimeTextWriter::Unwritten(), Unreadable::kNotATime};
   const ConvertToResult converted = ConvertThrough(detail::TimeTextWriter::Data(conversion.text), TimeText::kCapacity,
-                                                   text, plan.alone,
-                                                   plan, rest);
+                                                   text, plan.alone, plan, rest);
   conversion.status = converted.status;
   conversion.why = converted.why;
   detail::TimeTextWriter::SetSize(conversion.text, converted.status == ConvertStatus::kConverted ? converted.size : 0);

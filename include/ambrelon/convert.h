@@ -167,8 +167,8 @@ class ShapeMemo {
 };
 
 // A ShapeMemo for one converter's column, given to that converter alone
-// (or one made with the same options): where it reads no other locales'
-// shapes, the memo finds none, so that ConvertTo need not look.
+// or its copies: where the converter reads no other locales' shapes, the
+// memo finds none, so that ConvertTo with it need not look.
 //
 //   ConverterShapeMemo memo(to_24_hour);
 //   for (std::string_view text : column) to_24_hour.ConvertTo(line, sizeof line, text, memo);
