@@ -188,7 +188,7 @@ class ConversionMemo {
   const ambrelon::TimeConverter converter_;
   const std::uint32_t hits_that_pay_ = HitsThatPay(converter_.options());  // in a stretch
   Memo memo_;
-  ambrelon::ShapeMemo shapes_;
+  ambrelon::ConverterShapeMemo shapes_{converter_};
   std::size_t longest_ = kLongest;  // 0 while resting
   std::uint32_t misses_left_ = kStretch;
   std::ptrdiff_t texts_ = 0;  // told of in the stretch

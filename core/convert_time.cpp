@@ -19,6 +19,13 @@ namespace ambrelon::detail {
 
 // Writes a converted text in place, as a Conversion holds it.
 struct TimeTextWriter {
+  // A text with nothing stored, for a converter to write in place.
+  static TimeText Unwritten() noexcept { return TimeText(TimeText::Unwritten{}); }
+  // A text written in place by write(data), which gives its size.
+  template <class Write>
+  static TimeText Written(Write write) noexcept {
+    return TimeText(TimeText::Unwritten{}, write);
+  }
   static char* Data(TimeText& text) noexcept { return text.data_; }
   static void SetSize(TimeText& text, std::size_t size) noexcept { text.size_ = static_cast<unsigned char>(size); }
 };
@@ -33,6 +40,13 @@ using detail::PlainTime;
 // A date kept on the common shapes' path leaves room for the longest plain
 // time, "12:59:59 pm", and the whole words its writer stores.
 constexpr std::size_t kLongestKeptDate = TimeText::kCapacity - 32;
+
+// The first two readings: the common shapes of up to kLongestShort bytes,
+// then other locales', through memo: none to read them in one pass, and
+// for a converter that reads none one that finds none.
+AMBRELON_ALWAYS_INLINE bool FirstReadings(ShapeMemo* memo, std::string_view text, PlainTime& plain) noexcept {
+  return detail::ReadShortCommonShape(text, plain) || detail::LocaleShapeMemo::Read(memo, text, plain);
+}
 
 // The plain writer's layout, as a converter's plan holds it.
 template <class Plan>
@@ -149,19 +163,23 @@ struct DatedShape {
 }
 
 // Of a converter's plan, what the first readings look at, all ConvertTime
-// works out before them: the plain writer's layout, and whether they go,
-// with the safe reading, ":", no pattern, no date, no locale.
-template <class Plan>
-AMBRELON_ALWAYS_INLINE Plan FirstPlanOf(const TimeFormat& format, bool has_pattern, const ReadOptions& options) noexcept {
+// works out before them: the plain writer's layout, and whether the common
+// shapes go first, with the safe reading, ":", no pattern, no date and no
+// locale (whose own reading is looked at only when a converter is made).
+// Other locales' shapes are left to the converter.
+struct FirstPlan {
+  std::uint8_t fields_size, fraction_size, designator_size;
+  bool short_hour;
+  bool shortest;
+  static constexpr ShapeMemo* alone = nullptr;  // other locales' shapes read with no memo
+};
+
+AMBRELON_ALWAYS_INLINE FirstPlan FirstPlanOf(const TimeFormat& format, bool has_pattern,
+                                             const ReadOptions& options) noexcept {
   const detail::PlainLayout layout = detail::PlainLayoutOf(format);
-  Plan plan{};
-  plan.fields_size = layout.fields_size;
-  plan.fraction_size = layout.fraction_size;
-  plan.designator_size = layout.designator_size;
-  plan.short_hour = layout.short_hour;
-  plan.shortest = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern && !options.locale &&
-                  !format.locale && options.dates == DatePolicy::kRefuse;
-  return plan;
+  const bool shortest = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern &&
+                        !options.locale && !format.locale && options.dates == DatePolicy::kRefuse;
+  return {layout.fields_size, layout.fraction_size, layout.designator_size, layout.short_hour, shortest};
 }
 
 }  // namespace
@@ -171,7 +189,12 @@ inline namespace v2 {
 // Small enough to be taken in where a converter is made.
 AMBRELON_ALWAYS_INLINE TimeConverter::Plan TimeConverter::PlanOf(const TimeFormat& format, bool has_pattern,
                                                                  const ReadOptions& options) noexcept {
-  Plan plan = FirstPlanOf<Plan>(format, has_pattern, options);
+  const FirstPlan first = FirstPlanOf(format, has_pattern, options);
+  Plan plan{};
+  plan.fields_size = first.fields_size;
+  plan.fraction_size = first.fraction_size;
+  plan.designator_size = first.designator_size;
+  plan.short_hour = first.short_hour;
   // With a locale named for reading, the shapes go first only when its own
   // reading gives their texts the same time or none; a pattern's times
   // are all read the general way.
@@ -180,6 +203,8 @@ AMBRELON_ALWAYS_INLINE TimeConverter::Plan TimeConverter::PlanOf(const TimeForma
   plan.other_shapes = plan.shapes && !options.locale;
   plan.dates = options.dates != DatePolicy::kRefuse;
   plan.plain = !format.locale;
+  plan.shortest = plan.shapes && !plan.dates && plan.plain;
+  plan.alone = plan.other_shapes ? nullptr : detail::LocaleShapeMemo::FindingNone();
   return plan;
 }
 
@@ -200,20 +225,18 @@ TimeConverter::TimeConverter(const TimePattern& pattern, const ReadOptions& opti
 //   then the general reading, of every form and every reason, which reads
 //   none of the shapes again. The plan says which go (no shapes under the
 //   program's reading, a pattern, another separator, or a locale whose own
-//   reading differs). With no date, no locale and the plain writer, the
-//   first two are taken in where ConvertTo is; ConvertOther hands the rest
-//   on to ConvertUndated (after ConvertShortInLocale's first reading where
-//   a locale is named), or to ConvertDated and then ConvertAfterDate, so
-//   that the first paths and ISO 8601's save no register.
-template <class Converter>
+//   reading differs). With no date and the plain writer, the first two
+//   are taken in where ConvertTo is; ConvertOther hands the rest on to
+//   ConvertUndated, or to ConvertDated and then ConvertAfterDate, so that
+//   the first paths and ISO 8601's save no register.
+template <class First, class Rest>
 AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, std::size_t size, std::string_view text,
-                                                                     ShapeMemo* memo, const Plan& plan,
-                                                                     Converter converter) noexcept {
-  if (PlainTime plain; plan.shortest && size >= TimeText::kCapacity &&
-                       (detail::ReadShortCommonShape(text, plain) || detail::LocaleShapeMemo::Read(memo, text, plain))) {
+                                                                     ShapeMemo* memo, const First& plan,
+                                                                     Rest rest) noexcept {
+  if (PlainTime plain; plan.shortest && size >= TimeText::kCapacity && FirstReadings(memo, text, plain)) {
     return PlainConverted(out, text.data(), 0, plain, Layout(plan));
   }
-  return converter().ConvertOther(out, size, text, memo);
+  return rest(out, size, text, memo);
 }
 
 // The readings after those ConvertThrough takes in, by the plan: handed
@@ -222,17 +245,6 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
                                                               ShapeMemo* memo) const noexcept {
   if (!plan_.shapes || size < TimeText::kCapacity) return ConvertInGeneral(out, size, text, *this, {});
   if (plan_.dates) return ConvertDated(out, size, text);
-  if (plan_.plain && !plan_.shortest) return ConvertShortInLocale(out, size, text, memo);
-  return ConvertUndated(out, size, text, memo);
-}
-
-// The first reading where a locale is named, written with nothing called.
-[[gnu::noinline]] ConvertToResult TimeConverter::ConvertShortInLocale(char* out, std::size_t size,
-                                                                      std::string_view text,
-                                                                      ShapeMemo* memo) const noexcept {
-  if (PlainTime plain; detail::ReadShortCommonShape(text, plain)) {
-    return PlainConverted(out, text.data(), 0, plain, Layout(plan_));
-  }
   return ConvertUndated(out, size, text, memo);
 }
 
@@ -240,7 +252,7 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
 [[gnu::noinline]] ConvertToResult TimeConverter::ConvertUndated(char* out, std::size_t size, std::string_view text,
                                                                 ShapeMemo* memo) const noexcept {
   const Plan& plan = plan_;
-  if (PlainTime plain; (!plan.shortest && !plan.plain && (detail::ReadShortCommonShape(text, plain) ||
+  if (PlainTime plain; (!plan.shortest && (detail::ReadShortCommonShape(text, plain) ||
                                            (plan.other_shapes && detail::LocaleShapeMemo::Read(memo, text, plain)))) ||
                        (text.size() > detail::kLongestShort && detail::ReadCommonShape(text, plain))) {
     if (plan.plain) return PlainConverted(out, text.data(), 0, plain, Layout(plan));
@@ -292,22 +304,57 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   return FormattedConverted(out, size, text.substr(0, dated.kept), dated.plain, *this);
 }
 
+// The readings of ConvertTime after the first, by a converter made for
+// them: out of line, so that the first, which most texts leave by, keep no
+// room for one. ConvertTime's first plan, worked out with no locale's
+// reading looked at, may not have tried the common shapes (tried_short)
+// where the converter's does.
+[[gnu::noinline]] Conversion TimeConverter::ConvertedOtherBy(std::string_view text, const TimeFormat& format,
+                                                             const ReadOptions& options, bool tried_short) noexcept {
+  const TimeConverter converter(format, options);
+  const Plan& plan = converter.plan_;
+  if (!tried_short) {
+    return ConvertedThrough(text, plan, [&](auto... args) { return converter.ConvertOther(args...); });
+  }
+  // The second of the first readings, then the rest.
+  return ConvertedThrough(text, FirstPlan{}, [&](char* out, std::size_t size, std::string_view left, ShapeMemo*) {
+    if (PlainTime plain; plan.other_shapes && detail::LocaleShapeMemo::Read(nullptr, left, plain)) {
+      return PlainConverted(out, left.data(), 0, plain, Layout(plan));
+    }
+    return converter.ConvertOther(out, size, left, nullptr);
+  });
+}
+
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text) const noexcept {
-  return ConvertThrough(out, size, text, nullptr, plan_, [this]() -> const TimeConverter& { return *this; });
+  return ConvertThrough(out, size, text, plan_.alone, plan_, [this](auto... args) { return ConvertOther(args...); });
 }
 
 ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text,
                                          ShapeMemo& memo) const noexcept {
-  return ConvertThrough(out, size, text, &memo, plan_, [this]() -> const TimeConverter& { return *this; });
+  // Any converter's memo: other locales' shapes read through it only
+  // where they go.
+  ShapeMemo* const kept = plan_.other_shapes ? &memo : plan_.alone;
+  return ConvertThrough(out, size, text, kept, plan_, [this](auto... args) { return ConvertOther(args...); });
 }
 
-// A conversion written where the result holds it.
-template <class Converter>
-AMBRELON_ALWAYS_INLINE Conversion TimeConverter::ConvertedThrough(std::string_view text, const Plan& plan,
-                                                                  Converter converter) noexcept {
-  Conversion conversion;
+ConvertToResult TimeConverter::ConvertTo(char* out, std::size_t size, std::string_view text,
+                                         ConverterShapeMemo& memo) const noexcept {
+  // ConvertThrough's first readings, spelled out: taken in where a loop
+  // calls this, as in the filter's, they leave it more registers so.
+  if (PlainTime plain; plan_.shortest && size >= TimeText::kCapacity &&
+                       (detail::ReadShortCommonShape(text, plain) || detail::LocaleShapeMemo::Read(&memo, text, plain))) {
+    return PlainConverted(out, text.data(), 0, plain, Layout(plan_));
+  }
+  return ConvertOther(out, size, text, &memo);
+}
+
+// A conversion written where the result holds it, nothing stored before.
+template <class First, class Rest>
+AMBRELON_ALWAYS_INLINE Conversion TimeConverter::ConvertedThrough(std::string_view text, const First& plan,
+                                                                  Rest rest) noexcept {
+  Conversion conversion{ConvertStatus::kUnreadable, detail::TimeTextWriter::Unwritten(), Unreadable::kNotATime};
   const ConvertToResult converted = ConvertThrough(detail::TimeTextWriter::Data(conversion.text), TimeText::kCapacity,
-                                                   text, nullptr, plan, converter);
+                                                   text, plan.alone, plan, rest);
   conversion.status = converted.status;
   conversion.why = converted.why;
   detail::TimeTextWriter::SetSize(conversion.text, converted.status == ConvertStatus::kConverted ? converted.size : 0);
@@ -315,7 +362,7 @@ AMBRELON_ALWAYS_INLINE Conversion TimeConverter::ConvertedThrough(std::string_vi
 }
 
 Conversion TimeConverter::Convert(std::string_view text) const noexcept {
-  return ConvertedThrough(text, plan_, [this]() -> const TimeConverter& { return *this; });
+  return ConvertedThrough(text, plan_, [this](auto... args) { return ConvertOther(args...); });
 }
 
 }  // namespace v2
@@ -323,6 +370,12 @@ Conversion TimeConverter::Convert(std::string_view text) const noexcept {
 inline namespace v1 {
 
 ShapeMemo::ShapeMemo() : skeletons_(std::make_unique<Skeletons>()) {}
+
+ShapeMemo::ShapeMemo(Skeletons* kept) noexcept : skeletons_(kept) {}
+
+ConverterShapeMemo::ConverterShapeMemo(const TimeConverter& converter) {
+  if (!converter.plan_.other_shapes) detail::LocaleShapeMemo::FindNone(*this);
+}
 ShapeMemo::~ShapeMemo() = default;
 
 ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text, const TimeFormat& format,
@@ -334,9 +387,16 @@ ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text
 // first readings convert, most of them.
 Conversion ConvertTime(std::string_view text, const TimeFormat& format, const ReadOptions& options) noexcept {
   // The converter made for the texts the first readings leave works out
-  // the rest of the plan.
-  const TimeConverter::Plan first = FirstPlanOf<TimeConverter::Plan>(format, false, options);
-  return TimeConverter::ConvertedThrough(text, first, [&] { return TimeConverter(format, options); });
+  // the rest of the plan. The result is written where the caller holds
+  // it, by either path.
+  const FirstPlan first = FirstPlanOf(format, false, options);
+  if (PlainTime plain; first.shortest && detail::ReadShortCommonShape(text, plain)) {
+    return {ConvertStatus::kConverted, detail::TimeTextWriter::Written([plain, layout = Layout(first)](char* out) {
+              return detail::WritePlainTime(out, plain, layout) - out;
+            }),
+            Unreadable::kNotATime};
+  }
+  return TimeConverter::ConvertedOtherBy(text, format, options, first.shortest);
 }
 
 Conversion ConvertTime(std::string_view text, const TimePattern& pattern, const ReadOptions& options) noexcept {

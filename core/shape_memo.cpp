@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 
 #include "ambrelon_text/words.h"
 #include "common_shape.h"
@@ -88,8 +89,10 @@ AMBRELON_ALWAYS_INLINE Clock ClockAt(const unsigned char* text, const std::array
   return read;
 }
 
-// A text too short or too long for a skeleton, or any while resting.
+// A text too short or too long for a skeleton, or any while resting, or
+// any through a memo that finds none.
 [[gnu::noinline]] ShapeTime LocaleShapeMemo::ReadUnlooked(std::string_view text) {
+  if (none_) return {};
   if (resting_ != 0 && --resting_ == 0) reach_ = kLongest - kShortest + 1;
   return ReadAnyLocaleShape(text);
 }
@@ -186,6 +189,24 @@ void LocaleShapeMemo::Learn(Skeleton* bucket, std::uint64_t key, std::string_vie
     return;
   }
   skeleton->placed[clock.half] = std::uint8_t(read.bits & 0xFF);
+}
+
+void LocaleShapeMemo::FindNone(ShapeMemo& memo) noexcept {
+  memo.skeletons_->reach_ = 0;
+  memo.skeletons_->none_ = true;
+}
+
+// Made once, with nothing allocated, and never destroyed: converters use
+// it until the program ends.
+ShapeMemo* LocaleShapeMemo::FindingNone() noexcept {
+  static ShapeMemo* const none = [] {
+    static ShapeMemo::Skeletons skeletons;
+    alignas(ShapeMemo) static unsigned char room[sizeof(ShapeMemo)];
+    ShapeMemo* const memo = new (room) ShapeMemo(&skeletons);
+    FindNone(*memo);
+    return memo;
+  }();
+  return none;
 }
 
 // Kept out of line, as ReadAnyLocaleShape(text) is, so that the filter's

@@ -10,9 +10,9 @@
 //   LocaleShapeMemo::Read(&memo, "오후 9:41:13")  // 21:41:13, from the skeleton, and 9 pm learned
 //   LocaleShapeMemo::Read(&memo, "오후 9:07:55")  // 21:07:55, from the skeleton alone
 //
-// Whatever came before, Read gives what ReadAnyLocaleShape gives. A
-// ShapeMemo is not shared between threads: each converting thread keeps
-// its own.
+// Whatever came before, Read gives what ReadAnyLocaleShape gives, except
+// through a memo made to find nothing. A ShapeMemo is not shared between
+// threads: each converting thread keeps its own.
 #pragma once
 
 #include <ambrelon/convert.h>
@@ -30,6 +30,14 @@ class LocaleShapeMemo {
  public:
   // ReadAnyLocaleShape(text), through memo when there is one.
   static ShapeTime Read(ShapeMemo* memo, std::string_view text) noexcept;
+
+  // A memo through which Read finds nothing, for a call with no memo to
+  // a converter that reads no other locales' shapes: its first readings
+  // then take the same path as one that does. It keeps nothing, so
+  // threads share it.
+  static ShapeMemo* FindingNone() noexcept;
+  // Leaves memo finding nothing, for good: a converter's that reads none.
+  static void FindNone(ShapeMemo& memo) noexcept;
 
   // The same as a PlainTime, as ReadAnyLocaleShape(text, time) gives it.
   static bool Read(ShapeMemo* memo, std::string_view text, PlainTime& time) noexcept {
@@ -83,6 +91,7 @@ class LocaleShapeMemo {
   std::size_t reach_ = kLongest - kShortest + 1;
   std::uint32_t misses_in_row_ = 0;
   std::uint32_t resting_ = 0;  // texts left to read without skeletons
+  bool none_ = false;          // FindNone's: no text is looked up, and none read
 };
 
 }  // namespace ambrelon::detail

@@ -109,12 +109,15 @@ inline constexpr struct ClockHours {
   }
 } kClockHours;
 
+// The fields counted as LayoutOf counts them, 1 for fewer and 3 for more,
+// each size chosen with no branch: ConvertTime works this out each call.
 constexpr PlainLayout PlainLayoutOf(const TimeFormat& format) noexcept {
-  const Layout layout = LayoutOf(format);
-  const int fraction = layout.fields > 2 ? layout.fraction_digits : 0;
-  const bool twelve = format.clock == Clock::k12Hour;
-  return PlainLayout{std::uint8_t(3 * layout.fields - 1), std::uint8_t(fraction > 0 ? 1 + fraction : 0),
-                     std::uint8_t(twelve ? 3 : 0), layout.short_hour};
+  const unsigned fields = unsigned(format.fields);
+  const bool seconds = fields >= 3;
+  const int digits = format.fraction.count();
+  return PlainLayout{std::uint8_t(seconds ? 8 : fields == 2 ? 5 : 2),
+                     std::uint8_t(seconds && digits > 0 ? 1 + digits : 0),
+                     std::uint8_t(format.clock == Clock::k12Hour ? 3 : 0), format.short_hour};
 }
 
 // A time without zone or a written form of its own, as WriteTime writes

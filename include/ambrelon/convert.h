@@ -58,6 +58,7 @@ ConvertToResult ConvertTimeTo(char* out, std::size_t size, std::string_view text
                               const ReadOptions& options = {}) noexcept;
 
 class ShapeMemo;
+class ConverterShapeMemo;
 
 }  // namespace v1
 
@@ -87,6 +88,10 @@ class TimeConverter {
   // The same, for a column's texts on one thread: other locales' forms
   // are then read by what memo keeps of those before.
   ConvertToResult ConvertTo(char* out, std::size_t size, std::string_view text, ShapeMemo& memo) const noexcept;
+  // The same with a memo made for this converter, which it takes as it
+  // is, with no test of its own.
+  ConvertToResult ConvertTo(char* out, std::size_t size, std::string_view text,
+                            ConverterShapeMemo& memo) const noexcept;
 
   // The format, or the pattern when there is one.
   const TimeFormat& format() const noexcept { return format_; }
@@ -105,30 +110,38 @@ class TimeConverter {
     std::uint8_t fields_size, fraction_size, designator_size;
     bool short_hour;
     // The common shapes go first; other locales' too; a date may come
-    // before the time; the plain writer writes it; the first two readings
-    // are taken in where ConvertTo is called (no date, no locale, the
-    // plain writer).
-    bool shapes, other_shapes, dates, plain, shortest;
+    // before the time; the plain writer writes it.
+    bool shapes, other_shapes, dates, plain;
+    // The first two readings are taken in where ConvertTo is called (no
+    // date, the plain writer); the second reads other locales' shapes
+    // through a memo, which where they do not go is one that finds none,
+    // so that the first pays no test of which.
+    bool shortest;
+    // The memo of a call that gives none: none where other locales'
+    // shapes go, or one that finds none.
+    ShapeMemo* alone;
   };
   Plan plan_;
 
   static Plan PlanOf(const TimeFormat& format, bool has_pattern, const ReadOptions& options) noexcept;
   // The readings, the first taken in where they are called and the rest
-  // by the converter that converter() gives, which ConvertTime makes only
-  // for a text the first leave (core/convert_time.cpp).
-  template <class Converter>
+  // by rest(out, size, text, memo): ConvertOther (core/convert_time.cpp).
+  // ConvertTime takes in the first itself and makes a converter, in
+  // ConvertedOtherBy, only for a text they leave.
+  template <class First, class Rest>
   static ConvertToResult ConvertThrough(char* out, std::size_t size, std::string_view text, ShapeMemo* memo,
-                                        const Plan& plan, Converter converter) noexcept;
+                                        const First& plan, Rest rest) noexcept;
   ConvertToResult ConvertOther(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
-  ConvertToResult ConvertShortInLocale(char* out, std::size_t size, std::string_view text,
-                                       ShapeMemo* memo) const noexcept;
+  static Conversion ConvertedOtherBy(std::string_view text, const TimeFormat& format, const ReadOptions& options,
+                                     bool tried_short) noexcept;
   ConvertToResult ConvertUndated(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
   ConvertToResult ConvertDated(char* out, std::size_t size, std::string_view text) const noexcept;
   ConvertToResult ConvertAfterDate(char* out, std::size_t size, std::string_view text, int iso) const noexcept;
-  template <class Converter>
-  static Conversion ConvertedThrough(std::string_view text, const Plan& plan, Converter converter) noexcept;
+  template <class First, class Rest>
+  static Conversion ConvertedThrough(std::string_view text, const First& plan, Rest rest) noexcept;
   friend Conversion v1::ConvertTime(std::string_view text, const TimeFormat& format,
                                     const ReadOptions& options) noexcept;
+  friend class v1::ConverterShapeMemo;
 };
 
 }  // namespace v2
@@ -149,7 +162,19 @@ class ShapeMemo {
  private:
   friend class detail::LocaleShapeMemo;
   class Skeletons;  // what core/shape_memo.h keeps
+  explicit ShapeMemo(Skeletons* kept) noexcept;  // kept for the program's life, never freed
   std::unique_ptr<Skeletons> skeletons_;
+};
+
+// A ShapeMemo for one converter's column, given to that converter alone
+// or its copies: where the converter reads no other locales' shapes, the
+// memo finds none, so that ConvertTo with it need not look.
+//
+//   ConverterShapeMemo memo(to_24_hour);
+//   for (std::string_view text : column) to_24_hour.ConvertTo(line, sizeof line, text, memo);
+class ConverterShapeMemo : public ShapeMemo {
+ public:
+  explicit ConverterShapeMemo(const TimeConverter& converter);
 };
 
 }  // namespace v1

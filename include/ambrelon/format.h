@@ -70,10 +70,10 @@ class TimeText {
  public:
   static constexpr std::size_t kCapacity = 96;
 
-  constexpr TimeText() noexcept = default;
+  constexpr TimeText() noexcept : data_() {}
   // The first kCapacity characters of text.
   constexpr explicit TimeText(std::string_view text) noexcept
-      : size_(static_cast<unsigned char>(text.size() < kCapacity ? text.size() : kCapacity)) {
+      : data_(), size_(static_cast<unsigned char>(text.size() < kCapacity ? text.size() : kCapacity)) {
     for (std::size_t i = 0; i < size_; ++i) data_[i] = text[i];
   }
 
@@ -88,9 +88,15 @@ class TimeText {
   friend constexpr bool operator!=(const TimeText& a, const TimeText& b) noexcept { return a.view() != b.view(); }
 
  private:
-  // The converters write a result in place.
+  // The converters write a result in place, with nothing stored first
+  // past what they write.
   friend struct ::ambrelon::detail::TimeTextWriter;
-  char data_[kCapacity] = {};
+  struct Unwritten {};
+  explicit TimeText(Unwritten) noexcept {}
+  // Written by write(data_), which gives the size.
+  template <class Write>
+  TimeText(Unwritten, Write write) noexcept : size_(static_cast<unsigned char>(write(data_))) {}
+  char data_[kCapacity];
   unsigned char size_ = 0;
 };
 
