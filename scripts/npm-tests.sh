@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 export AMBRELON_CONVERT=$PWD/build/native/ambrelon-convert
 export AMBRELON_CASES=$PWD/tests/faces
 package=$PWD/build/wasm/npm
-(cd "$package" && node --expose-gc --test test/)
+(cd "$package" && node --expose-gc --test test/*.test.js)
 # The declarations, as a TypeScript user meets them: from ES modules, and
 # from CommonJS (require's own declarations, found by the package's name).
 (cd "$package" && tsc --noEmit --strict --target es2022 --module es2022 --moduleResolution node --lib es2022,dom \

@@ -9,26 +9,11 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 
 import { convertMany, locales, ConvertStream } from '../index.js';
 import { api } from '../instance.js';
 import { convertFileSync } from '../node.js';
-
-const filter = process.env.AMBRELON_CONVERT ?? fileURLToPath(new URL('../../../native/ambrelon-convert', import.meta.url));
-
-// A small seeded generator (mulberry32), so that a failure repeats.
-function random(seed) {
-  let state = seed >>> 0;
-  const next = () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  return { below: (n) => Math.floor(next() * n), pick: (items) => items[Math.floor(next() * items.length)] };
-}
+import { filter, random } from './support.js';
 
 const kTimes = [
   '8:00 pm', '20:00', '08:15:30.123456', '12:00 AM', '24:00', '8 XYZ', '', ' ', '오후 8:05:07', '٨:٠٥ م',

@@ -5,22 +5,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { inspect, isDeepStrictEqual } from 'node:util';
 
 import { convert, convertMany } from '../index.js';
+import { filter, random, rows } from './support.js';
 
-const filter = process.env.AMBRELON_CONVERT ?? fileURLToPath(new URL('../../../native/ambrelon-convert', import.meta.url));
-const folder = process.env.AMBRELON_CASES ?? fileURLToPath(new URL('../../../../tests/faces/', import.meta.url));
-
-function rows(name) {
-  return readFileSync(join(folder, name), 'utf8')
-    .split('\n')
-    .filter((line) => line !== '' && !line.startsWith('#'))
-    .map((line) => line.split('\t'));
-}
 
 // Texts of every kind: the shared cases' times and reasons' texts, and
 // those the filter reads apart from a column or that no line holds.
@@ -34,21 +23,9 @@ const awkward = [
   null, undefined, 42, true, {}, 8n,
 ];
 
-// A small seeded generator (mulberry32), so that a failure repeats.
-function random(seed) {
-  let state = seed >>> 0;
-  return (n) => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return Math.floor((((t ^ (t >>> 14)) >>> 0) / 4294967296) * n);
-  };
-}
-
 // count texts drawn from the kinds above, enough that the filter's way is taken.
 function mixed(seed, count) {
-  const below = random(seed);
+  const { below } = random(seed);
   const all = [...caseTexts, ...awkward];
   return Array.from({ length: count }, () => all[below(all.length)]);
 }
@@ -103,7 +80,7 @@ test('convertMany throws for the first unreadable text, as convert would', () =>
 
 test('convertMany keeps the order across the parts its texts go in, as the native filter writes them', () => {
   // More than a part of input and of output, with texts of every size.
-  const below = random(11);
+  const { below } = random(11);
   const texts = Array.from({ length: 300000 }, (_, i) => (i % 1000 === 0 ? '8 XYZ' : `${1 + below(12)}:${String(below(60)).padStart(2, '0')} ${below(2) ? 'pm' : 'am'}${' '.repeat(below(3))}`));
   const many = convertMany(texts, { format: '%H:%M' });
   // The native filter's lines, an empty one for an unreadable text.

@@ -4,20 +4,9 @@
 // values, errors as the package throws them.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 
 import { convert, profile, ConvertStream } from '../index.js';
-
-const folder = process.env.AMBRELON_CASES ?? fileURLToPath(new URL('../../../../tests/faces/', import.meta.url));
-
-function rows(name) {
-  return readFileSync(join(folder, name), 'utf8')
-    .split('\n')
-    .filter((line) => line !== '' && !line.startsWith('#'))
-    .map((line) => line.split('\t'));
-}
+import { rows } from './support.js';
 
 // An option as a user of the package writes it: outputLocale for
 // output_locale, a number of digits as a number, compact as a boolean
