@@ -529,17 +529,17 @@ class FieldLists(unittest.TestCase):
             quoted = [rng.random() < 0.3 for _ in times]
             records.append((times, quoted))
         numbers = "\t".join(str(n) for n in range(1, 12)) + "\n"
-        for spec in self.LISTS:
-            picked = subprocess.run(["cut", "-f", spec], input=numbers.encode(), capture_output=True, check=True)
+        for field_list in self.LISTS:
+            picked = subprocess.run(["cut", "-f", field_list], input=numbers.encode(), capture_output=True, check=True)
             chosen = {int(n) for n in picked.stdout.split()}
             # A record must hold the first field of each item.
-            required = [int(item.split("-")[0] or 1) for item in spec.split(",")]
+            required = [int(item.split("-")[0] or 1) for item in field_list.split(",")]
             missing = sum(1 for times, _ in records if max(required) > len(times))
             for mode, args, delimiter in (("lines", ["-d", " "], " "), ("tsv", [], "\t"), ("csv", ["--csv"], ",")):
-                with self.subTest(spec=spec, mode=mode):
+                with self.subTest(field_list=field_list, mode=mode):
                     text = "".join(delimiter.join(f'"{t}"' if q and mode == "csv" else t for t, q in zip(times, quoted))
                                    + "\n" for times, quoted in records)
-                    done = run(["-f", "3M", "-k", spec, *args], text.encode())
+                    done = run(["-f", "3M", "-k", field_list, *args], text.encode())
                     expected = [[t + ":00" if n in chosen else t for n, t in enumerate(times, 1)] for times, _ in records]
                     lines = done.stdout.decode().splitlines()
                     got = list(csv.reader(lines)) if mode == "csv" else [line.split(delimiter) for line in lines]
@@ -555,10 +555,10 @@ class FieldLists(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
 
     def test_zero_and_decreasing_ranges_are_refused_by_name(self):
-        for spec, message in (("0", 'invalid field "0"'), ("2,0-3", 'invalid range "0-3"'), ("4-2", 'decreasing range "4-2"'),
+        for field_list, message in (("0", 'invalid field "0"'), ("2,0-3", 'invalid range "0-3"'), ("4-2", 'decreasing range "4-2"'),
                               ("-", 'invalid range "-"'), ("2-3-4", 'invalid range "2-3-4"')):
-            with self.subTest(spec=spec):
-                done = run(["-k", spec], b"8 pm\n")
+            with self.subTest(field_list=field_list):
+                done = run(["-k", field_list], b"8 pm\n")
                 self.assertEqual(done.returncode, 2)
                 self.assertIn(message.encode(), done.stderr)
                 self.assertIn(b"Try 'ambrelon-convert --help'", done.stderr)
