@@ -58,3 +58,13 @@ SELECT t, a.at, m.at AS viewed FROM arrivals a JOIN arrival_times m USING (t) OR
 DROP TABLE visits CASCADE;
 DROP TABLE arrivals CASCADE;
 DROP EXTENSION ambrelon;
+-- From 1.2, whose functions read no syslog stamp: the update warns of
+-- the index once, as an update over several versions does.
+CREATE EXTENSION ambrelon VERSION '1.2';
+CREATE TABLE lines (stamp text);
+CREATE INDEX lines_by_time ON lines (ambrelon_time(stamp, 'date=drop'));
+ALTER EXTENSION ambrelon UPDATE;
+SELECT extversion FROM pg_extension WHERE extname = 'ambrelon';
+SELECT ambrelon_convert('Jun 14 15:16:01', '3M', 'date=keep') AS syslog;
+DROP TABLE lines;
+DROP EXTENSION ambrelon;

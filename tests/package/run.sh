@@ -62,6 +62,7 @@ if [ -n "$postgresql" ]; then
   check_contents "$postgresql" ./usr/lib/postgresql/15/lib/ambrelon.so \
     ./usr/share/postgresql/15/extension/ambrelon.control ./usr/share/postgresql/15/extension/ambrelon--1.0.sql \
     ./usr/share/postgresql/15/extension/ambrelon--1.0--1.1.sql ./usr/share/postgresql/15/extension/ambrelon--1.1--1.2.sql \
+    ./usr/share/postgresql/15/extension/ambrelon--1.2--1.3.sql \
     ./usr/share/doc/postgresql-15-ambrelon/copyright
 fi
 

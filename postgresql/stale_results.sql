@@ -1,16 +1,15 @@
--- From 1.1: the same functions, whose results change for some texts. With
--- no locale, a bare number ('8') and a day-period word that is also a
--- word, a unit or a code ('2nd', '8:05 em') are no time. What stored the
--- results before (an index, a stored generated column, a CHECK, a
--- materialized view) keeps them until rebuilt: each is named here, with
--- how to rebuild it, in the order to: indexes first, since the queries
--- that find the rows a CHECK now refuses would use them.
-\echo Use "ALTER EXTENSION ambrelon UPDATE TO '1.2'" to load this file. \quit
-
+-- Warns of each object that stores what the functions gave before the
+-- update, with how to rebuild it, in the order to: the end of every update
+-- script that changes results. An update over several versions runs their
+-- scripts in one transaction, and warns once.
 DO $$
 DECLARE
   stale record;
 BEGIN
+  IF current_setting('ambrelon.stale_results_named', true) = 'on' THEN
+    RETURN;
+  END IF;
+  PERFORM set_config('ambrelon.stale_results_named', 'on', true);
   FOR stale IN
     WITH functions AS (
       SELECT objid FROM pg_depend
@@ -51,7 +50,7 @@ BEGIN
       JOIN pg_class m ON m.oid = r.ev_class AND m.relkind = 'm'
     ORDER BY step, what
   LOOP
-    RAISE WARNING '% holds what ambrelon''s functions gave before 1.2', stale.what USING HINT = stale.remedy;
+    RAISE WARNING '% holds what ambrelon''s functions gave before this update', stale.what USING HINT = stale.remedy;
   END LOOP;
 END
 $$;
