@@ -85,7 +85,7 @@ extern "C" int ambrelon_pg_read(const AmbrelonPgCall* call, const char* text, si
   if (size > faces::kLongestText) {
     reading.why = Unreadable::kTooLong;
   } else {
-    reading = ReadTime(time_text, call->settings.Read());
+    reading = faces::WithFixedOffset(ReadTime(time_text, call->settings.Read()));
   }
   if (reading.time) {
     time->microseconds = reading.time->ToDuration().count() / 1000;
