@@ -110,8 +110,9 @@ ZoneReading ReadZone(std::string_view text) noexcept {
   if (text.size() == 1 && Upper(text[0]) == 'Z') return {Zone::Utc()};
   if (!text.empty() && IsSign(text[0])) return {ReadOffset(text, false)};
   // UTC and GMT written before an offset take an hour of one digit.
-  if (text.size() > 4 && IsSign(text[3]) && (EqualsUpper(text.substr(0, 3), "UTC") || EqualsUpper(text.substr(0, 3), "GMT"))) {
-    return {ReadOffset(text.substr(3), true)};
+  if (text.size() > 4 && IsSign(text[3])) {
+    const std::string_view name = text.substr(0, 3);
+    if (EqualsUpper(name, "UTC") || EqualsUpper(name, "GMT")) return {ReadOffset(text.substr(3), true)};
   }
   if (const std::optional<Zone> named = Zone::FromAbbreviation(text)) return {named};
   if (IsAmbiguous(text)) return {std::nullopt, Unreadable::kAmbiguousZone};
