@@ -341,14 +341,18 @@ TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& opti
       tail = SkipBlanks(tail.substr(word));
     }
   }
-  std::optional<Zone> zone;
+  ZoneReading zone_read;
   if (!tail.empty()) {
-    zone = ReadZone(tail);
-    if (!zone) return UnknownWord(text, tail);
+    zone_read = ReadZone(tail);
+    if (!zone_read.zone && zone_read.why != Unreadable::kAmbiguousZone) return UnknownWord(text, tail);
   }
+  const std::optional<Zone> zone = zone_read.zone;
   if (at_start && designator == SafeDesignator::kNone) return Refused(Unreadable::kEmptyField);
-  // One or two digits alone may as well be a day of the month or a count.
-  if (scan.count == 1 && !compact && !iso && designator == SafeDesignator::kNone && !zone && !options.compact) {
+  if (zone_read.why == Unreadable::kAmbiguousZone) return Refused(zone_read.why);
+  // One or two digits alone may as well be a day of the month or a count,
+  // and before ET, CT, MT or PT a count of points or carats.
+  if (scan.count == 1 && !compact && !iso && designator == SafeDesignator::kNone &&
+      (!zone || !zone->HasFixedOffset()) && !options.compact) {
     return Refused(Unreadable::kBareNumber);
   }
 

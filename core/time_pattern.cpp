@@ -130,7 +130,8 @@ char* WritePattern(char* out, const TimeOfDay& time, std::string_view pattern) {
         out = WriteFields(out, hour, minute, second, Layout{d.letter == 'R' ? 2 : 3, false});
         break;
       case 'z':
-        if (zone) out = WriteOffset(out, zone->Offset(), d.colon);
+        // A name with no fixed offset (ET) has only its name to write.
+        if (zone) out = zone->HasFixedOffset() ? WriteOffset(out, zone->Offset(), d.colon) : WriteZoneName(out, *zone);
         break;
       case 'Z':
         if (zone) out = WriteZoneName(out, *zone);

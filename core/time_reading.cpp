@@ -50,6 +50,10 @@ std::string_view Describe(Unreadable why) noexcept {
       return "a bare number";
     case Unreadable::kLoneLetter:
       return "a lone a or p after the time";
+    case Unreadable::kAmbiguousZone:
+      return "an abbreviation of more than one zone";
+    case Unreadable::kZoneWithoutOffset:
+      return "a zone with no fixed offset";
   }
   return "not a time";
 }

@@ -67,6 +67,13 @@ std::string Reason(std::string_view text, const ReadOptions& options, Unreadable
   return reason;
 }
 
+TimeReading WithFixedOffset(const TimeReading& reading) noexcept {
+  if (!reading.time || !reading.time->zone() || reading.time->zone()->HasFixedOffset()) return reading;
+  TimeReading refused;
+  refused.why = Unreadable::kZoneWithoutOffset;
+  return refused;
+}
+
 std::string UnreadableTime(std::string_view text, const ReadOptions& options, Unreadable why, Face face) {
   std::string message = "unreadable time " + Quoted(text);
   if (why != Unreadable::kNotATime) message.append(" (").append(Reason(text, options, why, face)).append(")");

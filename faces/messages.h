@@ -33,6 +33,11 @@ std::string Quoted(std::string_view text, std::size_t limit = 80);
 // with the same options finds the word, so callers keep only why.
 std::string Reason(std::string_view text, const ReadOptions& options, Unreadable why, Face face);
 
+// The reading as a function sees it that gives a zone as an offset (a
+// tzinfo, timetz, a number of minutes): a time whose zone has no fixed
+// offset ("23:00 ET") is no time there, since no offset given it is sure.
+TimeReading WithFixedOffset(const TimeReading& reading) noexcept;
+
 // "unreadable time TEXT (REASON)", the text quoted; with no reason where
 // the reading gives none (Unreadable::kNotATime).
 std::string UnreadableTime(std::string_view text, const ReadOptions& options, Unreadable why, Face face);

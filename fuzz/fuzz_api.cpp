@@ -4,6 +4,7 @@
 #include <ambrelon/convert.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -182,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int nanosecond = (byte(3) << 16 | byte(4) << 8 | byte(5)) * 59 % 1000000000;
     std::optional<TimeOfDay> built = TimeOfDay::FromFields(byte(0) % 25, byte(1) % 60, byte(2) % 60, nanosecond);
     if (built) {
-      static const char* const kNames[] = {"UTC", "est", "Cest", "AKDT", "nzst"};
+      static const char* const kNames[] = {"UTC", "est", "Cest", "AKDT", "nzst", "Pt"};
       std::optional<Zone> zone;
       switch (byte(6) % 4) {
         case 0:
@@ -192,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           zone = Zone::FromOffset(std::chrono::minutes((byte(7) << 8 | byte(8)) % 2161 - 1080));
           break;
         case 2:
-          zone = Zone::FromAbbreviation(kNames[byte(7) % 5]);
+          zone = Zone::FromAbbreviation(kNames[byte(7) % std::size(kNames)]);
           break;
         default:
           break;

@@ -72,7 +72,7 @@ export interface Time {
   minute: number;
   second: number;
   nanosecond: number;
-  /** The zone's offset from UTC in minutes, with zone "keep"; else null. */
+  /** The zone's offset from UTC in minutes, with zone "keep"; else null (ET, with no fixed offset, is unreadable). */
   offset: number | null;
 }
 /** The options that reading takes. */

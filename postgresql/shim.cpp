@@ -15,6 +15,7 @@ using namespace ambrelon;
 struct AmbrelonPgCall {
   faces::Settings settings;
   faces::Use use;
+  bool gives_offset = false;  // timetz, which holds a zone as its offset
 };
 
 namespace {
@@ -56,6 +57,7 @@ extern "C" AmbrelonPgCall* ambrelon_pg_prepare(AmbrelonPgUse use, const char* fo
     if (message.empty()) message = faces::Finish(call->settings, call->use, faces::Face::kSql);
     // The function that gives a time with its zone keeps it.
     if (use == AMBRELON_PG_ZONED) call->settings.zones = ZonePolicy::kKeep;
+    call->gives_offset = use == AMBRELON_PG_ZONED;
     if (!message.empty()) {
       Copy(message, error);
       return nullptr;
@@ -86,6 +88,7 @@ extern "C" int ambrelon_pg_read(const AmbrelonPgCall* call, const char* text, si
     reading.why = Unreadable::kTooLong;
   } else {
     reading = ReadTime(time_text, call->settings.Read());
+    if (call->gives_offset) reading = faces::WithFixedOffset(reading);
   }
   if (reading.time) {
     time->microseconds = reading.time->ToDuration().count() / 1000;

@@ -664,7 +664,8 @@ py::object ToTime(py::handle values, py::dict given, py::tuple missing, const Wh
   ZoneInfos zones;
   MadeTimes made_times;
   ReadEach(items, missing, options.read,
-           [&](std::size_t position, PyObject* item, Kind kind, std::string_view text, const TimeReading& read) {
+           [&](std::size_t position, PyObject* item, Kind kind, std::string_view text, const TimeReading& given) {
+             const TimeReading read = faces::WithFixedOffset(given);
              PyObject* value = Py_None;
              const std::optional<TimeOfDay>& time = read.time;
              if (kind == Kind::kOther) {

@@ -66,7 +66,7 @@ class Column {
   // none); else as Convert.
   void Read(std::string_view text) {
     if (text.size() > faces::kLongestText) return PutUnreadable(text, Unreadable::kTooLong);
-    const TimeReading reading = ReadTime(text, settings_.Read());
+    const TimeReading reading = faces::WithFixedOffset(ReadTime(text, settings_.Read()));
     if (reading.time) {
       out_.push_back(char(kConverted));
       const std::optional<Zone> zone = reading.time->zone();

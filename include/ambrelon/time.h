@@ -31,7 +31,11 @@ inline namespace v1 {
 // "+05:30", or one of a short list of common abbreviations:
 //   UTC GMT WET WEST CET CEST EET EEST MSK JST KST AEST AEDT NZST NZDT
 //   HST AKST AKDT PST PDT MST MDT CST CDT EST EDT
-// (CST is North American Central time).
+// (CST is North American Central time), or a name of North American time,
+// ET CT MT PT, which is standard or daylight time by the date and so has
+// no fixed offset:
+//   Zone::FromAbbreviation("ET")->HasFixedOffset()   // false
+//   Zone::FromAbbreviation("EST")->HasFixedOffset()  // true, -05:00
 class Zone {
  public:
   // UTC written as "Z".
@@ -41,10 +45,13 @@ class Zone {
     if (offset.count() < -18 * 60 || offset.count() > 18 * 60) return std::nullopt;
     return Zone(kOffset, std::int16_t(offset.count()), 0);
   }
-  // One of the abbreviations above, in any case.
+  // One of the abbreviations or names above, in any case.
   static std::optional<Zone> FromAbbreviation(std::string_view name) noexcept;
 
-  // The offset from UTC, for every zone (an abbreviation's own).
+  // Whether the zone is one offset from UTC all year: all but ET CT MT PT.
+  constexpr bool HasFixedOffset() const noexcept { return minutes_ != kNoFixedOffset; }
+  // The offset from UTC (an abbreviation's own). Precondition:
+  // HasFixedOffset(); a zone with none gives 0, which is no offset of it.
   std::chrono::minutes Offset() const noexcept;
   // The abbreviation in capitals, or empty for "Z" and offsets.
   std::string_view Abbreviation() const noexcept;
@@ -56,6 +63,8 @@ class Zone {
  private:
   friend class TimeOfDay;
   enum Kind : std::uint8_t { kUtc, kOffset, kAbbreviation };
+  // The minutes of a name with no fixed offset: none an offset can be.
+  static constexpr std::int16_t kNoFixedOffset = INT16_MIN;
   constexpr Zone(Kind kind, std::int16_t minutes, std::uint8_t abbreviation) noexcept
       : kind_(kind), abbreviation_(abbreviation), minutes_(minutes) {}
   constexpr std::uint32_t Key() const noexcept {
@@ -64,7 +73,7 @@ class Zone {
 
   Kind kind_;
   std::uint8_t abbreviation_;  // its place in the list, for kAbbreviation
-  std::int16_t minutes_;       // for kOffset
+  std::int16_t minutes_;       // for kOffset and kAbbreviation
 };
 
 // A time of day from midnight (00:00:00) to the end of the day (24:00:00),
@@ -177,8 +186,10 @@ class TimeOfDay {
 //     nanosecond: "08:15:30.5";
 //   - ISO 8601's "T" may come first, and then the basic forms too:
 //     "T08:30", "T0830", "T083000";
-//   - a zone after the time ("Z", "+02", "-0530", "+05:30", "UTC") is read
-//     as ReadOptions::zones says;
+//   - a zone after the time ("Z", "+02", "-0530", "+05:30", "UTC",
+//     "UTC+2", "GMT-2:30", "ET", in parentheses or not) is read as
+//     ReadOptions::zones says; an abbreviation written for more than one
+//     zone ("IST") makes it unreadable;
 //   - digits alone, "0830" or "083000", are read only with
 //     ReadOptions::compact, since "2000" may be a year;
 //   - an hour over 12 with am or pm, any other text after the time, and an
@@ -240,6 +251,8 @@ enum class Unreadable : unsigned char {
   kLocaleWord,            // "2nd", "8:05 em": a word some locale writes for a day period, read only under it
   kBareNumber,            // "8", "14": one or two digits alone, without ReadOptions::compact
   kLoneLetter,            // "9:05 p" split at blanks: a or p alone after an hour of 1 to 12, which may be a word
+  kAmbiguousZone,         // "8:00 IST": an abbreviation written for more than one zone
+  kZoneWithoutOffset,     // "23:00 ET" where an offset is needed: a zone with none the year round (for bindings)
 };
 
 struct TimeReading {

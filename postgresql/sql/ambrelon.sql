@@ -22,6 +22,8 @@ WHERE proname LIKE 'ambrelon%' ORDER BY 1::text;
 SELECT ambrelon_seconds('8:00 pm'), ambrelon_seconds('00:00:01.5'), ambrelon_seconds('soon');
 SELECT t, ambrelon_timetz(t) FROM (VALUES ('20:00Z'), ('8:00 pm -0530'), ('8 pm EST'), ('20:00'), ('soon')) AS v(t);
 SELECT t, ambrelon_why(t) FROM (VALUES ('8 XYZ'), ('8::30'), ('20:00Z'), ('24:01'), ('8:00 pm'), ('  ')) AS v(t);
+SELECT t, ambrelon_timetz(t), ambrelon_why(t, 'zone=keep'), ambrelon_convert(t, '3M', 'zone=keep')
+FROM (VALUES ('20:00 UTC+2'), ('10:30 (gmt-2:30)'), ('23:00 ET'), ('8:00 IST'), ('8:00 UTC+25')) AS v(t);
 SELECT ambrelon_why('20:00Z', 'zone=keep') IS NULL AS kept, ambrelon_why('0830', 'compact=1') IS NULL AS compact;
 SELECT ambrelon_convert('20:05:09.5', '%I:%M:%S.%3N %p'), ambrelon_convert('20:00Z', '%R %Z', 'zone=keep');
 SELECT ambrelon_convert('8 pm', '3M', NULL) IS NULL AS null_options;

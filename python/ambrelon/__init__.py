@@ -195,9 +195,10 @@ def parse_time(value, *, reading="safe", separator=":", zone=None, date=None, co
                errors="coerce"):
     """Read one time text as a ``datetime.time`` (microseconds, cut), or ``None``.
 
-    With ``zone="keep"`` the time carries its zone as a ``datetime.timezone``.
-    24:00, the end of the day, has no ``datetime.time``: it is unreadable
-    here (use :func:`to_timedelta`).
+    With ``zone="keep"`` the time carries its zone as a ``datetime.timezone``;
+    a zone with no fixed offset (ET, CT, MT, PT) has none, and the time is
+    unreadable here (``convert`` keeps it). 24:00, the end of the day, has
+    no ``datetime.time``: it is unreadable here (use :func:`to_timedelta`).
 
     >>> parse_time("8:56 pm")
     datetime.time(20, 56)
