@@ -73,7 +73,7 @@ fi
 # The current Python stack for the Python package's tests, pinned with
 # hashes: a virtual environment of Debian's Python in the build tree, made
 # again whenever the lock changes.
-if [[ " $faces " == *" python "* ]]; then
+if [[ " $faces " == *" python "* && " $faces " == *" tests "* ]]; then
   environment=build/python-current
   lock=requirements/current.txt
   locked=$(sha256sum "$lock" | cut -d' ' -f1)
