@@ -66,7 +66,16 @@ def relocated_copy(build, source, clone, name):
     scripts' paths moved with it, so that installing from it reads and
     writes the copy alone."""
     copy = os.path.join(clone, "build", name)
-    shutil.copytree(build, copy, symlinks=True)
+    # Of the tests' and benchmarks' folders, which other tests write in
+    # meanwhile, only the install scripts that the top one includes.
+    busy = [os.path.join(os.path.realpath(build), folder) for folder in ("tests", "bench", "Testing")]
+
+    def ignored(folder, names):
+        if not any(os.path.realpath(folder).startswith(b) for b in busy):
+            return []
+        return [n for n in names if n != "cmake_install.cmake" and not os.path.isdir(os.path.join(folder, n))]
+
+    shutil.copytree(build, copy, symlinks=True, ignore=ignored)
     build, source = os.path.realpath(build), os.path.realpath(source)
     for folder, _, files in os.walk(copy):
         for file in files:
@@ -135,18 +144,20 @@ def main():
     work = tempfile.mkdtemp(prefix="readme-")
     try:
         os.chmod(work, 0o755)  # for the user's pass
-        clone = os.path.join(work, "clone")
-        subprocess.run(["git", "clone", "--quiet", source, clone], check=True)
+        def fresh_clone(name):
+            clone = os.path.join(work, name)
+            subprocess.run(["git", "clone", "--quiet", source, clone], check=True)
+            relocated_copy(native, source, clone, "native")
+            if have["wasm"]:
+                relocated_copy(wasm, source, clone, "wasm")
+            return clone
+
+        clone = fresh_clone("clone")
         with open(os.path.join(clone, "README.md"), encoding="utf-8") as f:
             found = blocks(f.read())
         assert found, "README marks no block runnable"
-        relocated_copy(native, source, clone, "native")
-        if have["wasm"]:
-            relocated_copy(wasm, source, clone, "wasm")
-        # The user's copy, made before root's pass writes into the clone.
-        user_clone = os.path.join(work, "user-clone")
         if os.geteuid() == 0:
-            shutil.copytree(clone, user_clone, symlinks=True)
+            user_clone = fresh_clone("user-clone")
             subprocess.run(["chown", "-R", USER, user_clone], check=True)
         failures = check(found, clone, work, False, have)
         if os.geteuid() == 0:
