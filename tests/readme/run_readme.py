@@ -7,9 +7,9 @@ from the clone's root, under bash -e -o pipefail, with a HOME of its own.
 Blocks are marked by the HTML comment on the line before them:
     <!-- runnable -->                   as root, and as a user (nobody) in a copy
     <!-- runnable as root -->           as root only: it installs packages
-    <!-- runnable: reuses build/NAME --> the build commands of preset NAME, which
-                                        this test does not repeat: the build folder
-                                        it is given is copied into the clone instead
+    <!-- runnable: reuses build/NAME... --> the build commands of the presets NAME,
+                                        which this test does not repeat: the build
+                                        folders it is given are copied into the clone
 Blocks that name build/wasm are left out, and said so, when that build is
 missing. Run as a user, the root-only blocks and the second pass are left out.
 
@@ -23,7 +23,7 @@ import subprocess
 import sys
 import tempfile
 
-MARKER = re.compile(r"^<!-- runnable(?P<kind>| as root|: reuses build/(?P<preset>[\w-]+)) -->$")
+MARKER = re.compile(r"^<!-- runnable(?P<kind>| as root|: reuses (?P<presets>build/[\w-]+(?: build/[\w-]+)*)) -->$")
 FENCE = re.compile(r"^```(\w*)$")
 USER = "nobody"
 BLOCK_SECONDS = 180
@@ -55,7 +55,8 @@ def blocks(readme):
                 j += 1
             if j < len(lines) and lines[j] == "```text":
                 _, shown, end = fenced(j)
-            found.append((i + 2, marker.group("kind").strip(), marker.group("preset"), code, shown or ""))
+            presets = [p.removeprefix("build/") for p in (marker.group("presets") or "").split()]
+            found.append((i + 2, marker.group("kind").strip(), presets, code, shown or ""))
             i = end
         i += 1
     return found
@@ -105,11 +106,11 @@ def check(found, clone, work, as_user, have):
     """Runs each block the pass takes; returns the failures' descriptions."""
     who = f"as {USER}" if as_user else ("as root" if os.geteuid() == 0 else "as this user")
     failures = []
-    for number, (line, kind, preset, code, shown) in enumerate(found):
+    for number, (line, kind, presets, code, shown) in enumerate(found):
         if kind.startswith(":"):
-            # The build itself: the commands must be the preset's, which
-            # made the folder copied in.
-            expected = f"cmake --preset {preset} && cmake --build --preset {preset}\n"
+            # The builds themselves: the commands must be the presets',
+            # which made the folders copied in.
+            expected = "".join(f"cmake --preset {p} && cmake --build --preset {p}\n" for p in presets)
             if code != expected:
                 failures.append(f"README line {line}: a reused build shows {code!r}, not {expected!r}")
             continue
