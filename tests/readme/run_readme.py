@@ -108,11 +108,15 @@ def check(found, clone, work, as_user, have):
     failures = []
     for number, (line, kind, presets, code, shown) in enumerate(found):
         if kind.startswith(":"):
-            # The builds themselves: the commands must be the presets',
-            # which made the folders copied in.
+            # The builds themselves, checked once: the commands must be the
+            # presets', which made the folders copied in.
             expected = "".join(f"cmake --preset {p} && cmake --build --preset {p}\n" for p in presets)
+            if as_user:
+                continue
             if code != expected:
                 failures.append(f"README line {line}: a reused build shows {code!r}, not {expected!r}")
+            else:
+                print(f"README line {line}: the builds of {', '.join(presets)}, copied in")
             continue
         if kind == "as root" and (as_user or os.geteuid() != 0):
             print(f"README line {line}: left out {who} (it installs packages)")
