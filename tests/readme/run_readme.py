@@ -95,8 +95,9 @@ def run(code, clone, home, as_user):
         f.write(code)
     command = ["bash", "-e", "-o", "pipefail", script]
     if as_user:
-        command = ["runuser", "-u", USER, "--", "env", f"HOME={home}"] + command
-    environment = dict(os.environ, HOME=home, LC_ALL="C.UTF-8")
+        command = ["runuser", "-u", USER, "--", "env", f"HOME={home}", f"TMPDIR={home}"] + command
+    # Temporary folders a block makes go in its HOME, removed with it.
+    environment = dict(os.environ, HOME=home, TMPDIR=home, LC_ALL="C.UTF-8")
     environment.pop("MAKEFLAGS", None)
     return subprocess.run(command, cwd=clone, env=environment, capture_output=True, text=True,
                           timeout=BLOCK_SECONDS)
