@@ -9,11 +9,16 @@
 set -euo pipefail
 shopt -s inherit_errexit
 convert=${1:-$(dirname "$0")/../build/native/ambrelon-convert}
-# Without the filter every figure would time a failure.
+# Without the filter, or a tool the runs need, every figure would time a
+# failure: stop before the first one, with the status of a wrong call.
 if [ ! -x "$convert" ]; then
-  echo "convert_bench: no ambrelon-convert at $convert (build it, or name it)" >&2
-  exit 1
+  echo "convert_bench: no ambrelon-convert at $convert" >&2
+  echo "  build it (cmake --preset native && cmake --build --preset native) or name it" >&2
+  exit 2
 fi
+for tool in awk bc date tr; do
+  command -v "$tool" >/dev/null || { echo "convert_bench: $tool is not installed" >&2; exit 2; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 exec 3>&2  # for messages from within timed commands, whose stderr is the timer's

@@ -17,9 +17,19 @@
 # TimeConverter::ConvertTo on those.
 #   bash bench/instructions.sh [path/to/ambrelon-convert] [--functions]
 set -euo pipefail
-convert=${1:-build/native/ambrelon-convert}
-core_bench=$(dirname "$convert")/bench/core_bench
 here=$(dirname "$0")
+convert=${1:-$here/../build/native/ambrelon-convert}
+core_bench=$(dirname "$convert")/bench/core_bench
+# Without the filter or the counter every row would be a blank from a
+# failure: stop before the first one, with the status of a wrong call.
+if [ ! -x "$convert" ]; then
+  echo "instructions: no ambrelon-convert at $convert" >&2
+  echo "  build it (cmake --preset native && cmake --build --preset native) or name it" >&2
+  exit 2
+fi
+for tool in valgrind bc awk /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "instructions: $tool is not installed" >&2; exit 2; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

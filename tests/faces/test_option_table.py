@@ -59,8 +59,9 @@ def readme_table(table):
     return "\n".join(rows) + "\n"
 
 
-def test_readme_lists_the_options_of_every_face(table):
-    assert readme_table(table) in source("README.md"), "README's option table differs:\n" + readme_table(table)
+def test_the_options_reference_lists_the_options_of_every_face(table):
+    assert readme_table(table) in source("docs", "options.md"), \
+        "docs/options.md's option table differs:\n" + readme_table(table)
 
 
 def block(text, start):
