@@ -4,6 +4,7 @@
 //   ReadDatePrefix("2024-03-01T20:00")     // {10, 11, true}: the date, the time after "T"
 //   ReadDatePrefix("Fri, 1 Mar 2024 8:00")  // {15, 16, false}
 //   ReadDatePrefix("Jul  1 09:00:55")      // {6, 7, false}: syslog's, with no year
+//   ReadDatePrefix("Sun Dec  4 04:47:44 2005")  // {10, 11, false, 5}: ctime's, its year after the time
 //   ReadDatePrefix("2024-03-01")           // {10, 10, false}: a date without a time
 //   ReadDatePrefix("8:00")                 // {0, 0, false}: no date
 #pragma once
@@ -24,6 +25,8 @@ struct DatePrefix {
   std::size_t date_size = 0;  // 0 when the text begins with no date
   std::size_t time_at = 0;    // past the blanks or T after the date; the text's size when nothing follows
   bool iso_t = false;         // ISO 8601's T stands between them, at time_at - 1
+  std::size_t after_size = 0;  // the bytes that end the text and are the date's too: " 2005", "]"
+  bool dotted_clock = false;   // the time is written with dots, as "15.42.50.675872"
 };
 
 // A date at the start of text, followed by its end, blanks (a comma
@@ -46,9 +49,19 @@ struct DatePrefix {
 //   may follow one: "12th of July 2024". With the month first, the year
 //   may be missing before blanks and a clock of hours and minutes, as
 //   syslog writes "Jun 14 15:16:01" and "Jul  1 09:00:55", and ctime
-//   "Sun Dec  4 04:47:44 2005" (whose year after the time is not the
-//   date's part here).
+//   "Sun Dec  4 04:47:44 2005", whose year after the time, blanks and 4
+//   digits that end the text, is the date's (after_size);
+// - ISO 8601's extended date, a dash and a clock written with dots, as
+//   DB2 writes "2005-06-03-15.42.50.675872" (dotted_clock);
+// - any of these in square brackets that end the text, as web servers
+//   log "[Sun Dec 04 04:47:44 2005]": the closing one is the date's too.
 DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& locale = std::nullopt) noexcept;
+
+// A date that ends text after a time, blanks and a comma before them or
+// none: any that ReadDatePrefix finds alone, and a month's name and a day
+// with no year, "8:23 AM, Jul 9", "14:15 05/31/2024": where the time ends
+// (6 and 5 there), or text's size when no date ends it.
+std::size_t DateAfterTimeAt(std::string_view text, const std::optional<Locale>& locale = std::nullopt) noexcept;
 
 // ISO 8601's extended date and a blank or T, the commonest, in one look:
 // true with what ReadDatePrefix gives for it, the time always at
@@ -76,6 +89,87 @@ AMBRELON_ALWAYS_INLINE bool ReadIsoDate(std::string_view text, DatePrefix& date)
   }
   if (text[10] != ' ' || text[11] == ' ' || text[11] == '\t') return false;
   date = {10, kIsoDateAndSeparator, false};
+  return true;
+}
+
+// Syslog's "Mmm dd " and "Mmm  d " and ctime's "Www Mmm dd " before a
+// clock of hours and minutes, English names of three letters, in one look
+// each: true with what ReadDatePrefix gives for them, false when that
+// must look.
+namespace log_date {
+
+// Three letters in uppercase as one number, 0 for other bytes.
+AMBRELON_ALWAYS_INLINE constexpr std::uint32_t KeyAt(const char* at) noexcept {
+  std::uint32_t key = 0;
+  for (int i = 0; i < 3; ++i) {
+    const auto c = std::uint32_t(std::uint8_t(at[i]) & 0xDF);
+    if (c < 'A' || c > 'Z' || (std::uint8_t(at[i]) & 0x80) != 0) return 0;
+    key = key << 8 | c;
+  }
+  return key;
+}
+
+// The keys of names, each in its own slot of a table of 1 << kBits by a
+// multiplying hash, checked where the table is made.
+template <int kBits, std::uint32_t kHash>
+struct KeyTable {
+  template <std::size_t N>
+  constexpr explicit KeyTable(const char (&names)[N][4]) {
+    for (const auto& name : names) {
+      const std::uint32_t key = KeyAt(name);
+      std::uint32_t& slot = keys[Slot(key)];
+      distinct = distinct && slot == 0;
+      slot = key;
+    }
+  }
+  static constexpr std::uint32_t Slot(std::uint32_t key) { return (key * kHash) >> (32 - kBits); }
+  constexpr bool Holds(std::uint32_t key) const { return key != 0 && keys[Slot(key)] == key; }
+  std::uint32_t keys[1 << kBits] = {};
+  bool distinct = true;
+};
+
+inline constexpr char kMonths[12][4] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+inline constexpr char kWeekdays[7][4] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
+inline constexpr KeyTable<4, 0xAA4DA823u> kMonthKeys(kMonths);
+inline constexpr KeyTable<3, 0x9B32u> kWeekdayKeys(kWeekdays);
+static_assert(kMonthKeys.distinct && kWeekdayKeys.distinct);
+
+constexpr bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace log_date
+
+// ctime's year after the time, blanks and 4 digits that end text past
+// time_at: their length, or 0.
+AMBRELON_ALWAYS_INLINE std::size_t CtimeYearAt(std::string_view text, std::size_t time_at) noexcept {
+  std::size_t at = text.size();
+  if (at < time_at + 6) return 0;
+  for (std::size_t i = at - 4; i < at; ++i) {
+    if (!log_date::Digit(text[i])) return 0;
+  }
+  at -= 4;
+  while (at > time_at + 1 && (text[at - 1] == ' ' || text[at - 1] == '\t')) --at;
+  return at < text.size() - 4 ? text.size() - at : 0;
+}
+
+AMBRELON_ALWAYS_INLINE bool ReadLogDate(std::string_view text, DatePrefix& date) noexcept {
+  using log_date::Digit;
+  // "Www Mmm dd HH:MM" is the shortest text with a weekday, "Mmm dd H:MM" without.
+  if (text.size() < 11 || text[3] != ' ') return false;
+  const bool weekday = text.size() >= 15 && text[7] == ' ' && log_date::kWeekdayKeys.Holds(log_date::KeyAt(text.data()));
+  const char* const at = text.data() + (weekday ? 4 : 0);
+  if (!log_date::kMonthKeys.Holds(log_date::KeyAt(at)) || at[3] != ' ' || at[6] != ' ') return false;
+  if ((at[4] != ' ' && !Digit(at[4])) || !Digit(at[5])) return false;
+  const unsigned day = (at[4] == ' ' ? 0 : unsigned(at[4] - '0') * 10) + unsigned(at[5] - '0');
+  if (day - 1 > 30) return false;
+  // A clock of hours and minutes: "9:05", "09:00:55".
+  const std::size_t time_at = std::size_t(at - text.data()) + 7;
+  const std::size_t colon = time_at + (Digit(text[time_at + 1]) ? 2 : 1);
+  if (!Digit(text[time_at]) || colon + 2 >= text.size() || text[colon] != ':' || !Digit(text[colon + 1]) ||
+      !Digit(text[colon + 2]) || (colon + 3 < text.size() && Digit(text[colon + 3]))) {
+    return false;
+  }
+  date = {time_at - 1, time_at, false, weekday ? CtimeYearAt(text, time_at) : 0};
   return true;
 }
 
