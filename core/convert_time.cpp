@@ -301,28 +301,38 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
     }
     return PlainConverted(out, text.data(), 0, plain, Layout(plan), keep ? detail::kIsoDateAndSeparator : 0);
   }
-  if (!iso && plan.plain && detail::ReadLogDate(text, date)) {
-    return ConvertLogDated(out, size, text, date.time_at, date.after_size);
-  }
-  return ConvertAfterDate(out, size, text, iso ? 1 + date.iso_t : 0);
+  if (!iso) return ConvertLogDated(out, size, text);
+  return ConvertAfterDate(out, size, text, 1 + date.iso_t);
 }
 
-// Syslog's and ctime's dates, found by ReadLogDate, and a common shape:
-// written with nothing called, ctime's year after the time.
-[[gnu::noinline]] ConvertToResult TimeConverter::ConvertLogDated(char* out, std::size_t size, std::string_view text,
-                                                                 std::size_t time_at,
-                                                                 std::size_t after_size) const noexcept {
+// Syslog's and ctime's dates, as ReadLogDate finds them, and a common
+// shape, written with nothing called, ctime's year after the time; or
+// any date after all.
+[[gnu::noinline]] ConvertToResult TimeConverter::ConvertLogDated(char* out, std::size_t size,
+                                                                 std::string_view text) const noexcept {
+  detail::DatePrefix date;
   PlainTime plain;
-  if (!detail::ReadCommonShape(std::string_view(text.data() + time_at, text.size() - time_at - after_size), plain)) {
+  if (!plan_.plain || !detail::ReadLogDate(text, date) ||
+      !detail::ReadCommonShape(
+          std::string_view(text.data() + date.time_at, text.size() - date.time_at - date.after_size), plain)) {
     return ConvertAfterDate(out, size, text, 0);
   }
   if (options_.dates != DatePolicy::kKeep) return PlainConverted(out, text.data(), 0, plain, Layout(plan_));
   // Both dates and their blank are 7 or 11 bytes, and the text runs on
-  // past them.
+  // past them; ctime's year and its blanks, 5 bytes or more.
   std::memcpy(out, text.data(), 8);
-  if (time_at == 11) std::memcpy(out + 3, text.data() + 3, 8);
-  return WithKeptAfter(PlainConverted(out, text.data(), 0, plain, Layout(plan_), time_at),
-                       text.substr(text.size() - after_size));
+  if (date.time_at == 11) std::memcpy(out + 3, text.data() + 3, 8);
+  const ConvertToResult converted = PlainConverted(out, text.data(), 0, plain, Layout(plan_), date.time_at);
+  const std::size_t after = date.after_size;
+  if (after == 0) return converted;
+  const char* const year = text.data() + text.size() - after;
+  if (after <= 8) {
+    std::memcpy(converted.out, year, 4);
+    std::memcpy(converted.out + after - 4, year + after - 4, 4);
+  } else {
+    std::memcpy(converted.out, year, after);
+  }
+  return {converted.status, converted.out + after, converted.size + after, converted.why};
 }
 
 // Any date, ISO 8601's already found (iso: 1 before a blank, 2 before T)

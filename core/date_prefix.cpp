@@ -330,6 +330,20 @@ DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& lo
   return {date, time_at, false, weekday > 0 && yearless && comma == 0 ? CtimeYearAt(text, time_at) : 0};
 }
 
+bool LooksDated(std::string_view text) noexcept {
+  if (const std::size_t date = BasicDate(text); date > 0) {
+    return text[date] == '-' && date + 1 < text.size() && IsDigit(text[date + 1]);
+  }
+  const std::size_t a = DayAt(text, 0);
+  if (a == 0 || a >= text.size() || (text[a] != '-' && text[a] != '/' && text[a] != '.')) return false;
+  const std::size_t b = DayAt(text, a + 1);
+  if (b == 0 || (NumberAt(text, 0, a) > 12 && NumberAt(text, a + 1, b) > 12)) return false;
+  std::size_t date = a + 1 + b;
+  if (text[a] == '.' && date < text.size() && text[date] == '.') ++date;
+  const std::size_t spaces = SpacesAt(text, date);
+  return spaces > 0 && ClockAt(text, date + spaces, 2);
+}
+
 std::size_t DateAfterTimeAt(std::string_view text, const std::optional<Locale>& locale) noexcept {
   // No date is longer than "Wednesday, September 30, 2024" by much; a long
   // text is looked at only at its end.

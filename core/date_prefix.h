@@ -9,6 +9,7 @@
 //   ReadDatePrefix("8:00")                 // {0, 0, false}: no date
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -63,6 +64,12 @@ DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& lo
 // (6 and 5 there), or text's size when no date ends it.
 std::size_t DateAfterTimeAt(std::string_view text, const std::optional<Locale>& locale = std::nullopt) noexcept;
 
+// Whether text begins as a date that ReadDatePrefix leaves, since the
+// time after it is not of a shape that makes it certain: a month and a
+// day before a clock of hours and minutes, "10.30 16:49"; ISO 8601's
+// basic date and a dash before digits, "20171223-2215".
+bool LooksDated(std::string_view text) noexcept;
+
 // ISO 8601's extended date and a blank or T, the commonest, in one look:
 // true with what ReadDatePrefix gives for it, the time always at
 // kIsoDateAndSeparator; false when that must look.
@@ -98,16 +105,23 @@ AMBRELON_ALWAYS_INLINE bool ReadIsoDate(std::string_view text, DatePrefix& date)
 // must look.
 namespace log_date {
 
-// Three letters in uppercase as one number, 0 for other bytes.
-AMBRELON_ALWAYS_INLINE constexpr std::uint32_t KeyAt(const char* at) noexcept {
-  std::uint32_t key = 0;
-  for (int i = 0; i < 3; ++i) {
-    const auto c = std::uint32_t(std::uint8_t(at[i]) & 0xDF);
-    if (c < 'A' || c > 'Z' || (std::uint8_t(at[i]) & 0x80) != 0) return 0;
-    key = key << 8 | c;
-  }
-  return key;
+// Four bytes as a number, the first the lowest.
+AMBRELON_ALWAYS_INLINE std::uint32_t WordAt(const char* at) noexcept {
+  std::uint32_t word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+  return word;
 }
+
+// Three letters in uppercase as one number, the first the lowest; 0 for
+// other bytes. Each byte less its lowercase bit is a letter when adding
+// 0x80 - 'A' sets its high bit and adding 0x80 - 'Z' - 1 does not.
+AMBRELON_ALWAYS_INLINE constexpr std::uint32_t KeyOf(std::uint32_t word) noexcept {
+  const std::uint32_t upper = word & 0x00DFDFDFu;
+  const std::uint32_t letters = (upper + 0x003F3F3Fu) & ~(upper + 0x00252525u) & ~word & 0x00808080u;
+  return letters == 0x00808080u ? upper : 0;
+}
+AMBRELON_ALWAYS_INLINE std::uint32_t KeyAt(const char* at) noexcept { return KeyOf(WordAt(at)); }
 
 // The keys of names, each in its own slot of a table of 1 << kBits by a
 // multiplying hash, checked where the table is made.
@@ -116,9 +130,10 @@ struct KeyTable {
   template <std::size_t N>
   constexpr explicit KeyTable(const char (&names)[N][4]) {
     for (const auto& name : names) {
-      const std::uint32_t key = KeyAt(name);
+      const std::uint32_t key = KeyOf(std::uint32_t(std::uint8_t(name[0])) | std::uint32_t(std::uint8_t(name[1])) << 8 |
+                                      std::uint32_t(std::uint8_t(name[2])) << 16);
       std::uint32_t& slot = keys[Slot(key)];
-      distinct = distinct && slot == 0;
+      distinct = distinct && key != 0 && slot == 0;
       slot = key;
     }
   }
@@ -131,8 +146,8 @@ struct KeyTable {
 inline constexpr char kMonths[12][4] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 inline constexpr char kWeekdays[7][4] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
-inline constexpr KeyTable<4, 0xAA4DA823u> kMonthKeys(kMonths);
-inline constexpr KeyTable<3, 0x9B32u> kWeekdayKeys(kWeekdays);
+inline constexpr KeyTable<4, 0x966BAEA3u> kMonthKeys(kMonths);
+inline constexpr KeyTable<3, 0xAD45F23Fu> kWeekdayKeys(kWeekdays);
 static_assert(kMonthKeys.distinct && kWeekdayKeys.distinct);
 
 constexpr bool Digit(char c) { return c >= '0' && c <= '9'; }
@@ -144,9 +159,9 @@ constexpr bool Digit(char c) { return c >= '0' && c <= '9'; }
 AMBRELON_ALWAYS_INLINE std::size_t CtimeYearAt(std::string_view text, std::size_t time_at) noexcept {
   std::size_t at = text.size();
   if (at < time_at + 6) return 0;
-  for (std::size_t i = at - 4; i < at; ++i) {
-    if (!log_date::Digit(text[i])) return 0;
-  }
+  // Four bytes less "0000", as ReadIsoDate looks: each 0 to 9 for digits.
+  const std::uint32_t digits = log_date::WordAt(text.data() + at - 4) ^ 0x30303030u;
+  if (((digits | (digits + 0x76767676u)) & 0x80808080u) != 0) return 0;
   at -= 4;
   while (at > time_at + 1 && (text[at - 1] == ' ' || text[at - 1] == '\t')) --at;
   return at < text.size() - 4 ? text.size() - at : 0;

@@ -345,6 +345,7 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std:
     if (plain.time || plain.blank) return plain;
     if (LogClock clock; clock.Rewrite(trimmed, 0, false)) return clock.Read(trimmed, options);
     if (compact.date_size > 0) return Refused(Unreadable::kCompact);
+    if (LooksDated(trimmed)) return Refused(Unreadable::kHasDate);
     return ReadTimeBeforeDate(trimmed, options, plain);
   }
   TimeReading reading = ReadTimeSafeWithoutDate(text, options, shaped);
@@ -356,6 +357,7 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std:
                                                                      : Unreadable::kHasDate);
   }
   if (compact.date_size > 0) return Refused(Unreadable::kCompact);
+  if (LooksDated(trimmed)) return Refused(Unreadable::kHasDate);
   return ReadTimeBeforeDate(trimmed, options, reading).time ? Refused(Unreadable::kHasDate) : reading;
 }
 
