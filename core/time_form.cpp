@@ -41,7 +41,7 @@ std::string DescribeForm(std::string_view text, const ReadOptions& options) {
     const char* const end = reading.after_time.empty() ? text.data() + text.size() : reading.after_time.data();
     std::string_view date = reading.before_time;
     if (date[0] == '[') {
-      form = "[";
+      form.push_back('[');
       date.remove_prefix(1);
     }
     const std::string_view dated(date.data(), std::size_t(text.data() + text.size() - date.data()));
