@@ -5,6 +5,7 @@
 //   TimeConverter(TimeFormat{}).Convert("8:05 p.m.").text.view()  // "20:05:00", by the general reading
 #include <ambrelon/convert.h>
 
+#include <bit>
 #include <cstring>
 
 #include "always_inline.h"
@@ -305,6 +306,24 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   return ConvertAfterDate(out, size, text, 1 + date.iso_t);
 }
 
+// A common shape after a log's date: first "HH:MM:SS" alone, as syslog
+// and ctime write every time, in one look on a little-endian machine.
+AMBRELON_ALWAYS_INLINE bool ReadLogTime(std::string_view time, PlainTime& plain) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (time.size() == 8) {
+      std::uint64_t low;
+      std::memcpy(&low, time.data(), sizeof low);
+      const std::uint64_t fields = low ^ detail::kClockZeros;
+      const unsigned hour = unsigned(fields & 0xFF) * 10 + unsigned(fields >> 8 & 0xFF);
+      if (detail::ClockMisfits(fields) == 0 && hour <= 23) {
+        plain = {hour, low & ~std::uint64_t(0xFFFF), 0};
+        return true;
+      }
+    }
+  }
+  return detail::ReadCommonShape(time, plain);
+}
+
 // Syslog's and ctime's dates, as ReadLogDate finds them, and a common
 // shape, written with nothing called, ctime's year after the time; or
 // any date after all.
@@ -313,8 +332,8 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   detail::DatePrefix date;
   PlainTime plain;
   if (!plan_.plain || !detail::ReadLogDate(text, date) ||
-      !detail::ReadCommonShape(
-          std::string_view(text.data() + date.time_at, text.size() - date.time_at - date.after_size), plain)) {
+      !ReadLogTime(std::string_view(text.data() + date.time_at, text.size() - date.time_at - date.after_size),
+                   plain)) {
     return ConvertAfterDate(out, size, text, 0);
   }
   if (options_.dates != DatePolicy::kKeep) return PlainConverted(out, text.data(), 0, plain, Layout(plan_));

@@ -19,6 +19,7 @@
 #include <ambrelon/locale.h>
 
 #include "always_inline.h"
+#include "common_shape.h"
 
 namespace ambrelon::detail {
 
@@ -162,9 +163,15 @@ AMBRELON_ALWAYS_INLINE std::size_t CtimeYearAt(std::string_view text, std::size_
   // Four bytes less "0000", as ReadIsoDate looks: each 0 to 9 for digits.
   const std::uint32_t digits = log_date::WordAt(text.data() + at - 4) ^ 0x30303030u;
   if (((digits | (digits + 0x76767676u)) & 0x80808080u) != 0) return 0;
+  const auto blank = [&](std::size_t i) { return text[i] == ' ' || text[i] == '\t'; };
   at -= 4;
-  while (at > time_at + 1 && (text[at - 1] == ' ' || text[at - 1] == '\t')) --at;
-  return at < text.size() - 4 ? text.size() - at : 0;
+  if (!blank(at - 1)) return 0;
+  // One blank, as ctime writes; else all of them.
+  if (blank(at - 2)) {
+    while (at > time_at + 1 && blank(at - 1)) --at;
+    return text.size() - at;
+  }
+  return 5;
 }
 
 AMBRELON_ALWAYS_INLINE bool ReadLogDate(std::string_view text, DatePrefix& date) noexcept {
@@ -177,12 +184,17 @@ AMBRELON_ALWAYS_INLINE bool ReadLogDate(std::string_view text, DatePrefix& date)
   if ((at[4] != ' ' && !Digit(at[4])) || !Digit(at[5])) return false;
   const unsigned day = (at[4] == ' ' ? 0 : unsigned(at[4] - '0') * 10) + unsigned(at[5] - '0');
   if (day - 1 > 30) return false;
-  // A clock of hours and minutes: "9:05", "09:00:55".
+  // A clock of hours and minutes: "9:05", "09:00:55"; the commonest,
+  // "HH:MM:SS", in one look.
   const std::size_t time_at = std::size_t(at - text.data()) + 7;
-  const std::size_t colon = time_at + (Digit(text[time_at + 1]) ? 2 : 1);
-  if (!Digit(text[time_at]) || colon + 2 >= text.size() || text[colon] != ':' || !Digit(text[colon + 1]) ||
-      !Digit(text[colon + 2]) || (colon + 3 < text.size() && Digit(text[colon + 3]))) {
-    return false;
+  std::uint64_t clock = 0;
+  if (text.size() >= time_at + 8) std::memcpy(&clock, text.data() + time_at, sizeof clock);
+  if (std::endian::native != std::endian::little || ClockMisfits(clock ^ kClockZeros) != 0) {
+    const std::size_t colon = time_at + (Digit(text[time_at + 1]) ? 2 : 1);
+    if (!Digit(text[time_at]) || colon + 2 >= text.size() || text[colon] != ':' || !Digit(text[colon + 1]) ||
+        !Digit(text[colon + 2]) || (colon + 3 < text.size() && Digit(text[colon + 3]))) {
+      return false;
+    }
   }
   date = {time_at - 1, time_at, false, weekday ? CtimeYearAt(text, time_at) : 0};
   return true;

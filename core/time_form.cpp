@@ -80,7 +80,9 @@ std::string DescribeForm(std::string_view text, const ReadOptions& options) {
       if (!zone && (c == '+' || c == '-') && form.size() > date_form) zone = true;
       const bool dotted_joint = dotted && c == '.' && field < 2;
       if (!zone && (c == separator || dotted_joint)) ++field;
-      fraction = !zone && !dotted_joint && (c == '.' || c == ',') && field >= 2 && after_digits;
+      // Milliseconds after a colon, "HH:MM:SS:fff", read where dates are.
+      const bool colon_fraction = c == ':' && field == 3 && options.dates != DatePolicy::kRefuse;
+      fraction = !zone && ((!dotted_joint && (c == '.' || c == ',') && field >= 2 && after_digits) || colon_fraction);
       after_digits = false;
       form.push_back(c);
       ++i;
