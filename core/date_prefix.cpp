@@ -331,14 +331,18 @@ DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& lo
 }
 
 bool LooksDated(std::string_view text) noexcept {
-  if (const std::size_t date = BasicDate(text); date > 0) {
-    return text[date] == '-' && date + 1 < text.size() && IsDigit(text[date + 1]);
+  // ISO 8601's dates, basic and extended, before a dash and digits.
+  bool year_first = false;
+  std::size_t date = BasicDate(text);
+  if (date == 0 && (date = NumericDate(text, year_first)) != 10) date = 0;
+  if (date > 0 && (date == 8 || (year_first && text[4] == '-'))) {
+    return date + 1 < text.size() && text[date] == '-' && IsDigit(text[date + 1]);
   }
   const std::size_t a = DayAt(text, 0);
   if (a == 0 || a >= text.size() || (text[a] != '-' && text[a] != '/' && text[a] != '.')) return false;
   const std::size_t b = DayAt(text, a + 1);
   if (b == 0 || (NumberAt(text, 0, a) > 12 && NumberAt(text, a + 1, b) > 12)) return false;
-  std::size_t date = a + 1 + b;
+  date = a + 1 + b;
   if (text[a] == '.' && date < text.size() && text[date] == '.') ++date;
   const std::size_t spaces = SpacesAt(text, date);
   return spaces > 0 && ClockAt(text, date + spaces, 2);

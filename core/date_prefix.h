@@ -68,7 +68,7 @@ std::size_t DateAfterTimeAt(std::string_view text, const std::optional<Locale>& 
 // Whether text begins as a date that ReadDatePrefix leaves, since the
 // time after it is not of a shape that makes it certain: a month and a
 // day before a clock of hours and minutes, "10.30 16:49"; ISO 8601's
-// basic date and a dash before digits, "20171223-2215".
+// dates and a dash before digits, "20171223-2215", "2005-06-03-15.42".
 bool LooksDated(std::string_view text) noexcept;
 
 // ISO 8601's extended date and a blank or T, the commonest, in one look:
