@@ -126,13 +126,16 @@ void BasicFieldConverter<Sink>::ConvertRecord(const Record& record) {
     // together: read them as one time, with the date fields around it
     // where dates are read; a mark stuck to its end stays.
     const bool at_blanks = settings_.syntax.delimiter == ' ';
+    const std::size_t whole = field.raw.size();
     if (at_blanks) field = WithoutTrailingMark(field);
+    // A mark ends the time: no word or year after it joins.
+    const bool marked = field.raw.size() != whole;
     TimeAndWord time{FieldContent(field, scratch_), field.raw};
     if (at_blanks) {
-      time = JoinWordAfter(cursor, field, time.content, read_options_, joined_);
+      if (!marked) time = JoinWordAfter(cursor, field, time.content, read_options_, joined_);
       if (read_options_.dates != ambrelon::DatePolicy::kRefuse) {
         time = JoinDateAround(cursor, std::string_view(written, std::size_t(time.raw.data() - written)), time,
-                              read_options_, dated_);
+                              read_options_, !marked, dated_);
       }
       number += time.fields;
     }

@@ -59,7 +59,7 @@ bool IsYearField(std::string_view field) {
 }  // namespace
 
 TimeAndWord JoinDateAround(FieldCursor& cursor, std::string_view before, const TimeAndWord& time,
-                           const ambrelon::ReadOptions& options, std::string& joined) {
+                           const ambrelon::ReadOptions& options, bool year_after, std::string& joined) {
   // Every date ends in a digit or the dot after one ("24.12."), and has
   // at most four fields ("Fri, 1 Mar 2024").
   std::size_t end = before.size();
@@ -78,7 +78,7 @@ TimeAndWord JoinDateAround(FieldCursor& cursor, std::string_view before, const T
   Field next;
   std::size_t year_fields = 1;
   while (ahead.Next(next) && next.raw.empty() && !next.quoted) ++year_fields;
-  const bool year = !next.quoted && IsYearField(next.raw);
+  const bool year = year_after && !next.quoted && IsYearField(next.raw);
   const char* const time_end = time.raw.data() + time.raw.size();
   std::string text;
   // The farthest date first: "Fri, 1 Mar 2024" before "1 Mar 2024"'s tail.

@@ -216,7 +216,7 @@ TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, con
   const std::size_t time_at = date.iso_t ? date.time_at - 1 : date.time_at;
   const std::string_view time = text.substr(time_at, text.size() - date.after_size - time_at);
   TimeReading reading;
-  if (LogClock clock; clock.Rewrite(time, date.iso_t, date.dotted_clock)) {
+  if (LogClock clock; options.separator == ":" && clock.Rewrite(time, date.iso_t, date.dotted_clock)) {
     reading = clock.Read(time, options);
   } else {
     reading = ReadTimeSafeWithoutDate(time, options, shaped);
@@ -343,7 +343,9 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std:
     }
     TimeReading plain = ReadTimeSafeWithoutDate(text, options, shaped);
     if (plain.time || plain.blank) return plain;
-    if (LogClock clock; clock.Rewrite(trimmed, 0, false)) return clock.Read(trimmed, options);
+    if (LogClock clock; options.separator == ":" && clock.Rewrite(trimmed, 0, false)) {
+      return clock.Read(trimmed, options);
+    }
     if (compact.date_size > 0) return Refused(Unreadable::kCompact);
     if (LooksDated(trimmed)) return Refused(Unreadable::kHasDate);
     return ReadTimeBeforeDate(trimmed, options, plain);

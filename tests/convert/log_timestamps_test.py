@@ -330,6 +330,7 @@ MARKS = [
     ("a 16:49:06] b", "a 4:49:06 pm] b", None),
     ("a 8:05; b", "a 8:05:00 am; b", None),
     ("(x 9:05:10) b", "(x 9:05:10 am) b", None),
+    ("a 9:05, pm", "a 9:05:00 am, pm", None),  # the word after a mark is no day period of the time's
     ("a 8:05,, b", "a , b", "(a fraction not on the seconds)"),
     ("a , b", "a  b", "(a fraction not on the seconds)"),
     ("a 8:05! b", "a  b", '(a word it does not know: "!")'),
