@@ -7,7 +7,8 @@
 # English 12-hour times and log times with fractions, each also with
 # --fraction 3, a CSV file of three fields with one converted, the general
 # forms, other locales' forms against English ones, and ISO timestamps
-# against their times alone; the English times with a locale named for
+# against their times alone, and syslog's and ctime's timestamps against
+# ISO ones; the English times with a locale named for
 # reading (Korean, English) and for writing; English 12-hour times that
 # partly repeat, 100,000 draws from the 86,400 seconds of a day, too many
 # distinct for the memo to pay. Last the library's calls in

@@ -330,9 +330,9 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std:
     if (date.date_size == 0) compact = CompactDate(trimmed);
     return options.compact && compact.date_size > 0 ? compact : date;
   };
-  const std::string_view trimmed = WithoutBlanks(text);
   DatePrefix compact;
   if (options.dates != DatePolicy::kRefuse) {
+    const std::string_view trimmed = WithoutBlanks(text);
     if (const DatePrefix date = date_at_start(trimmed, compact); date.date_size > 0) {
       // A time whose fields look like a date ("10-30-24 pm" with "-" as
       // the separator) keeps its reading.
@@ -354,6 +354,7 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std:
   if (reading.time || reading.blank) return reading;
   // A date before a time, or alone, or after one, says so where dates are
   // refused.
+  const std::string_view trimmed = WithoutBlanks(text);
   if (const DatePrefix date = date_at_start(trimmed, compact); date.date_size > 0) {
     return Refused(date.time_at + date.after_size == trimmed.size() ? Unreadable::kDateWithoutTime
                                                                      : Unreadable::kHasDate);
