@@ -296,7 +296,8 @@ DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& lo
   if (!text.empty() && IsDigit(text[0])) {
     date = NumericDate(text, year_first);
     // DB2's "2005-06-03-15.42.50.675872".
-    if (year_first && date == 10 && text[4] == '-' && text[date] == '-' && DottedClockAt(text, date + 1)) {
+    if (year_first && date == 10 && date < text.size() && text[4] == '-' && text[date] == '-' &&
+        DottedClockAt(text, date + 1)) {
       return {date, date + 1, false, 0, true};
     }
     if (date == 0 && (date = BasicDate(text)) != 0) {
