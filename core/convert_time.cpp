@@ -183,6 +183,24 @@ struct DatedShape {
   return dated;
 }
 
+// A common shape after a log's date: first "HH:MM:SS" alone, as syslog
+// and ctime write every time, in one look on a little-endian machine.
+AMBRELON_ALWAYS_INLINE bool ReadLogTime(std::string_view time, PlainTime& plain) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (time.size() == 8) {
+      std::uint64_t low;
+      std::memcpy(&low, time.data(), sizeof low);
+      const std::uint64_t fields = low ^ detail::kClockZeros;
+      const unsigned hour = unsigned(fields & 0xFF) * 10 + unsigned(fields >> 8 & 0xFF);
+      if (detail::ClockMisfits(fields) == 0 && hour <= 23) {
+        plain = {hour, low & ~std::uint64_t(0xFFFF), 0};
+        return true;
+      }
+    }
+  }
+  return detail::ReadCommonShape(time, plain);
+}
+
 // Of a converter's plan, what the first readings look at, all ConvertTime
 // works out before them: the plain writer's layout, and whether the common
 // shapes go first, with the safe reading, ":", no pattern, no date and no
@@ -304,24 +322,6 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   }
   if (!iso) return ConvertLogDated(out, size, text);
   return ConvertAfterDate(out, size, text, 1 + date.iso_t);
-}
-
-// A common shape after a log's date: first "HH:MM:SS" alone, as syslog
-// and ctime write every time, in one look on a little-endian machine.
-AMBRELON_ALWAYS_INLINE bool ReadLogTime(std::string_view time, PlainTime& plain) noexcept {
-  if constexpr (std::endian::native == std::endian::little) {
-    if (time.size() == 8) {
-      std::uint64_t low;
-      std::memcpy(&low, time.data(), sizeof low);
-      const std::uint64_t fields = low ^ detail::kClockZeros;
-      const unsigned hour = unsigned(fields & 0xFF) * 10 + unsigned(fields >> 8 & 0xFF);
-      if (detail::ClockMisfits(fields) == 0 && hour <= 23) {
-        plain = {hour, low & ~std::uint64_t(0xFFFF), 0};
-        return true;
-      }
-    }
-  }
-  return detail::ReadCommonShape(time, plain);
 }
 
 // Syslog's and ctime's dates, as ReadLogDate finds them, and a common
