@@ -330,9 +330,9 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std:
     if (date.date_size == 0) compact = CompactDate(trimmed);
     return options.compact && compact.date_size > 0 ? compact : date;
   };
-  DatePrefix compact;
   if (options.dates != DatePolicy::kRefuse) {
     const std::string_view trimmed = WithoutBlanks(text);
+    DatePrefix compact;
     if (const DatePrefix date = date_at_start(trimmed, compact); date.date_size > 0) {
       // A time whose fields look like a date ("10-30-24 pm" with "-" as
       // the separator) keeps its reading.
@@ -355,6 +355,7 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std:
   // A date before a time, or alone, or after one, says so where dates are
   // refused.
   const std::string_view trimmed = WithoutBlanks(text);
+  DatePrefix compact;
   if (const DatePrefix date = date_at_start(trimmed, compact); date.date_size > 0) {
     return Refused(date.time_at + date.after_size == trimmed.size() ? Unreadable::kDateWithoutTime
                                                                      : Unreadable::kHasDate);
