@@ -98,8 +98,10 @@ class SyslogFields(unittest.TestCase):
 
     def test_the_month_holds_every_day_and_hour(self):
         self.assertEqual(len(self.lines), 31 * 24)
-        self.assertEqual({(time.hour) for _, time, _ in self.lines}, set(range(24)))
-        self.assertEqual({date for date, _, _ in self.lines if date.startswith("Jan  1")}, {"Jan  1 "})
+        self.assertEqual({(int(date.split()[1]), time.hour) for date, time, _ in self.lines},
+                         {(day, hour) for day in range(1, 32) for hour in range(24)})
+        self.assertIn("Jan  1 ", {date for date, _, _ in self.lines})
+        self.assertIn("Jan 01 ", {date for date, _, _ in self.lines})
 
     def test_field_mode_takes_the_date_fields_before_the_time(self):
         text = "".join(date + time.strftime("%H:%M:%S") + rest + "\n" for date, time, rest in self.lines)
