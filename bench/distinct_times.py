@@ -3,11 +3,13 @@ the filter's memo cannot help: English 12-hour texts; log times with six
 digits of a fraction; the general forms (dotted a.m., U+202F, zones, 24:00);
 the same times as Arabic, Korean, Chinese, Spanish and Hindi write them with
 no locale named; ISO 8601 timestamps, and their times alone; syslog's
-timestamps, a month's name and a day padded with a blank before the time.
+timestamps, a month's name and a day padded with a blank before the time;
+ctime's, as Python's datetime.ctime writes them, a weekday before and a year
+after.
 
     /usr/bin/python3 bench/distinct_times.py KIND COUNT > KIND.txt
 
-KIND is english, logs, general, world, timestamps, syslog or times; a day has
+KIND is english, logs, general, world, timestamps, syslog, ctime or times; a day has
 86,400 seconds, so kinds of whole seconds give at most that many.
 """
 
@@ -79,6 +81,17 @@ def main():
         days = [rng.randrange(1, 32) for _ in seconds]
         sys.stdout.write("".join(f"{months[s % 12]} {day:>2} {times(s // 3600, s // 60 % 60, s % 60)}\n"
                                  for s, day in zip(seconds, days)))
+        return
+    if kind == "ctime":
+        # Each time on a day of its own from 2000 to 2039, as ctime writes
+        # "Sun Dec  4 04:47:44 2005".
+        import datetime
+        first = datetime.date(2000, 1, 1).toordinal()
+        days = [rng.randrange(40 * 365) for _ in seconds]
+        sys.stdout.write("".join(
+            datetime.datetime.combine(datetime.date.fromordinal(first + day),
+                                      datetime.time(s // 3600, s // 60 % 60, s % 60)).ctime() + "\n"
+            for s, day in zip(seconds, days)))
         return
     write = {"world": world, "english": english, "times": times, "general": general}[kind]
     sys.stdout.write("".join(write(s // 3600, s // 60 % 60, s % 60) + "\n" for s in seconds))

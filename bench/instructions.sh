@@ -7,7 +7,8 @@
 # English 12-hour times and log times with fractions, each also with
 # --fraction 3, a CSV file of three fields with one converted, the general
 # forms, other locales' forms against English ones, and ISO timestamps
-# against their times alone; the English times with a locale named for
+# against their times alone, and syslog's and ctime's timestamps against
+# ISO ones; the English times with a locale named for
 # reading (Korean, English) and for writing; English 12-hour times that
 # partly repeat, 100,000 draws from the 86,400 seconds of a day, too many
 # distinct for the memo to pay. Last the library's calls in
@@ -67,7 +68,7 @@ row() {
 awk -f "$here/times.awk" > "$work/all.txt"
 head -n 100000 "$work/all.txt" > "$work/mix.txt"
 awk '{ printf "%d,%s,note %d\n", NR, $0, NR % 97 }' "$work/mix.txt" > "$work/mix.csv"
-for kind in english logs world timestamps syslog times general; do
+for kind in english logs world timestamps syslog ctime times general; do
   /usr/bin/python3 "$here/distinct_times.py" "$kind" 100000 > "$work/$kind.txt"
 done
 awk '{ printf "%d,\"%s\",note %d\n", NR, $0, NR % 97 }' "$work/english.txt" > "$work/english.csv"
@@ -119,6 +120,9 @@ times=$last
 row "ISO timestamps (--date keep)" "$work/timestamps.txt" -f 3M --date keep
 stamps=$last
 row "H:MM:SS am/pm drawn from a day's seconds" "$work/drawn.txt" -f 3M
+# ctime's timestamps, a weekday before the date and its year after the time.
+row "ctime timestamps (--date keep)" "$work/ctime.txt" -f 3M --date keep
+ctime=$last
 ratio() { echo "scale=2; $1 / $2" | bc; }
 echo "  --fraction 3 against none: $(ratio "$english_fraction" "$english")x on H:MM:SS am/pm," \
   "$(ratio "$logs_fraction" "$logs")x on HH:MM:SS.ffffff"
@@ -128,6 +132,7 @@ echo "  Spanish day periods typed with spaces against U+00A0: $(ratio "$spanish_
   "$(ratio "$spanish_typed_es" "$spanish_es")x with --locale es"
 echo "  ISO timestamps against their times alone: $(ratio "$stamps" "$times")x"
 echo "  syslog timestamps against ISO ones: $(ratio "$syslog" "$stamps")x"
+echo "  ctime timestamps against ISO ones: $(ratio "$ctime" "$stamps")x"
 echo "  (the mix: $mix a line)"
 
 # The library's calls, a text a line, each line's result written out: the

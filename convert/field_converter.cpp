@@ -122,11 +122,21 @@ void BasicFieldConverter<Sink>::ConvertRecord(const Record& record) {
   for (Field field; selection_.ChosenAfter(number) && cursor.Next(field);) {
     if (!selection_.Chosen(++number)) continue;
     const std::size_t time_number = number;
-    TimeAndWord time{FieldContent(field, scratch_), field.raw};
     // Split at blanks, "9:05 pm" is two fields, or more where blanks run
-    // together: read them as one time.
-    if (settings_.syntax.delimiter == ' ') {
-      time = JoinWordAfter(cursor, field, time.content, read_options_, joined_);
+    // together: read them as one time, with the date fields around it
+    // where dates are read; a mark stuck to its end stays.
+    const bool at_blanks = settings_.syntax.delimiter == ' ';
+    const std::size_t whole = field.raw.size();
+    if (at_blanks) field = WithoutTrailingMark(field);
+    // A mark ends the time: no word or year after it joins.
+    const bool marked = field.raw.size() != whole;
+    TimeAndWord time{FieldContent(field, scratch_), field.raw};
+    if (at_blanks) {
+      if (!marked) time = JoinWordAfter(cursor, field, time.content, read_options_, joined_);
+      if (read_options_.dates != ambrelon::DatePolicy::kRefuse) {
+        time = JoinDateAround(cursor, std::string_view(written, std::size_t(time.raw.data() - written)), time,
+                              read_options_, !marked, dated_);
+      }
       number += time.fields;
     }
     // Room for a quoted time after the text before it.

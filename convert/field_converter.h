@@ -135,6 +135,7 @@ class BasicFieldConverter {
   std::string_view held_mark_;  // written with the header, once its names are found
   std::string scratch_;
   std::string joined_;
+  std::string dated_;
 };
 
 using FieldConverter = BasicFieldConverter<FieldConversion>;

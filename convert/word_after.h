@@ -33,4 +33,18 @@ struct TimeAndWord {
 TimeAndWord JoinWordAfter(FieldCursor& cursor, const Field& field, std::string_view content,
                           const ambrelon::ReadOptions& options, std::string& joined);
 
+// With ReadOptions::dates, the time and the date fields just before it
+// in before (the record's text since what was written), and ctime's
+// year, the next field, after it where year_after allows, when the
+// reading takes them as the time's date: cursor moved past the year; the
+// content joined held in joined. The time as it was when they are none.
+//   "Jul  1 09:00:55 host", the time "09:00:55": "Jul  1 09:00:55"
+//   "[Sun Dec 04 04:47:44 2005] x", the time "04:47:44": "[Sun Dec 04 04:47:44 2005]"
+TimeAndWord JoinDateAround(FieldCursor& cursor, std::string_view before, const TimeAndWord& time,
+                           const ambrelon::ReadOptions& options, bool year_after, std::string& joined);
+
+// A , ; ] or ) that ends an unquoted field, which the time leaves in
+// place: "04:30:30," reads as "04:30:30". The field as it was when none.
+Field WithoutTrailingMark(const Field& field);
+
 }  // namespace ambrelon_convert

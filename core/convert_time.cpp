@@ -5,6 +5,7 @@
 //   TimeConverter(TimeFormat{}).Convert("8:05 p.m.").text.view()  // "20:05:00", by the general reading
 #include <ambrelon/convert.h>
 
+#include <bit>
 #include <cstring>
 
 #include "always_inline.h"
@@ -67,25 +68,30 @@ AMBRELON_ALWAYS_INLINE void CopyShort(char* out, const char* from, std::size_t s
 }
 
 // The text a conversion writes before the time: with DatePolicy::kKeep,
-// the date and what parted it from the time, as they came.
+// the date and what parted it from the time, as they came; and after it,
+// the date's text there.
 std::string_view KeptBefore(const TimeReading& reading, const ReadOptions& options) {
   return options.dates == DatePolicy::kKeep ? reading.before_time : std::string_view();
 }
+std::string_view KeptAfter(const TimeReading& reading, const ReadOptions& options) {
+  return options.dates == DatePolicy::kKeep ? reading.after_time : std::string_view();
+}
 
-// A time written after the text kept before it, the whole within a
-// TimeText's capacity, as every caller's buffer holds: a longer one is
-// kTooLong.
+// A time written after the text kept before it and before the text kept
+// after it, the whole within a TimeText's capacity, as every caller's
+// buffer holds: a longer one is kTooLong.
 ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view before, const TimeOfDay& time,
-                             const TimeConverter& converter, Unreadable why) {
+                             const TimeConverter& converter, Unreadable why, std::string_view after = {}) {
   char time_text[TimeText::kCapacity];
   const FormatToResult written = converter.pattern()
                                      ? FormatTimeTo(time_text, sizeof time_text, time, *converter.pattern())
                                      : FormatTimeTo(time_text, sizeof time_text, time, converter.format());
-  const std::size_t total = before.size() + written.size;
+  const std::size_t total = before.size() + written.size + after.size();
   if (total > TimeText::kCapacity) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kTooLong};
   if (total > size) return {ConvertStatus::kConverted, out, total, why};
   if (!before.empty()) std::memcpy(out, before.data(), before.size());
   std::memcpy(out + before.size(), time_text, written.size);
+  if (!after.empty()) std::memcpy(out + before.size() + written.size, after.data(), after.size());
   return {ConvertStatus::kConverted, out + total, total, why};
 }
 
@@ -102,10 +108,19 @@ AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, const char* kep
 
 // The same by the converter's locale.
 [[gnu::noinline]] ConvertToResult FormattedConverted(char* out, std::size_t size, std::string_view kept,
-                                                     const PlainTime& plain, const TimeConverter& converter) noexcept {
+                                                     const PlainTime& plain, const TimeConverter& converter,
+                                                     std::string_view kept_after = {}) noexcept {
   const TimeOfDay time = detail::TimeAccess::Make(int(plain.hour), int(plain.Minute()), int(plain.Second()),
                                                   int(plain.Nanoseconds()));
-  return WrittenAfter(out, size, kept, time, converter, Unreadable::kNotATime);
+  return WrittenAfter(out, size, kept, time, converter, Unreadable::kNotATime, kept_after);
+}
+
+// A plain conversion with the date's text after the time (ctime's year)
+// written after it.
+AMBRELON_ALWAYS_INLINE ConvertToResult WithKeptAfter(ConvertToResult converted, std::string_view after) noexcept {
+  if (after.empty()) return converted;
+  std::memcpy(converted.out, after.data(), after.size());
+  return {converted.status, converted.out + after.size(), converted.size + after.size(), converted.why};
 }
 
 // The general reading of a text, which reads no shape on shaped again.
@@ -123,8 +138,9 @@ AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, const char* kep
       options.reading == Reading::kSafe ? detail::ReadTimeSafe(text, options, shaped) : ReadTime(text, options);
   if (reading.blank) return {ConvertStatus::kMissing, out, 0, reading.why};
   if (!reading.time) return {ConvertStatus::kUnreadable, out, 0, reading.why};
-  if (const std::string_view before = KeptBefore(reading, options); !before.empty()) {
-    return WrittenAfter(out, size, before, *reading.time, converter, reading.why);
+  if (const std::string_view before = KeptBefore(reading, options), after = KeptAfter(reading, options);
+      !before.empty() || !after.empty()) {
+    return WrittenAfter(out, size, before, *reading.time, converter, reading.why, after);
   }
   const FormatToResult written = converter.pattern() ? FormatTimeTo(out, size, *reading.time, *converter.pattern())
                                                      : FormatTimeTo(out, size, *reading.time, converter.format());
@@ -132,13 +148,15 @@ AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, const char* kep
 }
 
 // What the shapes read after a date: the time, and the date with what
-// parted it from the time, kept or not; or where they were read and gave
-// none (shaped), empty when they were not read.
+// parted it from the time, kept or not, with the date's text after the
+// time (kept_after); or where they were read and gave none (shaped),
+// empty when they were not read.
 struct DatedShape {
   bool read;
   PlainTime plain;
   std::size_t kept;
   std::string_view shaped;
+  std::string_view kept_after;
 };
 
 // A date, then a common shape or another locale's after it; ISO 8601's
@@ -147,19 +165,40 @@ struct DatedShape {
                                            const TimeConverter& converter, bool other_shapes) noexcept {
   const ReadOptions& options = converter.options();
   const detail::DatePrefix date = iso_read ? iso : detail::ReadDatePrefix(text, options.locale);
-  DatedShape dated{false, {}, options.dates == DatePolicy::kKeep ? date.time_at : 0, {}};
-  // A locale's own reading has read its shapes with no T before them.
-  if ((date.date_size > 0 && date.time_at == text.size()) || dated.kept > kLongestKeptDate ||
-      (date.iso_t && options.locale)) {
+  const bool keep = options.dates == DatePolicy::kKeep;
+  DatedShape dated{false, {}, keep ? date.time_at : 0, {}, {}};
+  // A locale's own reading has read its shapes with no T before them; a
+  // clock with dots is the general reading's.
+  if ((date.date_size > 0 && date.time_at + date.after_size == text.size()) ||
+      dated.kept + date.after_size > kLongestKeptDate || (date.iso_t && options.locale) || date.dotted_clock) {
     return dated;
   }
-  const std::string_view time(text.data() + date.time_at, text.size() - date.time_at);
+  const std::string_view time(text.data() + date.time_at, text.size() - date.time_at - date.after_size);
+  if (keep) dated.kept_after = text.substr(text.size() - date.after_size);
   // ISO 8601's date was read with the common shapes after it; after its T
   // the time is read as ISO 8601 writes it, in no locale's words.
   dated.read = (!iso_read && detail::ReadCommonShape(time, dated.plain)) ||
                (other_shapes && !date.iso_t && detail::ReadAnyLocaleShape(time, dated.plain));
   dated.shaped = time;
   return dated;
+}
+
+// A common shape after a log's date: first "HH:MM:SS" alone, as syslog
+// and ctime write every time, in one look on a little-endian machine.
+AMBRELON_ALWAYS_INLINE bool ReadLogTime(std::string_view time, PlainTime& plain) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (time.size() == 8) {
+      std::uint64_t low;
+      std::memcpy(&low, time.data(), sizeof low);
+      const std::uint64_t fields = low ^ detail::kClockZeros;
+      const unsigned hour = unsigned(fields & 0xFF) * 10 + unsigned(fields >> 8 & 0xFF);
+      if (detail::ClockMisfits(fields) == 0 && hour <= 23) {
+        plain = {hour, low & ~std::uint64_t(0xFFFF), 0};
+        return true;
+      }
+    }
+  }
+  return detail::ReadCommonShape(time, plain);
 }
 
 // Of a converter's plan, what the first readings look at, all ConvertTime
@@ -281,7 +320,38 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
     }
     return PlainConverted(out, text.data(), 0, plain, Layout(plan), keep ? detail::kIsoDateAndSeparator : 0);
   }
-  return ConvertAfterDate(out, size, text, iso ? 1 + date.iso_t : 0);
+  if (!iso) return ConvertLogDated(out, size, text);
+  return ConvertAfterDate(out, size, text, 1 + date.iso_t);
+}
+
+// Syslog's and ctime's dates, as ReadLogDate finds them, and a common
+// shape, written with nothing called, ctime's year after the time; or
+// any date after all.
+[[gnu::noinline]] ConvertToResult TimeConverter::ConvertLogDated(char* out, std::size_t size,
+                                                                 std::string_view text) const noexcept {
+  detail::DatePrefix date;
+  PlainTime plain;
+  if (!plan_.plain || !detail::ReadLogDate(text, date) ||
+      !ReadLogTime(std::string_view(text.data() + date.time_at, text.size() - date.time_at - date.after_size),
+                   plain)) {
+    return ConvertAfterDate(out, size, text, 0);
+  }
+  if (options_.dates != DatePolicy::kKeep) return PlainConverted(out, text.data(), 0, plain, Layout(plan_));
+  // Both dates and their blank are 7 or 11 bytes, and the text runs on
+  // past them; ctime's year and its blanks, 5 bytes or more.
+  std::memcpy(out, text.data(), 8);
+  if (date.time_at == 11) std::memcpy(out + 3, text.data() + 3, 8);
+  const ConvertToResult converted = PlainConverted(out, text.data(), 0, plain, Layout(plan_), date.time_at);
+  const std::size_t after = date.after_size;
+  if (after == 0) return converted;
+  const char* const year = text.data() + text.size() - after;
+  if (after <= 8) {
+    std::memcpy(converted.out, year, 4);
+    std::memcpy(converted.out + after - 4, year + after - 4, 4);
+  } else {
+    std::memcpy(converted.out, year, after);
+  }
+  return {converted.status, converted.out + after, converted.size + after, converted.why};
 }
 
 // Any date, ISO 8601's already found (iso: 1 before a blank, 2 before T)
@@ -300,8 +370,10 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   const detail::DatePrefix iso_date{10, detail::kIsoDateAndSeparator, iso == 2};
   const DatedShape dated = ReadAfterDate(text, iso_date, iso > 0, *this, plan.other_shapes);
   if (!dated.read) return ConvertInGeneral(out, size, text, *this, dated.shaped);
-  if (plan.plain) return PlainConverted(out, text.data(), dated.kept, dated.plain, Layout(plan));
-  return FormattedConverted(out, size, text.substr(0, dated.kept), dated.plain, *this);
+  if (plan.plain) {
+    return WithKeptAfter(PlainConverted(out, text.data(), dated.kept, dated.plain, Layout(plan)), dated.kept_after);
+  }
+  return FormattedConverted(out, size, text.substr(0, dated.kept), dated.plain, *this, dated.kept_after);
 }
 
 // The readings of ConvertTime after the first, by a converter made for

@@ -227,7 +227,8 @@ std::size_t DayFirstDate(std::string_view text, std::size_t at, const std::optio
 // Japanese writes "3月". An English ordinal may be the day ("1st Mar
 // 2024", "October 24th, 2024"). The month first may have no year before
 // blanks and a clock, as syslog writes "Jun 14 15:16:01" and "Jul  1".
-std::size_t NamedDate(std::string_view text, std::size_t at, const std::optional<Locale>& locale) {
+std::size_t NamedDate(std::string_view text, std::size_t at, const std::optional<Locale>& locale,
+                      bool& yearless) {
   if (const std::size_t date = DayFirstDate(text, at, locale); date > 0) return date;
   // "Mar 1, 2024", "March 1 2024".
   const std::size_t month = MonthAt(text, at, locale);
@@ -242,7 +243,10 @@ std::size_t NamedDate(std::string_view text, std::size_t at, const std::optional
   const std::size_t ordinal = OrdinalAt(text, i - day, day);
   // Syslog's, with no year: "Jun 14 15:16:01".
   const std::size_t blanks = SpacesAt(text, i);
-  if (ordinal == 0 && blanks > 0 && ClockAt(text, i + blanks, 2)) return i;
+  if (ordinal == 0 && blanks > 0 && ClockAt(text, i + blanks, 2)) {
+    yearless = true;
+    return i;
+  }
   i += ordinal;
   if (i < text.size() && text[i] == ',') ++i;
   const std::size_t before_year = SpacesAt(text, i);
@@ -262,14 +266,40 @@ std::size_t WeekdayAt(std::string_view text, const std::optional<Locale>& locale
   return spaces > 0 ? i + spaces : 0;
 }
 
+// A date in square brackets that end text, with a time inside them: the
+// date as the text inside gives it, the brackets the date's too.
+DatePrefix Bracketed(std::string_view text, const std::optional<Locale>& locale) {
+  if (text.size() < 3 || text.back() != ']' || text[1] == '[') return {};
+  DatePrefix date = ReadDatePrefix(text.substr(1, text.size() - 2), locale);
+  if (date.date_size == 0 || date.time_at + date.after_size == text.size() - 2) return {};
+  return {date.date_size + 1, date.time_at + 1, date.iso_t, date.after_size + 1, date.dotted_clock};
+}
+
+// A clock written with dots, "15.42.50" and a fraction or none, at
+// text[at] to its end.
+bool DottedClockAt(std::string_view text, std::size_t at) {
+  if (text.size() < at + 8) return false;
+  for (std::size_t i = at; i < at + 8; ++i) {
+    if ((i - at) % 3 == 2 ? text[i] != '.' : !IsDigit(text[i])) return false;
+  }
+  return text.size() == at + 8 || text[at + 8] == '.';
+}
+
 }  // namespace
 
 DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& locale) noexcept {
   if (DatePrefix iso; ReadIsoDate(text, iso)) return iso;
-  bool year_first = false;
-  std::size_t date = 0;
+  if (DatePrefix log; ReadLogDate(text, log)) return log;
+  if (!text.empty() && text[0] == '[') return Bracketed(text, locale);
+  bool year_first = false, yearless = false;
+  std::size_t weekday = 0, date = 0;
   if (!text.empty() && IsDigit(text[0])) {
     date = NumericDate(text, year_first);
+    // DB2's "2005-06-03-15.42.50.675872".
+    if (year_first && date == 10 && date < text.size() && text[4] == '-' && text[date] == '-' &&
+        DottedClockAt(text, date + 1)) {
+      return {date, date + 1, false, 0, true};
+    }
     if (date == 0 && (date = BasicDate(text)) != 0) {
       // Its digits run on into the time's unless T parts them, or a dash
       // before a clock, as logs write "20171223-22:15:29".
@@ -277,13 +307,16 @@ DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& lo
       if (text[date] == '-' && ClockAt(text, date + 1, 2)) return {date, date + 1, false};
       return {};
     }
-    if (date == 0) date = NamedDate(text, 0, locale);
+    if (date == 0) date = NamedDate(text, 0, locale, yearless);
     if (date == 0) date = MonthDayDate(text);
   } else {
     // A name may be a weekday's and a month's ("mar" in Asturian).
-    const std::size_t weekday = WeekdayAt(text, locale);
-    if (weekday > 0) date = NamedDate(text, weekday, locale);
-    if (date == 0) date = NamedDate(text, 0, locale);
+    weekday = WeekdayAt(text, locale);
+    if (weekday > 0) date = NamedDate(text, weekday, locale, yearless);
+    if (date == 0) {
+      weekday = 0;
+      date = NamedDate(text, 0, locale, yearless);
+    }
   }
   if (date == 0) return {};
   if (date == text.size()) return {date, date, false};
@@ -293,7 +326,51 @@ DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& lo
   const std::size_t comma = text[date] == ',' ? 1 : 0;
   const std::size_t spaces = SpacesAt(text, date + comma);
   if (spaces == 0) return {};
-  return {date, date + comma + spaces, false};
+  const std::size_t time_at = date + comma + spaces;
+  // ctime's, a weekday and no year before the time, has it after.
+  return {date, time_at, false, weekday > 0 && yearless && comma == 0 ? CtimeYearAt(text, time_at) : 0};
+}
+
+bool LooksDated(std::string_view text) noexcept {
+  // ISO 8601's dates, basic and extended, before a dash and digits.
+  bool year_first = false;
+  std::size_t date = BasicDate(text);
+  if (date == 0 && (date = NumericDate(text, year_first)) != 10) date = 0;
+  if (date > 0 && (date == 8 || (year_first && text[4] == '-'))) {
+    return date + 1 < text.size() && text[date] == '-' && IsDigit(text[date + 1]);
+  }
+  const std::size_t a = DayAt(text, 0);
+  if (a == 0 || a >= text.size() || (text[a] != '-' && text[a] != '/' && text[a] != '.')) return false;
+  const std::size_t b = DayAt(text, a + 1);
+  if (b == 0 || (NumberAt(text, 0, a) > 12 && NumberAt(text, a + 1, b) > 12)) return false;
+  date = a + 1 + b;
+  if (text[a] == '.' && date < text.size() && text[date] == '.') ++date;
+  const std::size_t spaces = SpacesAt(text, date);
+  return spaces > 0 && ClockAt(text, date + spaces, 2);
+}
+
+std::size_t DateAfterTimeAt(std::string_view text, const std::optional<Locale>& locale) noexcept {
+  // No date is longer than "Wednesday, September 30, 2024" by much; a long
+  // text is looked at only at its end.
+  constexpr std::size_t kLongestDate = 48;
+  for (std::size_t at = text.size() > kLongestDate ? text.size() - kLongestDate : 1; at < text.size(); ++at) {
+    if (SpacesAt(text, at - 1) == 0 || SpacesAt(text, at) > 0) continue;
+    const std::string_view date = text.substr(at);
+    const DatePrefix prefix = ReadDatePrefix(date, locale);
+    bool whole = prefix.date_size == date.size();
+    if (!whole) {
+      // "Jul 9", "July 9th".
+      const std::size_t month = MonthAt(date, 0, locale), spaces = month > 0 ? SpacesAt(date, month) : 0;
+      const std::size_t day = spaces > 0 ? DayAt(date, month + spaces) : 0;
+      whole = day > 0 && month + spaces + day + OrdinalAt(date, month + spaces, day) == date.size();
+    }
+    if (!whole) continue;
+    std::size_t time_end = at;
+    while (time_end > 0 && SpacesAt(text, time_end - 1) > 0) --time_end;
+    if (time_end > 0 && text[time_end - 1] == ',') --time_end;
+    return time_end > 0 ? time_end : text.size();
+  }
+  return text.size();
 }
 
 }  // namespace ambrelon::detail

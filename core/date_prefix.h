@@ -4,10 +4,12 @@
 //   ReadDatePrefix("2024-03-01T20:00")     // {10, 11, true}: the date, the time after "T"
 //   ReadDatePrefix("Fri, 1 Mar 2024 8:00")  // {15, 16, false}
 //   ReadDatePrefix("Jul  1 09:00:55")      // {6, 7, false}: syslog's, with no year
+//   ReadDatePrefix("Sun Dec  4 04:47:44 2005")  // {10, 11, false, 5}: ctime's, its year after the time
 //   ReadDatePrefix("2024-03-01")           // {10, 10, false}: a date without a time
 //   ReadDatePrefix("8:00")                 // {0, 0, false}: no date
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <ambrelon/locale.h>
 
 #include "always_inline.h"
+#include "common_shape.h"
 
 namespace ambrelon::detail {
 
@@ -24,6 +27,8 @@ struct DatePrefix {
   std::size_t date_size = 0;  // 0 when the text begins with no date
   std::size_t time_at = 0;    // past the blanks or T after the date; the text's size when nothing follows
   bool iso_t = false;         // ISO 8601's T stands between them, at time_at - 1
+  std::size_t after_size = 0;  // the bytes that end the text and are the date's too: " 2005", "]"
+  bool dotted_clock = false;   // the time is written with dots, as "15.42.50.675872"
 };
 
 // A date at the start of text, followed by its end, blanks (a comma
@@ -46,9 +51,25 @@ struct DatePrefix {
 //   may follow one: "12th of July 2024". With the month first, the year
 //   may be missing before blanks and a clock of hours and minutes, as
 //   syslog writes "Jun 14 15:16:01" and "Jul  1 09:00:55", and ctime
-//   "Sun Dec  4 04:47:44 2005" (whose year after the time is not the
-//   date's part here).
+//   "Sun Dec  4 04:47:44 2005", whose year after the time, blanks and 4
+//   digits that end the text, is the date's (after_size);
+// - ISO 8601's extended date, a dash and a clock written with dots, as
+//   DB2 writes "2005-06-03-15.42.50.675872" (dotted_clock);
+// - any of these in square brackets that end the text, as web servers
+//   log "[Sun Dec 04 04:47:44 2005]": the closing one is the date's too.
 DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& locale = std::nullopt) noexcept;
+
+// A date that ends text after a time, blanks and a comma before them or
+// none: any that ReadDatePrefix finds alone, and a month's name and a day
+// with no year, "8:23 AM, Jul 9", "14:15 05/31/2024": where the time ends
+// (6 and 5 there), or text's size when no date ends it.
+std::size_t DateAfterTimeAt(std::string_view text, const std::optional<Locale>& locale = std::nullopt) noexcept;
+
+// Whether text begins as a date that ReadDatePrefix leaves, since the
+// time after it is not of a shape that makes it certain: a month and a
+// day before a clock of hours and minutes, "10.30 16:49"; ISO 8601's
+// dates and a dash before digits, "20171223-2215", "2005-06-03-15.42".
+bool LooksDated(std::string_view text) noexcept;
 
 // ISO 8601's extended date and a blank or T, the commonest, in one look:
 // true with what ReadDatePrefix gives for it, the time always at
@@ -76,6 +97,106 @@ AMBRELON_ALWAYS_INLINE bool ReadIsoDate(std::string_view text, DatePrefix& date)
   }
   if (text[10] != ' ' || text[11] == ' ' || text[11] == '\t') return false;
   date = {10, kIsoDateAndSeparator, false};
+  return true;
+}
+
+// Syslog's "Mmm dd " and "Mmm  d " and ctime's "Www Mmm dd " before a
+// clock of hours and minutes, English names of three letters, in one look
+// each: true with what ReadDatePrefix gives for them, false when that
+// must look.
+namespace log_date {
+
+// Four bytes as a number, the first the lowest.
+AMBRELON_ALWAYS_INLINE std::uint32_t WordAt(const char* at) noexcept {
+  std::uint32_t word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+  return word;
+}
+
+// Three letters in uppercase as one number, the first the lowest; 0 for
+// other bytes. Each byte less its lowercase bit is a letter when adding
+// 0x80 - 'A' sets its high bit and adding 0x80 - 'Z' - 1 does not.
+AMBRELON_ALWAYS_INLINE constexpr std::uint32_t KeyOf(std::uint32_t word) noexcept {
+  const std::uint32_t upper = word & 0x00DFDFDFu;
+  const std::uint32_t letters = (upper + 0x003F3F3Fu) & ~(upper + 0x00252525u) & ~word & 0x00808080u;
+  return letters == 0x00808080u ? upper : 0;
+}
+AMBRELON_ALWAYS_INLINE std::uint32_t KeyAt(const char* at) noexcept { return KeyOf(WordAt(at)); }
+
+// The keys of names, each in its own slot of a table of 1 << kBits by a
+// multiplying hash, checked where the table is made.
+template <int kBits, std::uint32_t kHash>
+struct KeyTable {
+  template <std::size_t N>
+  constexpr explicit KeyTable(const char (&names)[N][4]) {
+    for (const auto& name : names) {
+      const std::uint32_t key = KeyOf(std::uint32_t(std::uint8_t(name[0])) | std::uint32_t(std::uint8_t(name[1])) << 8 |
+                                      std::uint32_t(std::uint8_t(name[2])) << 16);
+      std::uint32_t& slot = keys[Slot(key)];
+      distinct = distinct && key != 0 && slot == 0;
+      slot = key;
+    }
+  }
+  static constexpr std::uint32_t Slot(std::uint32_t key) { return (key * kHash) >> (32 - kBits); }
+  constexpr bool Holds(std::uint32_t key) const { return key != 0 && keys[Slot(key)] == key; }
+  std::uint32_t keys[1 << kBits] = {};
+  bool distinct = true;
+};
+
+inline constexpr char kMonths[12][4] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+inline constexpr char kWeekdays[7][4] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
+inline constexpr KeyTable<4, 0x966BAEA3u> kMonthKeys(kMonths);
+inline constexpr KeyTable<3, 0xAD45F23Fu> kWeekdayKeys(kWeekdays);
+static_assert(kMonthKeys.distinct && kWeekdayKeys.distinct);
+
+constexpr bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace log_date
+
+// ctime's year after the time, blanks and 4 digits that end text past
+// time_at: their length, or 0.
+AMBRELON_ALWAYS_INLINE std::size_t CtimeYearAt(std::string_view text, std::size_t time_at) noexcept {
+  std::size_t at = text.size();
+  if (at < time_at + 6) return 0;
+  // Four bytes less "0000", as ReadIsoDate looks: each 0 to 9 for digits.
+  const std::uint32_t digits = log_date::WordAt(text.data() + at - 4) ^ 0x30303030u;
+  if (((digits | (digits + 0x76767676u)) & 0x80808080u) != 0) return 0;
+  const auto blank = [&](std::size_t i) { return text[i] == ' ' || text[i] == '\t'; };
+  at -= 4;
+  if (!blank(at - 1)) return 0;
+  // One blank, as ctime writes; else all of them.
+  if (blank(at - 2)) {
+    while (at > time_at + 1 && blank(at - 1)) --at;
+    return text.size() - at;
+  }
+  return 5;
+}
+
+AMBRELON_ALWAYS_INLINE bool ReadLogDate(std::string_view text, DatePrefix& date) noexcept {
+  using log_date::Digit;
+  // "Www Mmm dd HH:MM" is the shortest text with a weekday, "Mmm dd H:MM" without.
+  if (text.size() < 11 || text[3] != ' ') return false;
+  const bool weekday = text.size() >= 15 && text[7] == ' ' && log_date::kWeekdayKeys.Holds(log_date::KeyAt(text.data()));
+  const char* const at = text.data() + (weekday ? 4 : 0);
+  if (!log_date::kMonthKeys.Holds(log_date::KeyAt(at)) || at[3] != ' ' || at[6] != ' ') return false;
+  if ((at[4] != ' ' && !Digit(at[4])) || !Digit(at[5])) return false;
+  const unsigned day = (at[4] == ' ' ? 0 : unsigned(at[4] - '0') * 10) + unsigned(at[5] - '0');
+  if (day - 1 > 30) return false;
+  // A clock of hours and minutes: "9:05", "09:00:55"; the commonest,
+  // "HH:MM:SS", in one look.
+  const std::size_t time_at = std::size_t(at - text.data()) + 7;
+  std::uint64_t clock = 0;
+  if (text.size() >= time_at + 8) std::memcpy(&clock, text.data() + time_at, sizeof clock);
+  if (std::endian::native != std::endian::little || ClockMisfits(clock ^ kClockZeros) != 0) {
+    const std::size_t colon = time_at + (Digit(text[time_at + 1]) ? 2 : 1);
+    if (!Digit(text[time_at]) || colon + 2 >= text.size() || text[colon] != ':' || !Digit(text[colon + 1]) ||
+        !Digit(text[colon + 2]) || (colon + 3 < text.size() && Digit(text[colon + 3]))) {
+      return false;
+    }
+  }
+  date = {time_at - 1, time_at, false, weekday ? CtimeYearAt(text, time_at) : 0};
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 namespace ambrelon::detail {
 namespace {
@@ -165,21 +166,104 @@ TimeReading ReadTimeSafeWithoutDate(std::string_view text, const ReadOptions& op
   return ReadTimeSafeInGeneral(text, options);
 }
 
+// A clock as logs write it where dates are read, in the common writing
+// for its reading: DB2's dots after its date, "15.42.50.675872" as
+// "15:42:50.675872", and milliseconds after a colon, exactly three
+// digits, "22:15:29:606" as "22:15:29.606" (alone, four fields).
+class LogClock {
+ public:
+  // Whether time, after its first skip bytes (ISO 8601's T), is such a
+  // clock; dotted says the date said so.
+  bool Rewrite(std::string_view time, std::size_t skip, bool dotted) {
+    if (time.size() > sizeof bytes_ || time.size() < skip + (dotted ? 8 : 11)) return false;
+    const std::string_view clock = time.substr(skip);
+    const auto digits = [&](std::size_t at, std::size_t count) {
+      for (std::size_t i = at; i < at + count; ++i) {
+        if (i >= clock.size() || !IsDigit(clock[i])) return false;
+      }
+      return at + count == clock.size() || !IsDigit(clock[at + count]);
+    };
+    std::memcpy(bytes_, time.data(), time.size());
+    size_ = time.size();
+    if (dotted) {  // the date has read "HH.MM.SS"
+      bytes_[skip + 2] = bytes_[skip + 5] = ':';
+      return true;
+    }
+    const std::size_t hour = IsDigit(clock[1]) ? 2 : 1, third = hour + 6;
+    if (!digits(0, hour) || clock[hour] != ':' || !digits(hour + 1, 2) || clock[hour + 3] != ':' ||
+        !digits(hour + 4, 2) || clock[third] != ':' || !digits(third + 1, 3)) {
+      return false;
+    }
+    bytes_[skip + third] = '.';
+    return true;
+  }
+
+  // The reading of the rewritten clock, its word in time, the text
+  // rewritten.
+  TimeReading Read(std::string_view time, const ReadOptions& options) const;
+
+ private:
+  char bytes_[64];
+  std::size_t size_ = 0;
+};
+
 // The time after a date; after T, read as ISO 8601's designator reads it.
-// An hour alone is an hour there: "2024-03-01 8".
+// An hour alone is an hour there: "2024-03-01 8". What ends the text and
+// is the date's, as ctime's year, is kept after it.
 TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, const ReadOptions& options,
                               std::string_view shaped) noexcept {
-  if (date.time_at == text.size()) return Refused(Unreadable::kDateWithoutTime);
-  const std::string_view time = text.substr(date.iso_t ? date.time_at - 1 : date.time_at);
-  TimeReading reading = ReadTimeSafeWithoutDate(time, options, shaped);
-  if (reading.why == Unreadable::kBareNumber) {
-    ReadOptions hour = options;
-    hour.compact = true;
-    reading = ReadTimeSafeWithoutDate(time, hour, shaped);
+  if (date.time_at + date.after_size == text.size()) return Refused(Unreadable::kDateWithoutTime);
+  const std::size_t time_at = date.iso_t ? date.time_at - 1 : date.time_at;
+  const std::string_view time = text.substr(time_at, text.size() - date.after_size - time_at);
+  TimeReading reading;
+  if (LogClock clock; options.separator == ":" && clock.Rewrite(time, date.iso_t, date.dotted_clock)) {
+    reading = clock.Read(time, options);
+  } else {
+    reading = ReadTimeSafeWithoutDate(time, options, shaped);
+    if (reading.why == Unreadable::kBareNumber) {
+      ReadOptions hour = options;
+      hour.compact = true;
+      reading = ReadTimeSafeWithoutDate(time, hour, shaped);
+    }
   }
   if (reading.blank) return Refused(Unreadable::kDateWithoutTime);
   reading.date = text.substr(0, date.date_size);
   reading.before_time = text.substr(0, date.time_at);
+  reading.after_time = text.substr(text.size() - date.after_size);
+  return reading;
+}
+
+TimeReading LogClock::Read(std::string_view time, const ReadOptions& options) const {
+  TimeReading reading = ReadTimeSafeWithoutDate(std::string_view(bytes_, size_), options, {});
+  if (!reading.word.empty()) reading.word = time.substr(std::size_t(reading.word.data() - bytes_), reading.word.size());
+  return reading;
+}
+
+// yyMMdd and blanks before digits, the compact date of logs that write
+// "081109 203615": a DatePrefix, or none.
+DatePrefix CompactDate(std::string_view text) {
+  const auto digits = [&](std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+    return end - at;
+  };
+  if (digits(0) != 6) return {};
+  const int month = (text[2] - '0') * 10 + (text[3] - '0'), day = (text[4] - '0') * 10 + (text[5] - '0');
+  std::size_t time_at = 6;
+  while (time_at < text.size() && (text[time_at] == ' ' || text[time_at] == '\t')) ++time_at;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || time_at == 6 || digits(time_at) != 6) return {};
+  return {6, time_at, false};
+}
+
+// A date that ends the text after a time (see DateAfterTimeAt): the time
+// before it read, the date kept after it; or the text's reading alone.
+TimeReading ReadTimeBeforeDate(std::string_view text, const ReadOptions& options, TimeReading alone) {
+  const std::size_t time_end = DateAfterTimeAt(text, options.locale);
+  if (time_end == text.size()) return alone;
+  TimeReading reading = ReadTimeSafeWithoutDate(text.substr(0, time_end), options, {});
+  if (!reading.time) return reading.blank ? alone : reading;
+  reading.after_time = text.substr(time_end);
+  reading.date = WithoutBlanks(reading.after_time.substr(reading.after_time[0] == ',' ? 1 : 0));
   return reading;
 }
 
@@ -239,9 +323,17 @@ bool CommonShapesKeepTheirTime(Locale locale) noexcept {
 }
 
 TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std::string_view shaped) noexcept {
+  // yyMMdd before a compact time is a date only where compact digits are
+  // read.
+  const auto date_at_start = [&](std::string_view trimmed, DatePrefix& compact) {
+    const DatePrefix date = ReadDatePrefix(trimmed, options.locale);
+    if (date.date_size == 0) compact = CompactDate(trimmed);
+    return options.compact && compact.date_size > 0 ? compact : date;
+  };
   if (options.dates != DatePolicy::kRefuse) {
     const std::string_view trimmed = WithoutBlanks(text);
-    if (const DatePrefix date = ReadDatePrefix(trimmed, options.locale); date.date_size > 0) {
+    DatePrefix compact;
+    if (const DatePrefix date = date_at_start(trimmed, compact); date.date_size > 0) {
       // A time whose fields look like a date ("10-30-24 pm" with "-" as
       // the separator) keeps its reading.
       TimeReading dated = ReadTimeAfterDate(trimmed, date, options, shaped);
@@ -249,16 +341,28 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std:
       TimeReading plain = ReadTimeSafeWithoutDate(text, options, shaped);
       return plain.time || plain.blank ? plain : dated;
     }
-    return ReadTimeSafeWithoutDate(text, options, shaped);
+    TimeReading plain = ReadTimeSafeWithoutDate(text, options, shaped);
+    if (plain.time || plain.blank) return plain;
+    if (LogClock clock; options.separator == ":" && clock.Rewrite(trimmed, 0, false)) {
+      return clock.Read(trimmed, options);
+    }
+    if (compact.date_size > 0) return Refused(Unreadable::kCompact);
+    if (LooksDated(trimmed)) return Refused(Unreadable::kHasDate);
+    return ReadTimeBeforeDate(trimmed, options, plain);
   }
   TimeReading reading = ReadTimeSafeWithoutDate(text, options, shaped);
   if (reading.time || reading.blank) return reading;
-  // A date before a time, or alone, says so where dates are refused.
+  // A date before a time, or alone, or after one, says so where dates are
+  // refused.
   const std::string_view trimmed = WithoutBlanks(text);
-  if (const DatePrefix date = ReadDatePrefix(trimmed, options.locale); date.date_size > 0) {
-    return Refused(date.time_at == trimmed.size() ? Unreadable::kDateWithoutTime : Unreadable::kHasDate);
+  DatePrefix compact;
+  if (const DatePrefix date = date_at_start(trimmed, compact); date.date_size > 0) {
+    return Refused(date.time_at + date.after_size == trimmed.size() ? Unreadable::kDateWithoutTime
+                                                                     : Unreadable::kHasDate);
   }
-  return reading;
+  if (compact.date_size > 0) return Refused(Unreadable::kCompact);
+  if (LooksDated(trimmed)) return Refused(Unreadable::kHasDate);
+  return ReadTimeBeforeDate(trimmed, options, reading).time ? Refused(Unreadable::kHasDate) : reading;
 }
 
 bool IsEnglishWord(std::string_view word) { return ReadSafeDesignator(word) != SafeDesignator::kUnknown; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ambrelon_text/utf8.h"
+#include "date_prefix.h"
 #include "locale_reading.h"
 #include "reading_text.h"
 
@@ -29,12 +30,31 @@ std::string DescribeForm(std::string_view text, const ReadOptions& options) {
   if (!reading.time) return "unreadable: " + std::string(Describe(reading.why));
 
   // A date's shape, its digits as 9 since their meaning is never read:
-  // "9/9/9999 ", "9999-99-99T", "Fri, 9 Mar 9999 ".
-  std::string form;
+  // "9/9/9999 ", "9999-99-99T", "Fri, 9 Mar 9999 "; syslog's and ctime's
+  // names as what they are, since their lines have each month's and
+  // day's: "Mmm  9 ", "Www Mmm 99 ", and ctime's year after the time.
+  std::string form, after;
+  bool dotted = false;  // DB2's clock, "HH.MM.SS.ffffff"
+  for (const char c : reading.after_time) after.push_back(IsDigit(c) ? '9' : c);
   if (!reading.before_time.empty()) {
-    for (const char c : reading.before_time) form.push_back(IsDigit(c) ? '9' : c);
     const char* const time_at = reading.before_time.data() + reading.before_time.size();
-    text = std::string_view(time_at, std::size_t(text.data() + text.size() - time_at));
+    const char* const end = reading.after_time.empty() ? text.data() + text.size() : reading.after_time.data();
+    std::string_view date = reading.before_time;
+    if (date[0] == '[') {
+      form.push_back('[');
+      date.remove_prefix(1);
+    }
+    const std::string_view dated(date.data(), std::size_t(text.data() + text.size() - date.data()));
+    if (detail::DatePrefix log; detail::ReadLogDate(dated, log)) {
+      const std::string_view names = log.time_at == 11 ? "Www Mmm " : "Mmm ";
+      form += names;
+      date.remove_prefix(names.size());
+    }
+    dotted = detail::ReadDatePrefix(dated).dotted_clock;
+    for (const char c : date) form.push_back(IsDigit(c) ? '9' : c);
+    text = std::string_view(time_at, std::size_t(end - time_at));
+  } else if (!reading.after_time.empty()) {
+    text = std::string_view(text.data(), std::size_t(reading.after_time.data() - text.data()));
   }
   // Digits of another system take their roles as ASCII digits do.
   std::string ascii;
@@ -58,8 +78,11 @@ std::string DescribeForm(std::string_view text, const ReadOptions& options) {
     if (!IsDigit(c)) {
       if (zone && c == ':') zone_digits = 2;
       if (!zone && (c == '+' || c == '-') && form.size() > date_form) zone = true;
-      if (!zone && c == separator) ++field;
-      fraction = !zone && (c == '.' || c == ',') && field >= 2 && after_digits;
+      const bool dotted_joint = dotted && c == '.' && field < 2;
+      if (!zone && (c == separator || dotted_joint)) ++field;
+      // Milliseconds after a colon, "HH:MM:SS:fff", read where dates are.
+      const bool colon_fraction = c == ':' && field == 3 && options.dates != DatePolicy::kRefuse;
+      fraction = !zone && ((!dotted_joint && (c == '.' || c == ',') && field >= 2 && after_digits) || colon_fraction);
       after_digits = false;
       form.push_back(c);
       ++i;
@@ -81,7 +104,7 @@ std::string DescribeForm(std::string_view text, const ReadOptions& options) {
     }
     i += run;
   }
-  return form;
+  return form + after;
 }
 
 }  // namespace ambrelon::inline v1

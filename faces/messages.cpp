@@ -60,7 +60,9 @@ std::string Reason(std::string_view text, const ReadOptions& options, Unreadable
     const std::string_view word = ReadTime(text, options).word;
     if (!word.empty()) reason.append(": ").append(Quoted(word, kWordCharacters));
   }
-  if (const std::string_view option = OptionThatReads(why); !option.empty()) {
+  // A date that --date keep or drop leaves is no hint to give it.
+  const bool dates_read = why == Unreadable::kHasDate && options.dates != DatePolicy::kRefuse;
+  if (const std::string_view option = OptionThatReads(why); !option.empty() && !dates_read) {
     reason.append(face == Face::kFilter ? ": see --" : ": see ").append(option);
     if (face != Face::kFilter) reason.append("=");
   }

@@ -153,7 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dated.dates = DatePolicy::kDrop;
     const Conversion dropped = ConvertTime(input, TimeFormat{}, dated);
     FUZZ_CHECK(dropped.text.view() == FormatTime(*with_date.time, TimeFormat{}).view());
-    FUZZ_CHECK(kept ? kept.text.view() == std::string(before) + std::string(dropped.text.view())
+    FUZZ_CHECK(kept ? kept.text.view() == std::string(before) + std::string(dropped.text.view()) +
+                                              std::string(with_date.after_time)
                     : kept.why == Unreadable::kTooLong);
   }
   if (safe) {

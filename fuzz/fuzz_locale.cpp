@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "date_prefix.h"
 #include "fuzz_check.h"
 #include "locale_data.h"
 #include "locale_reading.h"
@@ -60,14 +61,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const TimeReading read = ReadTime(text, dated); read.time && !read.before_time.empty()) {
     FUZZ_CHECK(read.before_time.data() >= text.data() &&
                read.before_time.data() + read.before_time.size() <= text.data() + text.size());
-    const std::string_view after(read.before_time.data() + read.before_time.size(),
-                                 std::size_t(text.data() + text.size() - read.before_time.data()) -
-                                     read.before_time.size());
+    // The time ends where the date's text after it begins (ctime's year).
+    const char* const time_end = read.after_time.empty() ? text.data() + text.size() : read.after_time.data();
+    const char* const time_at = read.before_time.data() + read.before_time.size();
+    const std::string_view after(time_at, std::size_t(time_end - time_at));
     const bool iso_t = read.before_time.back() == 'T' || read.before_time.back() == 't';
-    const std::string_view time_text = iso_t ? std::string_view(after.data() - 1, after.size() + 1) : after;
-    // An hour alone after a date is read as --compact reads it alone.
+    std::string time_text(iso_t ? std::string_view(after.data() - 1, after.size() + 1) : after);
+    // DB2's clock after its date has dots for colons.
+    if (detail::ReadDatePrefix(std::string_view(read.before_time.data(), std::size_t(time_end - read.before_time.data())),
+                               in_locale.locale)
+            .dotted_clock) {
+      time_text[2] = time_text[5] = ':';
+    }
+    // An hour alone after a date is read as --compact reads it alone;
+    // milliseconds after a colon as --date reads them.
     ReadOptions alone = in_locale;
     alone.compact = ReadTime(time_text, in_locale).why == Unreadable::kBareNumber;
+    if (!ReadTime(time_text, alone).time) alone.dates = DatePolicy::kKeep;
     FUZZ_CHECK(ReadTime(time_text, alone).time == read.time);
   }
 

@@ -137,6 +137,7 @@ class TimeConverter {
   ConvertToResult ConvertUndated(char* out, std::size_t size, std::string_view text, ShapeMemo* memo) const noexcept;
   ConvertToResult ConvertDated(char* out, std::size_t size, std::string_view text) const noexcept;
   ConvertToResult ConvertAfterDate(char* out, std::size_t size, std::string_view text, int iso) const noexcept;
+  ConvertToResult ConvertLogDated(char* out, std::size_t size, std::string_view text) const noexcept;
   template <class First, class Rest>
   static Conversion ConvertedThrough(std::string_view text, const First& plan, Rest rest) noexcept;
   friend Conversion v1::ConvertTime(std::string_view text, const TimeFormat& format,

@@ -265,6 +265,10 @@ struct TimeReading {
   // both in the text read. Empty when there is no date.
   std::string_view date;
   std::string_view before_time;
+  // The date's text after the time, as it came: ctime's year (" 2005"), a
+  // closing bracket, or a date after the time (", Jul 9", whose date is
+  // then "Jul 9"). Empty when there is none.
+  std::string_view after_time;
 };
 
 // One to three numeric fields split by the separator, optionally followed

@@ -207,6 +207,24 @@ TEST(DatePrefix, ConversionsKeepOrDropTheDateAsItCame) {
       // A month and a day with no clock of three fields after them are
       // none: "10.30 8 pm" still reads as today.
       {"10.30 8 pm", DatePolicy::kKeep, "", Unreadable::kFractionNotOnSeconds},
+      // Logs' timestamps: ctime's year after the time and brackets kept
+      // with the date, DB2's dots, milliseconds after a colon, a date
+      // after the time.
+      {"Sun Dec 04 04:47:44 2005", DatePolicy::kKeep, "Sun Dec 04 04:47 2005", {}},
+      {"Sun Dec 04 04:47:44 2005", DatePolicy::kDrop, "04:47", {}},
+      {"[Sun Dec  4 8:47:44 pm 2005]", DatePolicy::kKeep, "[Sun Dec  4 20:47 2005]", {}},
+      {"[Sun Dec  4 8:47:44 pm 2005]", DatePolicy::kDrop, "20:47", {}},
+      {"Sun Dec 04 04:47:44 2005", DatePolicy::kRefuse, "", Unreadable::kHasDate},
+      {"2005-06-03-15.42.50.675872", DatePolicy::kKeep, "2005-06-03-15:42", {}},
+      {"2005-06-03-15.42", DatePolicy::kKeep, "", Unreadable::kHasDate},
+      {"20171223-22:15:29:606", DatePolicy::kKeep, "20171223-22:15", {}},
+      {"22:15:29:606", DatePolicy::kDrop, "22:15", {}},
+      {"22:15:29:606", DatePolicy::kRefuse, "", Unreadable::kTooManyFields},
+      {"8:23 AM, Jul 9", DatePolicy::kKeep, "08:23, Jul 9", {}},
+      {"14:15 05/31/2024", DatePolicy::kDrop, "14:15", {}},
+      {"14:15 05/31/2024", DatePolicy::kRefuse, "", Unreadable::kHasDate},
+      {"10.30 16:49", DatePolicy::kKeep, "", Unreadable::kHasDate},
+      {"20171223-2215", DatePolicy::kKeep, "", Unreadable::kHasDate},
   };
   for (const auto& c : cases) {
     ReadOptions options;
@@ -221,6 +239,133 @@ TEST(DatePrefix, ConversionsKeepOrDropTheDateAsItCame) {
     // A pattern takes the general way, which gives the same.
     EXPECT_EQ(ConvertTime(c.text, *ReadPattern("%H:%M").pattern, options).text.view(), converted.text.view())
         << c.text;
+  }
+}
+
+// ctime's year after the time, brackets around a timestamp, DB2's dotted
+// clock: what of the text's end is the date's, and how its clock is
+// written.
+TEST(DatePrefix, FindsTheDatesTextAfterTheTime) {
+  const struct {
+    std::string_view text;
+    std::size_t date_size, time_at, after_size;
+    bool dotted_clock;
+  } cases[] = {
+      {"Sun Dec 04 04:47:44 2005", 10, 11, 5, false},
+      {"Sun Dec  4 04:47:44 2005", 10, 11, 5, false},
+      {"Sun Dec  4 04:47:44 \t 2005", 10, 11, 7, false},
+      {"Thursday, Jan 9 8:05 pm 2025", 15, 16, 5, false},
+      {"Sun Dec 04 04:47:44", 10, 11, 0, false},
+      {"Jun 14 15:16:01 2005", 6, 7, 0, false},          // syslog's has no year after
+      {"Sun Dec 04 04:47:44 20055", 10, 11, 0, false},   // five digits
+      {"Sun Dec 04 04:47:44 2005 x", 10, 11, 0, false},  // not at the end
+      {"Sun, Dec 04, 2005 04:47:44", 17, 18, 0, false},  // a year before the time
+      {"[Sun Dec 04 04:47:44 2005]", 11, 12, 6, false},
+      {"[Jun 14 15:16:01]", 7, 8, 1, false},
+      {"[2024-03-01 20:00]", 11, 12, 1, false},
+      {"2005-06-03-15.42.50.675872", 10, 11, 0, true},
+      {"2005-06-03-15.42.50", 10, 11, 0, true},
+  };
+  for (const auto& c : cases) {
+    const DatePrefix date = ReadDatePrefix(c.text);
+    EXPECT_EQ(date.date_size, c.date_size) << c.text;
+    EXPECT_EQ(date.time_at, c.time_at) << c.text;
+    EXPECT_EQ(date.after_size, c.after_size) << c.text;
+    EXPECT_EQ(date.dotted_clock, c.dotted_clock) << c.text;
+  }
+  for (const std::string_view text : {
+           "[Sun Dec 04 04:47:44 2005",    // no closing bracket
+           "[[Sun Dec 04 04:47:44 2005]]", // two
+           "[2024-03-01]",                 // no time inside
+           "[]",                           //
+           "2005-06-03-15.42",             // no seconds
+           "2005-06-03-15.42.5",           //
+           "2005-06-03-15.42.50x",         //
+           "05-06-03-15.42.50",            // a year of 2 digits
+           "2005/06/03-15.42.50",          //
+       }) {
+    EXPECT_EQ(ReadDatePrefix(text).date_size, 0u) << text;
+  }
+}
+
+// Syslog's and ctime's dates in one look give what the whole reading
+// gives, which the same texts with tabs for blanks take.
+TEST(DatePrefix, TheLogDatesLookAgreesWithTheWholeReading) {
+  const std::string_view weekdays[] = {"", "Sun ", "sat ", "MON ", "Fri, ", "Sun  ", "Sux ", "Su "};
+  const std::string_view months[] = {"Jan", "feb", "MAR", "Apr", "May", "Jun", "Jul", "aug",
+                                     "Sep", "Oct", "Nov", "Dec", "Dez", "Ja", "J\xC1N", "June"};
+  const std::string_view days[] = {" 1", "01", "09", "10", "31", " 0", "00", "32", "39", "1 ", "1", "x1"};
+  const std::string_view times[] = {"09:00:55", "23:59:59", "9:05", "9:05 pm", "24:00:00", "09:00:60",
+                                    "09:0:55",  "9",        "9 pm", "09:00:55.5", "1:5",  ""};
+  const std::string_view years[] = {"", " 2005", "  2005", " 205", " 20055"};
+  int read = 0;
+  for (const std::string_view weekday : weekdays) {
+    for (const std::string_view month : months) {
+      for (const std::string_view day : days) {
+        for (const std::string_view time : times) {
+          for (const std::string_view year : years) {
+            const std::string text = std::string(weekday) + std::string(month) + " " + std::string(day) + " " +
+                                     std::string(time) + std::string(year);
+            std::string tabs = text;
+            for (char& c : tabs) c = c == ' ' ? '\t' : c;
+            DatePrefix fast;
+            if (!ReadLogDate(text, fast)) continue;
+            ++read;
+            const DatePrefix whole = ReadDatePrefix(tabs);
+            EXPECT_EQ(fast.date_size, whole.date_size) << text;
+            EXPECT_EQ(fast.time_at, whole.time_at) << text;
+            EXPECT_EQ(fast.after_size, whole.after_size) << text;
+            // A converter's direct path and the general reading of a
+            // pattern give the same.
+            for (const DatePolicy dates : {DatePolicy::kKeep, DatePolicy::kDrop}) {
+              ReadOptions options;
+              options.dates = dates;
+              const Conversion direct = ConvertTime(text, TimeFormat{}, options);
+              const Conversion general = ConvertTime(text, *ReadPattern("%H:%M:%S").pattern, options);
+              EXPECT_EQ(direct.text.view(), general.text.view()) << text;
+              EXPECT_EQ(direct.why, general.why) << text;
+            }
+          }
+        }
+      }
+    }
+  }
+  // Each month and weekday, padded days and both clocks were looked at.
+  EXPECT_GT(read, 2000);
+}
+
+// A date after a time, where the time ends; and the dates left unread
+// that say they are dates.
+TEST(DatePrefix, FindsADateAfterTheTime) {
+  const struct {
+    std::string_view text;
+    std::size_t time_end;  // the text's size: none
+  } cases[] = {
+      {"8:23 AM, Jul 9", 7},
+      {"8:23 AM Jul 9th", 7},
+      {"8:23 AM, July 9, 2024", 7},
+      {"14:15 05/31/2024", 5},
+      {"14:15,\t05/31/2024", 5},
+      {"20:00 2024-03-01", 5},
+      {"9 pm, Fri, 1 Mar 2024", 4},
+      {"8:23 AM, Jul 32", 15},
+      {"8:23 AM,Jul 9", 13},
+      {"14:15 05/31", 11},
+      {"14:15 Jul", 9},
+      {"Jul 9", 5},
+      {" Jul 9", 6},
+      {"8:23", 4},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DateAfterTimeAt(c.text), c.time_end) << c.text;
+  // Only the end of a long text is looked at.
+  const std::string long_text = std::string(200, 'x') + " Jul 9";
+  EXPECT_EQ(DateAfterTimeAt(long_text), 200u);
+
+  for (const std::string_view text : {"10.30 16:49", "24.12. 8:05", "20171223-2215", "2005-06-03-15.42"}) {
+    EXPECT_TRUE(LooksDated(text)) << text;
+  }
+  for (const std::string_view text : {"10.30 8 pm", "13.13 16:49", "10.30", "20171223-", "2005-06-03-", "8:05"}) {
+    EXPECT_FALSE(LooksDated(text)) << text;
   }
 }
 
