@@ -298,10 +298,13 @@ export function makeApi(core) {
             into[at++] = 10;
             continue;
           }
+          // ASCII from 11 on copied as it is, in one compare a unit; the
+          // rest (a line end, other control characters, and all that is
+          // not ASCII) left to the encoder.
           let size = 0;
-          for (; size < value.length; ++size) {
+          for (const length = value.length; size < length; ++size) {
             const code = value.charCodeAt(size);
-            if (code > 0x7f || code === 10) break;
+            if ((code - 11) >>> 0 > 0x7f - 11) break;
             into[at + size] = code;
           }
           if (size === value.length) at += size;
