@@ -49,6 +49,9 @@ const optionSets = [
   { outputLocale: 'ko', format: '6' },
   { reading: 'program' },
   { zone: 'drop', date: 'drop' },
+  // LDML's letters; results longer than the module looks up, each its own.
+  { format: 'h:mm a' },
+  { format: "hh:mm:ss.SSS a 'at' xxx", zone: 'keep' },
 ];
 
 test('convertMany gives each text what convert gives it, however it goes', () => {
