@@ -92,7 +92,8 @@ class Column {
     std::size_t i = 0;
     ambrelon_convert::detail::EachLine<true>(PaddedRun{lines, lines + size}, [&](std::string_view text, bool) {
       if (i == count) return;
-      many.ids[i++] = ShortTextIds::Fits(text) ? many.by_text.FindPadded(text, [&] { return IdOf(text); }) : IdOf(text);
+      many.ids[i++] = ShortTextIds::Fits(text) ? many.by_text.FindPadded(text, [&] { return IdOf(text, false); })
+                                                : IdOf(text, true);
     });
     const auto address = [](const void* p) { return std::uint32_t(reinterpret_cast<std::uintptr_t>(p)); };
     const std::string& bytes = many.results.bytes();
@@ -151,15 +152,18 @@ class Column {
     std::uint32_t header[5] = {};
   };
 
-  // A text's id among the call's results, converted as Convert converts it.
-  std::uint32_t IdOf(std::string_view text) {
+  // A text's id among the call's results, converted as Convert converts
+  // it. A result is looked for among those before when its text is not
+  // (then the text is one a column has few of) rather than made anew.
+  std::uint32_t IdOf(std::string_view text, bool look_up_result) {
     using ambrelon_wasm::DistinctResults;
     if (text.size() > faces::kLongestText) return DistinctResults::kUnreadable;
     char converted[TimeText::kCapacity];
     const ConvertToResult result = converter_->ConvertTo(converted, sizeof converted, text, *shapes_);
     if (result.status == ConvertStatus::kUnreadable) return DistinctResults::kUnreadable;
     if (result.status == ConvertStatus::kMissing) return DistinctResults::kMissing;
-    return many_->results.IdOf(std::string_view(converted, result.size));
+    const std::string_view written(converted, result.size);
+    return look_up_result ? many_->results.IdOf(written) : many_->results.Add(written);
   }
 
   void PutUnreadable(std::string_view text, Unreadable why) {
