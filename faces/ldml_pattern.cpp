@@ -15,13 +15,15 @@ enum class Field : unsigned char {
   kFraction,    // S
   kDayPeriod,   // a
   kOffset,      // x: xx +0530, xxx +05:30
-  kRfcOffset,   // Z to ZZZ: +0530
   kMonth,       // M, L: what HH:MM means by minutes
   kDate,        // the date's other letters
   kOtherHour,   // k (1 to 24), K (0 to 11)
-  kOtherZone,   // X (Z for UTC), z, O, v, V: names and forms no directive writes
+  // X (Z for UTC), z, O, v, V: names and forms no directive writes; Z,
+  // which writes +0530 in ICU and +05:30 in other libraries.
+  kOtherZone,
   kWordPeriod,  // b, B: noon, at night
-  kOtherField,  // A (milliseconds in the day), j, J, C (for skeletons)
+  kDayMilliseconds,  // A, which other libraries write for AM or PM
+  kOtherField,       // j, J, C (for skeletons)
 };
 
 struct LetterField {
@@ -31,7 +33,7 @@ struct LetterField {
 
 constexpr LetterField kLetters[] = {
     {'H', Field::kHour24},     {'h', Field::kHour12},     {'m', Field::kMinute},     {'s', Field::kSecond},
-    {'S', Field::kFraction},   {'a', Field::kDayPeriod},  {'x', Field::kOffset},     {'Z', Field::kRfcOffset},
+    {'S', Field::kFraction},   {'a', Field::kDayPeriod},  {'x', Field::kOffset},     {'Z', Field::kOtherZone},
     {'M', Field::kMonth},      {'L', Field::kMonth},      {'G', Field::kDate},       {'y', Field::kDate},
     {'Y', Field::kDate},       {'u', Field::kDate},       {'U', Field::kDate},       {'r', Field::kDate},
     {'Q', Field::kDate},       {'q', Field::kDate},       {'l', Field::kDate},       {'w', Field::kDate},
@@ -39,7 +41,7 @@ constexpr LetterField kLetters[] = {
     {'g', Field::kDate},       {'E', Field::kDate},       {'e', Field::kDate},       {'c', Field::kDate},
     {'k', Field::kOtherHour},  {'K', Field::kOtherHour},  {'X', Field::kOtherZone},  {'z', Field::kOtherZone},
     {'O', Field::kOtherZone},  {'v', Field::kOtherZone},  {'V', Field::kOtherZone},  {'b', Field::kWordPeriod},
-    {'B', Field::kWordPeriod}, {'A', Field::kOtherField}, {'j', Field::kOtherField}, {'J', Field::kOtherField},
+    {'B', Field::kWordPeriod}, {'A', Field::kDayMilliseconds}, {'j', Field::kOtherField}, {'J', Field::kOtherField},
     {'C', Field::kOtherField},
 };
 
@@ -96,10 +98,6 @@ std::string Translate(Field field, std::string_view run, std::string& pattern) {
       if (count != 2 && count != 3) return std::string(kWriteZone);
       pattern.append(count == 2 ? "%z" : "%:z");
       return {};
-    case Field::kRfcOffset:
-      if (count > 3) return std::string(kWriteZone);
-      pattern.append("%z");
-      return {};
     case Field::kMonth:
       return " is the month: minutes are mm";
     case Field::kDate:
@@ -110,6 +108,8 @@ std::string Translate(Field field, std::string_view run, std::string& pattern) {
       return std::string(kWriteZone);
     case Field::kWordPeriod:
       return std::string(kWritePeriod);
+    case Field::kDayMilliseconds:
+      return " is the milliseconds of the day" + std::string(kWritePeriod);
     case Field::kOtherField:
       return " is a field a format does not write";
     case Field::kNoLetter:

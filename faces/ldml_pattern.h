@@ -7,11 +7,11 @@
 //
 // Letters: H and HH the hour from 0 to 23, h and hh from 1 to 12, m and
 // mm, s and ss, one letter without a leading zero; S to SSSSSSSSS the
-// second's fraction in as many digits, cut; a (and aa) AM or PM; xx and
-// Z (to ZZZ) the zone as +0530, xxx as +05:30. Every other ASCII letter is
-// refused, naming what to write instead: the date's letters (y, M, d,
-// E...) among them, since a format writes the time alone. Anything else
-// is copied as it is.
+// second's fraction in as many digits, cut; a (and aa) AM or PM; xx the
+// zone as +0530, xxx as +05:30. Every other ASCII letter is refused,
+// naming what to write instead: the date's letters (y, M, d, E...) among
+// them, since a format writes the time alone, and Z, whose offset the
+// libraries write in two ways. Anything else is copied as it is.
 #pragma once
 
 #include <string>

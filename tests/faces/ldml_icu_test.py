@@ -13,7 +13,7 @@ import icu
 
 PATTERNS = [
     "HH:mm:ss", "H:mm", "H:m:s", "h:mm a", "hh:mm:ss a", "hh:mm:ss.SSS a", "a h:mm", "h a",
-    "HH:mm:ss.S", "HH:mm:ss.SS", "HH:mm:ss.SSSSSS", "HH:mm xx", "HH:mm:ss xxx", "HH:mmZ", "HH:mm ZZZ",
+    "HH:mm:ss.S", "HH:mm:ss.SS", "HH:mm:ss.SSSSSS", "HH:mm xx", "HH:mm:ss xxx", "HH:mmxx",
     "H'h'mm", "h 'o''clock' a", "'T'HH:mm:ss", "HH''mm", "HH時mm分ss秒",
 ]
 # (minute, second, millisecond) for each hour, and the zones' offsets in minutes.

@@ -27,8 +27,6 @@ TEST(LdmlPattern, ReadsAsDirectives) {
       {"HH:mm:ss,SSSSSSSSS", "%H:%M:%S,%9N"},
       {"HH:mm xx", "%H:%M %z"},
       {"HH:mm xxx", "%H:%M %:z"},
-      {"HH:mmZ", "%H:%M%z"},
-      {"HH:mm ZZZ", "%H:%M %z"},
       {"H'h'mm", "%-Hh%M"},                  // quoted text
       {"h 'o''clock' a", "%-I o'clock %p"},  // '' in quoted text
       {"HH''mm", "%H'%M"},                   // '' outside it
@@ -68,8 +66,9 @@ TEST(LdmlPattern, RefusesWithWhatToWrite) {
       {"HH:mm X", R"(format "HH:mm X": "X": write the zone as xx (+0530) or xxx (+05:30))"},
       {"HH:mm z", R"(format "HH:mm z": "z": write the zone as xx (+0530) or xxx (+05:30))"},
       {"HH:mm x", R"(format "HH:mm x": "x": write the zone as xx (+0530) or xxx (+05:30))"},
-      {"HH:mm ZZZZ", R"(format "HH:mm ZZZZ": "ZZZZ": write the zone as xx (+0530) or xxx (+05:30))"},
-      {"AA", R"(format "AA": "AA" is a field a format does not write)"},
+      {"HH:mm ZZ", R"(format "HH:mm ZZ": "ZZ": write the zone as xx (+0530) or xxx (+05:30))"},
+      {"h:mm A", R"(format "h:mm A": "A" is the milliseconds of the day: write the day period as a (AM or PM))"},
+      {"HH:mm jj", R"(format "HH:mm jj": "jj" is a field a format does not write)"},
       {"HH:mm tt", R"(format "HH:mm tt": "tt" is no pattern letter: quote text, as 'tt')"},
       {"HH 'h", R"(format "HH 'h": a quote is not closed: write '' for a quote)"},
       {"xx", R"(format "xx" writes no field; a pattern needs H, h, m, s, S or a)"},
