@@ -145,6 +145,71 @@ function describe(value) {
   return `${/^[aeiou]/i.test(kind) ? 'an' : 'a'} ${kind === 'Object' ? 'object' : kind}`;
 }
 
+// convertMany's texts from cursor.next on into a part, one a line, as
+// many as it holds: the size written, cursor.next past them. Those the
+// column answers one at a time go to rest, null and undefined to missing;
+// each leaves an empty line.
+function copyTexts(values, cursor, into, missing, rest) {
+  const first = cursor.next;
+  let at = 0;
+  let next = first;
+  for (; next < values.length; ++next) {
+    const value = values[next];
+    const text = typeof value === 'string';
+    // Room for the text at three bytes a unit, as UTF-8 needs at most, or
+    // the next part; a text no part holds is not given.
+    if (into.length - at < (text ? 3 * value.length + 1 : 1)) {
+      if (next > first) break;
+      rest.push(next);
+      into[at++] = 10;
+      continue;
+    }
+    if (!text) {
+      (value === null || value === undefined ? missing : rest).push(next);
+      into[at++] = 10;
+      continue;
+    }
+    // ASCII from 11 on copied as it is, in one compare a unit; the rest (a
+    // line end, other control characters, and all that is not ASCII) left
+    // to the encoder.
+    let size = 0;
+    for (const length = value.length; size < length; ++size) {
+      const code = value.charCodeAt(size);
+      if ((code - 11) >>> 0 > 0x7f - 11) break;
+      into[at + size] = code;
+    }
+    if (size === value.length) at += size;
+    else if (value.indexOf('\n', size) < 0) at += encoder.encodeInto(value, into.subarray(at)).written;
+    else rest.push(next);
+    into[at++] = 10;
+  }
+  cursor.next = next;
+  return at;
+}
+
+// The strings of the results new in a part: their bytes, and where each
+// ends in them.
+function addStrings(strings, bytes, ends) {
+  const decoded = decoder.decode(bytes);
+  // Bytes and units agree where every byte is one character.
+  const ascii = decoded.length === bytes.length;
+  for (let k = 0, begin = 0; k < ends.length; begin = ends[k++]) {
+    strings.push(ascii ? decoded.slice(begin, ends[k]) : decoder.decode(bytes.subarray(begin, ends[k])));
+  }
+}
+
+// A part's results from their ids, from first on; with errors raise, an
+// unreadable text's position goes to rest, for its error.
+function placeResults(results, first, ids, strings, values, errors, rest) {
+  for (let i = 0; i < ids.length; ++i) {
+    const id = ids[i];
+    if (id >= 2) results[first + i] = strings[id - 2];
+    else if (id === 0) results[first + i] = null;
+    else if (errors === 'raise') rest.push(first + i);
+    else results[first + i] = errors === 'ignore' ? values[first + i] : null;
+  }
+}
+
 export function makeApi(core) {
   const exports = core.exports;
   // A run that is never ended (a stream dropped half-read) gives its
@@ -278,62 +343,18 @@ export function makeApi(core) {
     const part = exports.ambrelon_alloc(kPart + kPadding);
     exports.ambrelon_column_many_begin(column);
     try {
-      for (let next = 0; next < values.length; ) {
-        const first = next;
-        const into = core.bytes(part, kPart);
-        let at = 0;
-        for (; next < values.length; ++next) {
-          const value = values[next];
-          const text = typeof value === 'string';
-          // Room for the text at three bytes a unit, as UTF-8 needs at
-          // most, or the next part.
-          if (kPart - at < (text ? 3 * value.length + 1 : 1)) {
-            if (next > first) break;
-            rest.push(next);
-            into[at++] = 10;
-            continue;
-          }
-          if (!text) {
-            (value === null || value === undefined ? missing : rest).push(next);
-            into[at++] = 10;
-            continue;
-          }
-          // ASCII from 11 on copied as it is, in one compare a unit; the
-          // rest (a line end, other control characters, and all that is
-          // not ASCII) left to the encoder.
-          let size = 0;
-          for (const length = value.length; size < length; ++size) {
-            const code = value.charCodeAt(size);
-            if ((code - 11) >>> 0 > 0x7f - 11) break;
-            into[at + size] = code;
-          }
-          if (size === value.length) at += size;
-          else if (value.indexOf('\n', size) < 0) at += encoder.encodeInto(value, into.subarray(at)).written;
-          else rest.push(next);
-          into[at++] = 10;
-        }
-        const count = next - first;
-        const headerAt = exports.ambrelon_column_many_convert(column, part, at, count);
-        const header = new Uint32Array(exports.memory.buffer, headerAt, 5);
-        const [idsAt, bytesAt, bytesSize, endsAt, fresh] = header;
+      const cursor = { next: 0 };
+      while (cursor.next < values.length) {
+        const first = cursor.next;
+        const size = copyTexts(values, cursor, core.bytes(part, kPart), missing, rest);
+        const count = cursor.next - first;
+        const headerAt = exports.ambrelon_column_many_convert(column, part, size, count);
+        const [idsAt, bytesAt, bytesSize, endsAt, fresh] = new Uint32Array(exports.memory.buffer, headerAt, 5);
         if (fresh > 0) {
-          const ends = new Uint32Array(exports.memory.buffer, endsAt, fresh);
-          const bytes = core.bytes(bytesAt, bytesSize);
-          const decoded = decoder.decode(bytes);
-          // Bytes and units agree where every byte is one character.
-          const ascii = decoded.length === bytesSize;
-          for (let k = 0, begin = 0; k < fresh; begin = ends[k++]) {
-            strings.push(ascii ? decoded.slice(begin, ends[k]) : decoder.decode(bytes.subarray(begin, ends[k])));
-          }
+          addStrings(strings, core.bytes(bytesAt, bytesSize), new Uint32Array(exports.memory.buffer, endsAt, fresh));
         }
         const ids = new Uint32Array(exports.memory.buffer, idsAt, count);
-        for (let i = 0; i < count; ++i) {
-          const id = ids[i];
-          if (id >= 2) results[first + i] = strings[id - 2];
-          else if (id === 0) results[first + i] = null;
-          else if (errors === 'raise') rest.push(first + i);
-          else results[first + i] = errors === 'ignore' ? values[first + i] : null;
-        }
+        placeResults(results, first, ids, strings, values, errors, rest);
       }
     } finally {
       exports.ambrelon_column_many_end(column);
