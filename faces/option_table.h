@@ -36,7 +36,8 @@ struct OptionEntry {
 inline constexpr OptionEntry kOptionTable[] = {
     {"format", kInFilter | kInPython | kInJavaScript | kInStream, 'f', "ANSWER",
      "the format as typed at Ambrelon's prompt (default 3M): 1 HH, 2 HH:MM, 3 HH:MM:SS, 5 H, 6 H:MM, 7 H:MM:SS; "
-     "with M for 24-hour output, else 12-hour with am/pm; or a pattern: '%H:%M', '%I:%M %p' (see below)"},
+     "with M for 24-hour output, else 12-hour with am/pm; or a pattern: '%H:%M', '%I:%M %p', or in LDML's "
+     "letters 'HH:mm', 'h:mm a' (see below)"},
     {"separator", kEveryFace, 's', "C",
      "the character between the fields of a time (default :, or comma); a letter matches in either case; not a "
      "digit, a blank, a, p or t"},

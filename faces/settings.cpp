@@ -132,7 +132,7 @@ std::string Finish(Settings& settings, Use use, Face face) {
     }
     const TimePattern* pattern = settings.format.pattern();
     if (pattern && pattern->Format().fraction.count() > 0) {
-      return "format " + Quoted(pattern->text()) + " writes a fraction: " + Named("output_locale", face) +
+      return "format " + Quoted(settings.format.written()) + " writes a fraction: " + Named("output_locale", face) +
              " writes none";
     }
     TimeFormat code = pattern ? pattern->Format() : *settings.format.code();
@@ -146,7 +146,8 @@ std::string Finish(Settings& settings, Use use, Face face) {
       return Named("fraction", face) + " cannot go with a pattern: write its digits as %3N in the pattern";
     }
     if (pattern->WritesZone() && settings.zones != ZonePolicy::kKeep) {
-      return "format " + Quoted(pattern->text()) + " writes a zone: it needs " + Spelled("zone", "keep", face);
+      return "format " + Quoted(settings.format.written()) + " writes a zone: it needs " +
+             Spelled("zone", "keep", face);
     }
   } else if (settings.fraction >= 0) {
     TimeFormat code = *settings.format.code();

@@ -100,9 +100,12 @@ export class FilterMessage {
 
 // Input goes into the module a part of this size at a time.
 const kPart = 1 << 20;
+// The room after a part of convertMany's texts that the module reads
+// whole words from.
+const kPadding = 64;
 
-// convertMany gives fewer texts than this to the column alone: a run of
-// the filter costs more to start than it saves on them.
+// convertMany gives fewer texts than this to the column one at a time:
+// its way for many costs more to start than it saves on them.
 const kManyTexts = 256;
 
 // The filter's options for a stream, by their JavaScript names: the
@@ -140,6 +143,71 @@ function describe(value) {
   if (Array.isArray(value)) return 'an array';
   const kind = typeof value === 'object' ? value.constructor?.name ?? 'object' : typeof value;
   return `${/^[aeiou]/i.test(kind) ? 'an' : 'a'} ${kind === 'Object' ? 'object' : kind}`;
+}
+
+// convertMany's texts from cursor.next on into a part, one a line, as
+// many as it holds: the size written, cursor.next past them. Those the
+// column answers one at a time go to rest, null and undefined to missing;
+// each leaves an empty line.
+function copyTexts(values, cursor, into, missing, rest) {
+  const first = cursor.next;
+  let at = 0;
+  let next = first;
+  for (; next < values.length; ++next) {
+    const value = values[next];
+    const text = typeof value === 'string';
+    // Room for the text at three bytes a unit, as UTF-8 needs at most, or
+    // the next part; a text no part holds is not given.
+    if (into.length - at < (text ? 3 * value.length + 1 : 1)) {
+      if (next > first) break;
+      rest.push(next);
+      into[at++] = 10;
+      continue;
+    }
+    if (!text) {
+      (value === null || value === undefined ? missing : rest).push(next);
+      into[at++] = 10;
+      continue;
+    }
+    // ASCII from 11 on copied as it is, in one compare a unit; the rest (a
+    // line end, other control characters, and all that is not ASCII) left
+    // to the encoder.
+    let size = 0;
+    for (const length = value.length; size < length; ++size) {
+      const code = value.charCodeAt(size);
+      if ((code - 11) >>> 0 > 0x7f - 11) break;
+      into[at + size] = code;
+    }
+    if (size === value.length) at += size;
+    else if (value.indexOf('\n', size) < 0) at += encoder.encodeInto(value, into.subarray(at)).written;
+    else rest.push(next);
+    into[at++] = 10;
+  }
+  cursor.next = next;
+  return at;
+}
+
+// The strings of the results new in a part: their bytes, and where each
+// ends in them.
+function addStrings(strings, bytes, ends) {
+  const decoded = decoder.decode(bytes);
+  // Bytes and units agree where every byte is one character.
+  const ascii = decoded.length === bytes.length;
+  for (let k = 0, begin = 0; k < ends.length; begin = ends[k++]) {
+    strings.push(ascii ? decoded.slice(begin, ends[k]) : decoder.decode(bytes.subarray(begin, ends[k])));
+  }
+}
+
+// A part's results from their ids, from first on; with errors raise, an
+// unreadable text's position goes to rest, for its error.
+function placeResults(results, first, ids, strings, values, errors, rest) {
+  for (let i = 0; i < ids.length; ++i) {
+    const id = ids[i];
+    if (id >= 2) results[first + i] = strings[id - 2];
+    else if (id === 0) results[first + i] = null;
+    else if (errors === 'raise') rest.push(first + i);
+    else results[first + i] = errors === 'ignore' ? values[first + i] : null;
+  }
 }
 
 export function makeApi(core) {
@@ -251,155 +319,49 @@ export function makeApi(core) {
   function convertValues(values, given, alone) {
     const options = callOptions(given);
     const errors = options.errors ?? 'coerce';
-    // The options checked as the column checks them, whichever way goes on.
     const column = columnFor(kText, { format: '3M', ...options });
-    const lines = values.length >= kManyTexts ? convertLines(values, options) : null;
-    if (lines === null) return columnValues(values, column, errors, alone ? null : values.map((_, i) => i));
-    const rest = [];
-    for (let i = 0; i < lines.length; ++i) if (lines[i] === undefined) rest.push(i);
+    if (values.length < kManyTexts) return columnValues(values, column, errors, alone ? null : values.map((_, i) => i));
+    const { results, rest } = manyValues(values, column, errors);
     const answered = columnValues(rest.map((i) => values[i]), column, errors, rest);
-    rest.forEach((i, k) => (lines[i] = answered[k]));
-    return lines;
+    rest.forEach((i, k) => (results[i] = answered[k]));
+    return results;
   }
 
-  // convertLines' output lines become strings through a cache of this
-  // many (a column repeats its times), each line's slot found from its
-  // first eight bytes, as two numbers, and a hash of the rest.
-  const kCacheBits = 14;
-  const kHashSeed = 0x811c9dc5 | 0;
-
-  // Whether text is the ASCII bytes[from...] as long as it.
-  function sameBytes(text, bytes, from) {
-    for (let i = 0; i < text.length; ++i) if (text.charCodeAt(i) !== bytes[from + i]) return false;
-    return true;
-  }
-
-  // A text with a line end or NUL is not given to the filter as a line.
-  const kNotALine = /[\0\n\r]/;
-
-  // convertMany's way for many texts: one run of the filter, whose record
-  // loop and memo make a text cost what it costs the filter, over the texts
-  // one a line. The results, with undefined wherever the filter wrote an
-  // empty line (a missing or unreadable text, or one not given to it: no
-  // text, or one no line can hold), for the column to answer as it
-  // answers one; null when the filter takes the options otherwise than
-  // the column does, or they come out otherwise than one line each.
-  function convertLines(values, options) {
-    const given = { format: '3M' };
-    for (const [name, value] of Object.entries(options)) {
-      if (name === 'errors' || value === undefined || value === null) continue;
-      if (name === 'compact' ? typeof value !== 'boolean' : typeof value === 'string' && /[\n\r]/.test(value)) return null;
-      given[name] = value;
-    }
-    const lines = new Array(values.length);
-    const cached = new Array(1 << kCacheBits);
-    const firsts = new Int32Array(2 << kCacheBits);  // each slot's first four bytes and next four
-    const rests = new Int32Array(1 << kCacheBits);  // the hash of the bytes after
-    const sizes = new Int32Array(1 << kCacheBits).fill(-1);
-    // An empty line first: nothing the filter reads at the start is a
-    // text's, and a reading that writes an empty line's time (the program's
-    // own) leaves every text to the column.
-    let line = -1;
-    let whole = true;
-    const answer = (bytes, from, to, first, next, rest, ascii) => {
-      const at = line++;
-      if (at < 0 ? to !== from : at >= lines.length) whole = false;
-      if (at < 0 || to === from || !whole) return;
-      if (!ascii) {
-        lines[at] = decoder.decode(bytes.subarray(from, to));
-        return;
-      }
-      const size = to - from;
-      const slot = Math.imul(first ^ Math.imul(next, 0x9e3779b1) ^ rest ^ size, 0x85ebca6b) >>> (32 - kCacheBits);
-      // Up to eight bytes, the two numbers are the line; past them, its bytes are compared.
-      if (sizes[slot] === size && firsts[2 * slot] === first && firsts[2 * slot + 1] === next && rests[slot] === rest &&
-          (size <= 8 || sameBytes(cached[slot], bytes, from))) {
-        lines[at] = cached[slot];
-        return;
-      }
-      const text = decoder.decode(bytes.subarray(from, to));
-      cached[slot] = text;
-      sizes[slot] = size;
-      firsts[2 * slot] = first;
-      firsts[2 * slot + 1] = next;
-      rests[slot] = rest;
-      lines[at] = text;
-    };
-    // Answers each line of bytes from from on.
-    const scan = (bytes, from) => {
-      let first = 0;
-      let next = 0;
-      let rest = kHashSeed;
-      let seen = 0;
-      for (let at = from; at < bytes.length; ++at) {
-        const byte = bytes[at];
-        if (byte !== 10) {
-          const size = at - from;
-          if (size < 4) first |= byte << (size << 3);
-          else if (size < 8) next |= byte << ((size - 4) << 3);
-          else rest = Math.imul(rest ^ byte, 16777619);
-          seen |= byte;
-          continue;
-        }
-        answer(bytes, from, at, first, next, rest, seen < 0x80);
-        from = at + 1;
-        first = next = seen = 0;
-        rest = kHashSeed;
-      }
-    };
-    // The filter writes whole records; output that ends otherwise is not
-    // read, and the column answers every text.
-    const output = (bytes) => {
-      if (bytes.length > 0 && bytes[bytes.length - 1] !== 10) whole = false;
-      if (whole) scan(bytes, 0);
-    };
-    let run;
+  // convertMany's way for many texts: a part of the module's memory at a
+  // time filled with them, one a line, and each result a number into the
+  // call's distinct results, each made a string once; the column's own
+  // conversion, so the same results as one at a time. The results, and
+  // the positions left for the column to answer one at a time, in order:
+  // a value that is no text (null and undefined aside), a text with a
+  // line end or one no part holds, and with errors raise an unreadable
+  // text, for its error.
+  function manyValues(values, column, errors) {
+    const results = new Array(values.length);
+    const rest = [];
+    const missing = [];  // null and undefined, whatever an empty line gives
+    const strings = [];  // the call's distinct results so far, by id less 2
+    const part = exports.ambrelon_alloc(kPart + kPadding);
+    exports.ambrelon_column_many_begin(column);
     try {
-      run = new FilterRun(given, output, () => {});
-    } catch {
-      return null;
-    }
-    try {
-      let next = -1;
-      run.fill((into) => {
-        let at = 0;
-        if (next < 0) {
-          into[at++] = 10;
-          next = 0;
+      const cursor = { next: 0 };
+      while (cursor.next < values.length) {
+        const first = cursor.next;
+        const size = copyTexts(values, cursor, core.bytes(part, kPart), missing, rest);
+        const count = cursor.next - first;
+        const headerAt = exports.ambrelon_column_many_convert(column, part, size, count);
+        const [idsAt, bytesAt, bytesSize, endsAt, fresh] = new Uint32Array(exports.memory.buffer, headerAt, 5);
+        if (fresh > 0) {
+          addStrings(strings, core.bytes(bytesAt, bytesSize), new Uint32Array(exports.memory.buffer, endsAt, fresh));
         }
-        for (; next < values.length; ++next) {
-          const value = values[next];
-          if (typeof value !== 'string') {
-            if (at === into.length) break;
-            into[at++] = 10;
-            continue;
-          }
-          // Room for the text at three bytes a unit, as UTF-8 needs at most,
-          // or the next part; a text no part holds is not given.
-          if (into.length - at < 3 * value.length + 1) {
-            if (at > 0) break;
-            into[at++] = 10;
-            continue;
-          }
-          let size = 0;
-          for (; size < value.length; ++size) {
-            const code = value.charCodeAt(size);
-            if (code > 0x7f || code === 10 || code === 13 || code === 0) break;
-            into[at + size] = code;
-          }
-          if (size === value.length) at += size;
-          else if (value.charCodeAt(size) > 0x7f && !kNotALine.test(value)) {
-            at += encoder.encodeInto(value, into.subarray(at)).written;
-          }
-          into[at++] = 10;
-        }
-        return at;
-      });
-      run.end();
+        const ids = new Uint32Array(exports.memory.buffer, idsAt, count);
+        placeResults(results, first, ids, strings, values, errors, rest);
+      }
     } finally {
-      run.drop();
+      exports.ambrelon_column_many_end(column);
+      exports.ambrelon_free(part);
     }
-    return whole && line === lines.length ? lines : null;
+    for (const i of missing) results[i] = null;
+    return { results, rest: rest.sort((a, b) => a - b) };
   }
 
   function convert(text, options = {}) {

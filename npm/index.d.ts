@@ -2,7 +2,7 @@
 
 /** The options every face takes: the output format and how texts are read. */
 export interface Options {
-  /** An answer as typed at Ambrelon's prompt (default "3M": HH:MM:SS, 24-hour) or a %-pattern. */
+  /** An answer as typed at Ambrelon's prompt (default "3M": HH:MM:SS, 24-hour), a pattern in LDML's letters ("HH:mm:ss", "h:mm a") or a %-pattern. */
   format?: string;
   /** "safe" (the default) or "program": the Ambrelon program's own rule. */
   reading?: 'safe' | 'program';

@@ -5,18 +5,30 @@
 //   column = ambrelon_column_new(use, "format\03M\0zone\0keep\0", size)  // null: see ambrelon_column_error
 //   ambrelon_column_convert(column, texts, ends, count)  // then ambrelon_column_out, ambrelon_column_out_size
 //   ambrelon_column_free(column)
+//
+// Many texts go in parts of lines, their results as numbers into the
+// distinct results of the whole call:
+//   ambrelon_column_many_begin(column)
+//   ambrelon_column_many_convert(column, lines, size, count)  // each part: ids and the results new in it
+//   ambrelon_column_many_end(column)
 #include <ambrelon/convert.h>
 #include <ambrelon/form.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "distinct_results.h"
 #include "messages.h"
 #include "out_buffer.h"
+#include "padded_run.h"
+#include "record_reader.h"
 #include "settings.h"
+#include "short_text_ids.h"
 
 namespace {
 
@@ -39,7 +51,7 @@ class Column {
       error_ = faces::SetOption(settings_, name, value, faces::Face::kJavaScript);
     }
     if (error_.empty()) error_ = faces::Finish(settings_, use, faces::Face::kJavaScript);
-    if (error_.empty()) converter_.emplace(settings_.format.Converter(settings_.Read()));
+    if (error_.empty()) shapes_.emplace(converter_.emplace(settings_.format.Converter(settings_.Read())));
   }
 
   const std::string& error() const { return error_; }
@@ -52,13 +64,46 @@ class Column {
   void Convert(std::string_view text) {
     if (text.size() > faces::kLongestText) return PutUnreadable(text, Unreadable::kTooLong);
     char converted[TimeText::kCapacity];
-    const ConvertToResult result = converter_->ConvertTo(converted, sizeof converted, text, shapes_);
+    const ConvertToResult result = converter_->ConvertTo(converted, sizeof converted, text, *shapes_);
     if (result.status == ConvertStatus::kUnreadable) {
       PutUnreadable(text, result.why);
     } else {
       Put(result.status == ConvertStatus::kMissing ? kMissing : kConverted,
           std::string_view(converted, result.status == ConvertStatus::kMissing ? 0 : result.size));
     }
+  }
+
+  // A call's many texts, each converted once it is known by its text.
+  void BeginMany() { many_ = std::make_unique<Many>(); }
+  void EndMany() { many_.reset(); }
+
+  // count texts, each ended by a line end (none holds one), with
+  // PaddedRun::kPadding bytes of room after them: an id each in ids, as
+  // DistinctResults numbers them. The addresses of the ids, of the results
+  // new in this part and of where each ends in them, with their counts,
+  // in the part's header. Precondition: BeginMany.
+  const std::uint32_t* ConvertMany(char* lines, std::size_t size, std::size_t count) {
+    using ambrelon_convert::PaddedRun;
+    using ambrelon_wasm::ShortTextIds;
+    Many& many = *many_;
+    many.results.Handed();
+    many.ids.assign(count, ambrelon_wasm::DistinctResults::kMissing);
+    std::memset(lines + size, 0, PaddedRun::kPadding);
+    std::size_t i = 0;
+    ambrelon_convert::detail::EachLine<true>(PaddedRun{lines, lines + size}, [&](std::string_view text, bool) {
+      if (i == count) return;
+      many.ids[i++] = ShortTextIds::Fits(text) ? many.by_text.FindPadded(text, [&] { return IdOf(text, false); })
+                                                : IdOf(text, true);
+    });
+    const auto address = [](const void* p) { return std::uint32_t(reinterpret_cast<std::uintptr_t>(p)); };
+    const std::string& bytes = many.results.bytes();
+    const std::vector<std::uint32_t>& ends = many.results.ends();
+    many.header[0] = address(many.ids.data());
+    many.header[1] = address(bytes.data());
+    many.header[2] = std::uint32_t(bytes.size());
+    many.header[3] = address(ends.data());
+    many.header[4] = std::uint32_t(ends.size());
+    return many.header;
   }
 
   // Each text: its status and, read, the time's nanoseconds since
@@ -100,6 +145,27 @@ class Column {
   }
 
  private:
+  struct Many {
+    ambrelon_wasm::ShortTextIds by_text;  // a short text's id, once converted
+    ambrelon_wasm::DistinctResults results;
+    std::vector<std::uint32_t> ids;
+    std::uint32_t header[5] = {};
+  };
+
+  // A text's id among the call's results, converted as Convert converts
+  // it. A result is looked for among those before when its text is not
+  // (then the text is one a column has few of) rather than made anew.
+  std::uint32_t IdOf(std::string_view text, bool look_up_result) {
+    using ambrelon_wasm::DistinctResults;
+    if (text.size() > faces::kLongestText) return DistinctResults::kUnreadable;
+    char converted[TimeText::kCapacity];
+    const ConvertToResult result = converter_->ConvertTo(converted, sizeof converted, text, *shapes_);
+    if (result.status == ConvertStatus::kUnreadable) return DistinctResults::kUnreadable;
+    if (result.status == ConvertStatus::kMissing) return DistinctResults::kMissing;
+    const std::string_view written(converted, result.size);
+    return look_up_result ? many_->results.IdOf(written) : many_->results.Add(written);
+  }
+
   void PutUnreadable(std::string_view text, Unreadable why) {
     Put(kUnreadable, faces::Quoted(text) + '\0' + faces::Reason(text, settings_.Read(), why, faces::Face::kJavaScript));
   }
@@ -111,8 +177,9 @@ class Column {
   faces::Settings settings_;
   std::string error_;
   std::optional<TimeConverter> converter_;
-  ShapeMemo shapes_;
+  std::optional<ConverterShapeMemo> shapes_;  // for converter_
   std::string out_;
+  std::unique_ptr<Many> many_;
 };
 
 }  // namespace
@@ -154,4 +221,15 @@ extern "C" __attribute__((export_name("ambrelon_column_forms"))) void AmbrelonCo
                                                                                           const std::uint32_t* ends,
                                                                                           std::size_t count) {
   column->Each(texts, ends, count, &Column::Form);
+}
+
+extern "C" __attribute__((export_name("ambrelon_column_many_begin"))) void AmbrelonColumnManyBegin(Column* column) {
+  column->BeginMany();
+}
+extern "C" __attribute__((export_name("ambrelon_column_many_convert"))) const std::uint32_t* AmbrelonColumnManyConvert(
+    Column* column, char* lines, std::size_t size, std::size_t count) {
+  return column->ConvertMany(lines, size, count);
+}
+extern "C" __attribute__((export_name("ambrelon_column_many_end"))) void AmbrelonColumnManyEnd(Column* column) {
+  column->EndMany();
 }

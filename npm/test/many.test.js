@@ -1,5 +1,5 @@
-// convertMany's way for many texts, the filter's record loop over the
-// texts one a line, against convert's, the column's, one text at a time:
+// convertMany's way for many texts, a part of lines at a time with each
+// result a number into the distinct ones, against convert's one text at a time:
 // the same result for every text, with every option of the shared cases,
 // every way an unreadable text may go, and texts no line holds as one.
 import { test } from 'node:test';
@@ -49,6 +49,9 @@ const optionSets = [
   { outputLocale: 'ko', format: '6' },
   { reading: 'program' },
   { zone: 'drop', date: 'drop' },
+  // LDML's letters; results longer than the module looks up, each its own.
+  { format: 'h:mm a' },
+  { format: "hh:mm:ss.SSS a 'at' xxx", zone: 'keep' },
 ];
 
 test('convertMany gives each text what convert gives it, however it goes', () => {

@@ -108,8 +108,11 @@ test('every call works once the memory has passed 2 GiB', async () => {
 
   // Each call against the shared instance, whose memory is small.
   const texts = ['8:00 pm', '8 XYZ', null, '오후 8:05', '20:00 +05:30'];
+  // Enough texts for convertMany's way for many, too.
+  const many = Array.from({ length: 300 }, (_, i) => texts[i % texts.length]);
   for (const format of ['3M', '6', '%I:%M %p']) {
     assert.deepEqual(api.convertMany(texts, { format, zone: 'keep' }), shared.convertMany(texts, { format, zone: 'keep' }));
+    assert.deepEqual(api.convertMany(many, { format, zone: 'keep' }), shared.convertMany(many, { format, zone: 'keep' }));
   }
   assert.throws(() => api.convert('8 XYZ', { errors: 'raise' }), { message: /^unreadable time "8 XYZ"/ });
   assert.throws(() => api.convert('8:00', { zone: 'maybe' }), RangeError);
