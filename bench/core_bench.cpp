@@ -129,8 +129,10 @@ int ConvertLines(Call call) {
   std::string input;
   char chunk[1 << 16];
   for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) input.append(chunk, read);
+  // The format and options made once, for either call.
   const ambrelon::TimeFormat format = *ambrelon::FormatFromAnswer("3M");
-  const ambrelon::TimeConverter converter(format);
+  const ambrelon::ReadOptions options;
+  const ambrelon::TimeConverter converter(format, options);
   std::string output;
   output.reserve(input.size() * 2);
   char line[ambrelon::TimeText::kCapacity];
@@ -139,7 +141,7 @@ int ConvertLines(Call call) {
     if (end == std::string::npos) end = input.size();
     const std::string_view text(input.data() + at, end - at);
     if (call == Call::kOneCall) {
-      const ambrelon::Conversion converted = ambrelon::ConvertTime(text, format);
+      const ambrelon::Conversion converted = ambrelon::ConvertTime(text, format, options);
       output.append(converted.text.view());
     } else if (call == Call::kCopy) {
       output.append(text);
