@@ -163,7 +163,7 @@ struct DatedShape {
 }
 
 // Of a converter's plan, what the first readings look at, all ConvertTime
-// works out before them: the plain writer's layout, and whether the common
+// works out for them: the plain writer's layout, and whether the common
 // shapes go first, with the safe reading, ":", no pattern, no date and no
 // locale (whose own reading is looked at only when a converter is made).
 // Other locales' shapes are left to the converter.
@@ -389,14 +389,18 @@ Conversion ConvertTime(std::string_view text, const TimeFormat& format, const Re
   // The converter made for the texts the first readings leave works out
   // the rest of the plan. The result is written where the caller holds
   // it, by either path.
-  const FirstPlan first = FirstPlanOf(format, false, options);
-  if (PlainTime plain; first.shortest && detail::ReadShortCommonShape(text, plain)) {
-    return {ConvertStatus::kConverted, detail::TimeTextWriter::Written([plain, layout = Layout(first)](char* out) {
-              return detail::WritePlainTime(out, plain, layout) - out;
+  // Whether the common shapes go first is looked at before the text, and
+  // the layout only for a text they read.
+  if (!FirstPlanOf(format, false, options).shortest) {
+    return TimeConverter::ConvertedOtherBy(text, format, options, false);
+  }
+  if (PlainTime plain; detail::ReadShortCommonShape(text, plain)) {
+    return {ConvertStatus::kConverted, detail::TimeTextWriter::Written([plain, &format](char* out) {
+              return detail::WritePlainTime(out, plain, detail::PlainLayoutOf(format)) - out;
             }),
             Unreadable::kNotATime};
   }
-  return TimeConverter::ConvertedOtherBy(text, format, options, first.shortest);
+  return TimeConverter::ConvertedOtherBy(text, format, options, true);
 }
 
 Conversion ConvertTime(std::string_view text, const TimePattern& pattern, const ReadOptions& options) noexcept {
