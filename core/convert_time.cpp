@@ -174,12 +174,18 @@ struct FirstPlan {
   static constexpr ShapeMemo* alone = nullptr;  // other locales' shapes read with no memo
 };
 
+// FirstPlan::shortest.
+AMBRELON_ALWAYS_INLINE bool ShortestFirst(const TimeFormat& format, bool has_pattern,
+                                          const ReadOptions& options) noexcept {
+  return options.reading == Reading::kSafe && options.separator == ":" && !has_pattern && !options.locale &&
+         !format.locale && options.dates == DatePolicy::kRefuse;
+}
+
 AMBRELON_ALWAYS_INLINE FirstPlan FirstPlanOf(const TimeFormat& format, bool has_pattern,
                                              const ReadOptions& options) noexcept {
   const detail::PlainLayout layout = detail::PlainLayoutOf(format);
-  const bool shortest = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern &&
-                        !options.locale && !format.locale && options.dates == DatePolicy::kRefuse;
-  return {layout.fields_size, layout.fraction_size, layout.designator_size, layout.short_hour, shortest};
+  return {layout.fields_size, layout.fraction_size, layout.designator_size, layout.short_hour,
+          ShortestFirst(format, has_pattern, options)};
 }
 
 }  // namespace
@@ -391,7 +397,7 @@ Conversion ConvertTime(std::string_view text, const TimeFormat& format, const Re
   // it, by either path.
   // Whether the common shapes go first is looked at before the text, and
   // the layout only for a text they read.
-  if (!FirstPlanOf(format, false, options).shortest) {
+  if (!ShortestFirst(format, false, options)) {
     return TimeConverter::ConvertedOtherBy(text, format, options, false);
   }
   if (PlainTime plain; detail::ReadShortCommonShape(text, plain)) {
