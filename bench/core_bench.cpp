@@ -129,10 +129,8 @@ int ConvertLines(Call call) {
   std::string input;
   char chunk[1 << 16];
   for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) input.append(chunk, read);
-  // The format and options made once, for either call.
   const ambrelon::TimeFormat format = *ambrelon::FormatFromAnswer("3M");
-  const ambrelon::ReadOptions options;
-  const ambrelon::TimeConverter converter(format, options);
+  const ambrelon::TimeConverter converter(format);
   std::string output;
   output.reserve(input.size() * 2);
   char line[ambrelon::TimeText::kCapacity];
@@ -141,7 +139,7 @@ int ConvertLines(Call call) {
     if (end == std::string::npos) end = input.size();
     const std::string_view text(input.data() + at, end - at);
     if (call == Call::kOneCall) {
-      const ambrelon::Conversion converted = ambrelon::ConvertTime(text, format, options);
+      const ambrelon::Conversion converted = ambrelon::ConvertTime(text, format);
       output.append(converted.text.view());
     } else if (call == Call::kCopy) {
       output.append(text);
