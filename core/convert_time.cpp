@@ -162,11 +162,9 @@ struct DatedShape {
   return dated;
 }
 
-// Of a converter's plan, what the first readings look at, all ConvertTime
-// works out for them: the plain writer's layout, and whether the common
-// shapes go first, with the safe reading, ":", no pattern, no date and no
-// locale (whose own reading is looked at only when a converter is made).
-// Other locales' shapes are left to the converter.
+// Of a converter's plan, what the first readings look at: the plain
+// writer's layout, and whether the common shapes go first. Other locales'
+// shapes are left to the converter.
 struct FirstPlan {
   std::uint8_t fields_size, fraction_size, designator_size;
   bool short_hour;
@@ -174,7 +172,9 @@ struct FirstPlan {
   static constexpr ShapeMemo* alone = nullptr;  // other locales' shapes read with no memo
 };
 
-// FirstPlan::shortest.
+// Whether the common shapes go first, all ConvertTime looks at before a
+// text: the safe reading, ":", no pattern, no date and no locale (whose
+// own reading is looked at only when a converter is made).
 AMBRELON_ALWAYS_INLINE bool ShortestFirst(const TimeFormat& format, bool has_pattern,
                                           const ReadOptions& options) noexcept {
   return options.reading == Reading::kSafe && options.separator == ":" && !has_pattern && !options.locale &&
