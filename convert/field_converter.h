@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "conversion_memo.h"
+#include "conversion_sink.h"
 #include "csv_quoting.h"
 #include "diagnostics.h"
 #include "field_selection.h"
@@ -40,13 +41,12 @@ concept FieldSink = requires(Sink& sink, char* out, const Field& field, std::str
 
 // The conversion's sink: each time written in its field's place, quoted
 // as the field needs, an unreadable one reported and emptied, or kept.
-// name is the file's, as its converter has it.
-class FieldConversion {
+class FieldConversion : ConversionSink {
  public:
   static constexpr bool kTakesRuns = true;
 
   FieldConversion(const Settings& settings, Output& output, Diagnostics& diagnostics, const std::string& name)
-      : settings_(settings), output_(output), diagnostics_(diagnostics), name_(name) {}
+      : ConversionSink(settings, output, diagnostics, name) {}
 
   char* Take(char* out, const Field& field, std::string_view content, std::string_view raw, std::size_t number,
              const Record& record);
@@ -72,15 +72,10 @@ class FieldConversion {
   [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view content, std::size_t number, std::size_t line,
                                                   ambrelon::Unreadable why);
 
-  const Settings& settings_;
   const ambrelon::ReadOptions read_options_ = settings_.ReadOptions();
   // Fields split at each blank, not at runs of them (-d ' ').
   const bool splits_at_each_blank_ = settings_.syntax.delimiter == ' ' && !settings_.syntax.blanks;
-  ConversionMemo memo_{settings_.Converter()};
   const CsvQuoting quoting_{settings_.syntax, memo_.converter()};
-  Output& output_;
-  Diagnostics& diagnostics_;
-  const std::string& name_;
 };
 
 // Records as the reader hands them: a header's names found, each

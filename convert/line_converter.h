@@ -13,6 +13,7 @@
 #include <string>
 
 #include "conversion_memo.h"
+#include "conversion_sink.h"
 #include "diagnostics.h"
 #include "options.h"
 #include "output.h"
@@ -29,12 +30,11 @@ concept LineSink = requires(Sink& sink, const Record& line, PaddedRun run, std::
   { sink.Lines(run, number) } -> std::same_as<const char*>;
 };
 
-// The conversion's sink: each line's time written, then its end. name is
-// the file's, as its converter has it.
-class LineConversion {
+// The conversion's sink: each line's time written, then its end.
+class LineConversion : ConversionSink {
  public:
   LineConversion(const Settings& settings, Output& output, Diagnostics& diagnostics, const std::string& name)
-      : settings_(settings), output_(output), diagnostics_(diagnostics), name_(name) {}
+      : ConversionSink(settings, output, diagnostics, name) {}
 
   void Line(const Record& line);
   const char* Lines(PaddedRun run, std::size_t& line);
@@ -54,12 +54,6 @@ class LineConversion {
                     std::size_t end_size, LineNumber&& line_number, std::size_t& unconverted);
   // Kept out of the way of the lines that read.
   [[gnu::cold]] [[gnu::noinline]] void Unreadable(std::string_view text, std::size_t line, ambrelon::Unreadable why);
-
-  const Settings& settings_;
-  ConversionMemo memo_{settings_.Converter()};
-  Output& output_;
-  Diagnostics& diagnostics_;
-  const std::string& name_;
 };
 
 // Lines as the reader hands them, each to the sink; what belongs to no

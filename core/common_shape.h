@@ -161,20 +161,21 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeWords(std::string_view text, PlainTim
     std::memcpy(&word, p + at, sizeof word);
     return std::uint64_t(word);
   };
+  // A digit first, tested before any load, which texts of other forms
+  // then skip.
+  if (unsigned(std::uint8_t(p[0])) - '0' > 9) return false;
   std::uint64_t low, high = 0;
   if (size > 8) {
     low = load(0, std::uint64_t());
-    if ((low & 0xFF) - '0' > 9) return false;  // before the second load
-    high = load(size - 8, std::uint64_t()) >> (128 - 8 * size);
+    // 128 - 8 * size bits, 8 to 56: the same count modulo 64, which a
+    // shift takes as it is.
+    high = load(size - 8, std::uint64_t()) >> ((0 - 8 * size) & 63);
+  } else if (size >= 4) {
+    low = load(0, std::uint32_t()) | load(size - 4, std::uint32_t()) << (8 * size - 32);
+  } else if (size >= 2) {
+    low = load(0, std::uint16_t()) | load(size - 2, std::uint16_t()) << (8 * size - 16);
   } else {
-    if (size >= 4) {
-      low = load(0, std::uint32_t()) | load(size - 4, std::uint32_t()) << (8 * size - 32);
-    } else if (size >= 2) {
-      low = load(0, std::uint16_t()) | load(size - 2, std::uint16_t()) << (8 * size - 16);
-    } else {
-      low = std::uint8_t(p[0]);
-    }
-    if ((low & 0xFF) - '0' > 9) return false;
+    return false;  // a digit alone is a bare number
   }
   if ((low >> 8 & 0xFF) - '0' > 9) {
     high = high << 8 | low >> 56;
@@ -186,12 +187,14 @@ AMBRELON_ALWAYS_INLINE bool ReadCommonShapeWords(std::string_view text, PlainTim
   const std::uint64_t over = ClockMisfits(fields);
   // "HH", "HH:MM" or "HH:MM:SS", and the bytes after them; the fields
   // the text has not are ":00".
-  std::size_t read = 2;
-  std::uint64_t clock = ClockText(0, 0), rest = low >> 16;
-  if ((over & 0x8080808080u) == 0) {
-    read = over == 0 ? 8 : 5;
-    clock = over == 0 ? low & ~std::uint64_t(0xFFFF) : (low & 0xFFFFFF0000u) | (ClockText(0, 0) & ~0xFFFFFFFFFFu);
-    rest = over == 0 ? high : low >> 40;
+  // "HH:MM:SS", the commonest, tested first.
+  std::size_t read = 8;
+  std::uint64_t clock = low & ~std::uint64_t(0xFFFF), rest = high;
+  if (over != 0) {
+    const bool minutes = (over & 0x8080808080u) == 0;
+    read = minutes ? 5 : 2;
+    clock = minutes ? (low & 0xFFFFFF0000u) | (ClockText(0, 0) & ~0xFFFFFFFFFFu) : ClockText(0, 0);
+    rest = minutes ? low >> 40 : low >> 16;
   }
   unsigned hour = unsigned(fields & 0xFF) * 10 + unsigned(fields >> 8 & 0xFF);
   size -= read;

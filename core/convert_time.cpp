@@ -201,11 +201,9 @@ AMBRELON_ALWAYS_INLINE bool ReadLogTime(std::string_view time, PlainTime& plain)
   return detail::ReadCommonShape(time, plain);
 }
 
-// Of a converter's plan, what the first readings look at, all ConvertTime
-// works out before them: the plain writer's layout, and whether the common
-// shapes go first, with the safe reading, ":", no pattern, no date and no
-// locale (whose own reading is looked at only when a converter is made).
-// Other locales' shapes are left to the converter.
+// Of a converter's plan, what the first readings look at: the plain
+// writer's layout, and whether the common shapes go first. Other locales'
+// shapes are left to the converter.
 struct FirstPlan {
   std::uint8_t fields_size, fraction_size, designator_size;
   bool short_hour;
@@ -213,12 +211,20 @@ struct FirstPlan {
   static constexpr ShapeMemo* alone = nullptr;  // other locales' shapes read with no memo
 };
 
+// Whether the common shapes go first, all ConvertTime looks at before a
+// text: the safe reading, ":", no pattern, no date and no locale (whose
+// own reading is looked at only when a converter is made).
+AMBRELON_ALWAYS_INLINE bool ShortestFirst(const TimeFormat& format, bool has_pattern,
+                                          const ReadOptions& options) noexcept {
+  return options.reading == Reading::kSafe && options.separator == ":" && !has_pattern && !options.locale &&
+         !format.locale && options.dates == DatePolicy::kRefuse;
+}
+
 AMBRELON_ALWAYS_INLINE FirstPlan FirstPlanOf(const TimeFormat& format, bool has_pattern,
                                              const ReadOptions& options) noexcept {
   const detail::PlainLayout layout = detail::PlainLayoutOf(format);
-  const bool shortest = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern &&
-                        !options.locale && !format.locale && options.dates == DatePolicy::kRefuse;
-  return {layout.fields_size, layout.fraction_size, layout.designator_size, layout.short_hour, shortest};
+  return {layout.fields_size, layout.fraction_size, layout.designator_size, layout.short_hour,
+          ShortestFirst(format, has_pattern, options)};
 }
 
 }  // namespace
@@ -461,14 +467,18 @@ Conversion ConvertTime(std::string_view text, const TimeFormat& format, const Re
   // The converter made for the texts the first readings leave works out
   // the rest of the plan. The result is written where the caller holds
   // it, by either path.
-  const FirstPlan first = FirstPlanOf(format, false, options);
-  if (PlainTime plain; first.shortest && detail::ReadShortCommonShape(text, plain)) {
-    return {ConvertStatus::kConverted, detail::TimeTextWriter::Written([plain, layout = Layout(first)](char* out) {
-              return detail::WritePlainTime(out, plain, layout) - out;
+  // Whether the common shapes go first is looked at before the text, and
+  // the layout only for a text they read.
+  if (!ShortestFirst(format, false, options)) {
+    return TimeConverter::ConvertedOtherBy(text, format, options, false);
+  }
+  if (PlainTime plain; detail::ReadShortCommonShape(text, plain)) {
+    return {ConvertStatus::kConverted, detail::TimeTextWriter::Written([plain, &format](char* out) {
+              return detail::WritePlainTime(out, plain, detail::PlainLayoutOf(format)) - out;
             }),
             Unreadable::kNotATime};
   }
-  return TimeConverter::ConvertedOtherBy(text, format, options, first.shortest);
+  return TimeConverter::ConvertedOtherBy(text, format, options, true);
 }
 
 Conversion ConvertTime(std::string_view text, const TimePattern& pattern, const ReadOptions& options) noexcept {
