@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "always_inline.h"
+#include "civil_date.h"
 #include "common_shape.h"
 #include "date_prefix.h"
 #include "locale_shape.h"
@@ -89,6 +90,38 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
   return {ConvertStatus::kConverted, out + total, total, why};
 }
 
+// With DatePolicy::kIso, the time after its date as ISO 8601 writes the
+// date and a blank, or as the pattern writes both, 24:00 after a date
+// being the next day's 00:00; a time with no date before it is written
+// alone, unless the pattern writes a date.
+[[gnu::noinline]] ConvertToResult WrittenDated(char* out, std::size_t size, const TimeReading& reading,
+                                               const TimeConverter& converter) {
+  const bool pattern_dated = converter.pattern() && detail::PatternWritesDate(converter.pattern()->text());
+  TimeOfDay time = *reading.time;
+  if (reading.date.empty()) {
+    if (pattern_dated) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kTimeWithoutDate};
+    return WrittenAfter(out, size, {}, time, converter, reading.why);
+  }
+  const detail::CivilDateReading read =
+      detail::ReadCivilDate(reading.date, detail::DateContextOf(converter.options()));
+  if (!read.date) return {ConvertStatus::kUnreadable, out, 0, read.why};
+  detail::CivilDate date = *read.date;
+  if (time.IsEndOfDay()) {
+    date = detail::CivilFromDays(detail::DaysFromCivil(date) + 1);
+    time = TimeOfDay().WithZone(time.zone());
+    if (date.year > 9999) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kImpossibleDate};
+  }
+  if (pattern_dated) {
+    char text[TimeText::kCapacity];
+    const std::size_t written = detail::WriteDatedPattern(text, date, time, converter.pattern()->text());
+    if (written <= size) std::memcpy(out, text, written);
+    return {ConvertStatus::kConverted, written <= size ? out + written : out, written, reading.why};
+  }
+  char before[detail::kIsoDateAndSeparator];
+  *detail::WriteIsoDate(before, date) = ' ';
+  return WrittenAfter(out, size, std::string_view(before, sizeof before), time, converter, reading.why);
+}
+
 // A time of a common shape written after the kept text (none, or a date
 // up to kLongestKeptDate) and the bytes already at out (copied), in a
 // buffer of TimeText's capacity.
@@ -123,6 +156,7 @@ AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, const char* kep
       options.reading == Reading::kSafe ? detail::ReadTimeSafe(text, options, shaped) : ReadTime(text, options);
   if (reading.blank) return {ConvertStatus::kMissing, out, 0, reading.why};
   if (!reading.time) return {ConvertStatus::kUnreadable, out, 0, reading.why};
+  if (options.dates == DatePolicy::kIso) return WrittenDated(out, size, reading, converter);
   if (const std::string_view before = KeptBefore(reading, options); !before.empty()) {
     return WrittenAfter(out, size, before, *reading.time, converter, reading.why);
   }
@@ -132,13 +166,15 @@ AMBRELON_ALWAYS_INLINE ConvertToResult PlainConverted(char* out, const char* kep
 }
 
 // What the shapes read after a date: the time, and the date with what
-// parted it from the time, kept or not; or where they were read and gave
-// none (shaped), empty when they were not read.
+// parted it from the time, kept or not (with DatePolicy::kIso, the date
+// read, to be written in kIsoDateAndSeparator bytes); or where they were
+// read and gave none (shaped), empty when they were not read.
 struct DatedShape {
   bool read;
   PlainTime plain;
   std::size_t kept;
   std::string_view shaped;
+  detail::CivilDate date = {};
 };
 
 // A date, then a common shape or another locale's after it; ISO 8601's
@@ -151,6 +187,15 @@ struct DatedShape {
   // A locale's own reading has read its shapes with no T before them.
   if ((date.date_size > 0 && date.time_at == text.size()) || dated.kept > kLongestKeptDate ||
       (date.iso_t && options.locale)) {
+    return dated;
+  }
+  // A date refused is left to the general reading, which says why.
+  if (const std::string_view written = text.substr(0, date.date_size); options.dates == DatePolicy::kIso) {
+    const detail::CivilDateReading read = detail::ReadCivilDate(written, detail::DateContextOf(options));
+    if (date.date_size > 0 && !read.date) return dated;
+    dated.date = read.date.value_or(detail::CivilDate{});
+    dated.kept = date.date_size > 0 ? detail::kIsoDateAndSeparator : 0;
+  } else if (!iso_read && date.date_size > 0 && detail::CheckDateShape(written, options.locale) != Unreadable::kNotATime) {
     return dated;
   }
   const std::string_view time(text.data() + date.time_at, text.size() - date.time_at);
@@ -268,16 +313,20 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   const Plan& plan = plan_;
   detail::DatePrefix date;
   PlainTime plain;
-  const bool iso = detail::ReadIsoDate(text, date) && !(date.iso_t && options_.locale);
+  // With a locale, a date read for its meaning is read in its calendar.
+  const bool iso = detail::ReadIsoDate(text, date) && !(date.iso_t && options_.locale) &&
+                   detail::IsoDayInMonth(text) && !(options_.locale && options_.dates == DatePolicy::kIso);
   if (iso && plan.plain &&
       detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
                                                text.size() - detail::kIsoDateAndSeparator),
                               plain)) {
     static_assert(detail::kIsoDateAndSeparator == 11);
-    const bool keep = options_.dates == DatePolicy::kKeep;
+    // ISO 8601's date read for its meaning is the date as it came, a blank after it.
+    const bool keep = options_.dates != DatePolicy::kDrop;
     if (keep) {
       std::memcpy(out, text.data(), 8);
       std::memcpy(out + 3, text.data() + 3, 8);
+      if (options_.dates == DatePolicy::kIso) out[10] = ' ';
     }
     return PlainConverted(out, text.data(), 0, plain, Layout(plan), keep ? detail::kIsoDateAndSeparator : 0);
   }
@@ -294,14 +343,23 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
       detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
                                                text.size() - detail::kIsoDateAndSeparator),
                               plain)) {
-    const std::size_t kept = options_.dates == DatePolicy::kKeep ? detail::kIsoDateAndSeparator : 0;
-    return FormattedConverted(out, size, text.substr(0, kept), plain, *this);
+    char before[detail::kIsoDateAndSeparator];
+    std::memcpy(before, text.data(), sizeof before);
+    if (options_.dates == DatePolicy::kIso) before[10] = ' ';
+    const std::size_t kept = options_.dates != DatePolicy::kDrop ? sizeof before : 0;
+    return FormattedConverted(out, size, std::string_view(before, kept), plain, *this);
   }
   const detail::DatePrefix iso_date{10, detail::kIsoDateAndSeparator, iso == 2};
   const DatedShape dated = ReadAfterDate(text, iso_date, iso > 0, *this, plan.other_shapes);
   if (!dated.read) return ConvertInGeneral(out, size, text, *this, dated.shaped);
-  if (plan.plain) return PlainConverted(out, text.data(), dated.kept, dated.plain, Layout(plan));
-  return FormattedConverted(out, size, text.substr(0, dated.kept), dated.plain, *this);
+  char read_date[detail::kIsoDateAndSeparator];
+  const char* kept = text.data();
+  if (options_.dates == DatePolicy::kIso) {
+    *detail::WriteIsoDate(read_date, dated.date) = ' ';
+    kept = read_date;
+  }
+  if (plan.plain) return PlainConverted(out, kept, dated.kept, dated.plain, Layout(plan));
+  return FormattedConverted(out, size, std::string_view(kept, dated.kept), dated.plain, *this);
 }
 
 // The readings of ConvertTime after the first, by a converter made for

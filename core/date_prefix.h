@@ -69,7 +69,7 @@ AMBRELON_ALWAYS_INLINE bool ReadIsoDate(std::string_view text, DatePrefix& date)
   if ((((head + kPastNine) | head) & kHigh) != 0 || (((tail + kPastNine) | tail) & kHigh) != 0) return false;
   const unsigned month = unsigned(text[5] - '0') * 10 + unsigned(text[6] - '0');
   const unsigned day = unsigned(text[8] - '0') * 10 + unsigned(text[9] - '0');
-  if (month - 1 > 30 || day - 1 > 30) return false;
+  if (month - 1 > 11 || day - 1 > 30) return false;
   if (text[10] == 'T' || text[10] == 't') {
     date = {10, kIsoDateAndSeparator, true};
     return true;

@@ -2,6 +2,7 @@
 //
 //   ReadTimeSafe("11:59:59.5 PM", {})      // 23:59:59.5
 //   ReadTimeSafe("20:00Z", {}).why         // Unreadable::kZone
+#include "civil_date.h"
 #include "common_shape.h"
 #include "date_prefix.h"
 #include "locale_reading.h"
@@ -178,6 +179,11 @@ TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, con
     reading = ReadTimeSafeWithoutDate(time, hour, shaped);
   }
   if (reading.blank) return Refused(Unreadable::kDateWithoutTime);
+  // A date is read for its meaning, or checked for one, with a time after it.
+  if (const Unreadable why = reading.time ? CheckDate(text.substr(0, date.date_size), options) : Unreadable::kNotATime;
+      why != Unreadable::kNotATime) {
+    return Refused(why);
+  }
   reading.date = text.substr(0, date.date_size);
   reading.before_time = text.substr(0, date.time_at);
   return reading;

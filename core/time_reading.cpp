@@ -50,6 +50,20 @@ std::string_view Describe(Unreadable why) noexcept {
       return "a bare number";
     case Unreadable::kLoneLetter:
       return "a lone a or p after the time";
+    case Unreadable::kUncertainDateOrder:
+      return "the order of the date is uncertain";
+    case Unreadable::kDateWithoutYear:
+      return "a date without its year";
+    case Unreadable::kDayPastMonthEnd:
+      return "a day past the month's end";
+    case Unreadable::kImpossibleDate:
+      return "no such date";
+    case Unreadable::kWeekdayContradictsDate:
+      return "a weekday that contradicts the date";
+    case Unreadable::kOtherCalendar:
+      return "a date in a calendar other than the Gregorian";
+    case Unreadable::kTimeWithoutDate:
+      return "a time without a date, which the format writes";
   }
   return "not a time";
 }

@@ -20,6 +20,10 @@ std::string_view OptionThatReads(Unreadable why) {
       return "locale";
     case Unreadable::kHasDate:
       return "date";
+    case Unreadable::kUncertainDateOrder:
+      return "date_order";
+    case Unreadable::kDateWithoutYear:
+      return "year";
     default:
       return {};
   }
@@ -61,7 +65,8 @@ std::string Reason(std::string_view text, const ReadOptions& options, Unreadable
     if (!word.empty()) reason.append(": ").append(Quoted(word, kWordCharacters));
   }
   if (const std::string_view option = OptionThatReads(why); !option.empty()) {
-    reason.append(face == Face::kFilter ? ": see --" : ": see ").append(option);
+    reason.append(face == Face::kFilter ? ": see --" : ": see ");
+    for (const char c : option) reason.push_back(face == Face::kFilter && c == '_' ? '-' : c);
     if (face != Face::kFilter) reason.append("=");
   }
   return reason;

@@ -92,8 +92,23 @@ std::string SetOption(Settings& settings, std::string_view name, std::string_vie
   }
   if (name == "date") {
     return Choose<DatePolicy>(
-        named, value, {{"refuse", DatePolicy::kRefuse}, {"keep", DatePolicy::kKeep}, {"drop", DatePolicy::kDrop}},
-        "refuse, keep or drop", settings.dates);
+        named, value,
+        {{"refuse", DatePolicy::kRefuse}, {"keep", DatePolicy::kKeep}, {"drop", DatePolicy::kDrop}, {"iso", DatePolicy::kIso}},
+        "refuse, keep, drop or iso", settings.dates);
+  }
+  if (name == "date_order") {
+    return Choose<DateOrder>(named, value,
+                             {{"dmy", DateOrder::kDayMonthYear},
+                              {"mdy", DateOrder::kMonthDayYear},
+                              {"ymd", DateOrder::kYearMonthDay}},
+                             "dmy, mdy or ymd", settings.date_order);
+  }
+  if (name == "year") {
+    int year = 0;
+    for (const char c : value) year = c >= '0' && c <= '9' && year < 10000 ? year * 10 + (c - '0') : 10000;
+    if (value.empty() || year < 1 || year > 9999) return named + " must be a year of 1 to 9999, not " + Quoted(value);
+    settings.year = year;
+    return {};
   }
   if (name == "compact") {
     return Choose<bool>(named, value, {{"0", false}, {"1", true}, {"false", false}, {"true", true}},
@@ -148,10 +163,17 @@ std::string Finish(Settings& settings, Use use, Face face) {
     if (pattern->WritesZone() && settings.zones != ZonePolicy::kKeep) {
       return "format " + Quoted(pattern->text()) + " writes a zone: it needs " + Spelled("zone", "keep", face);
     }
+    if (pattern->WritesDate() && settings.dates != DatePolicy::kIso) {
+      return "format " + Quoted(pattern->text()) + " writes a date: it needs " + Spelled("date", "iso", face);
+    }
   } else if (settings.fraction >= 0) {
     TimeFormat code = *settings.format.code();
     code.fraction = settings.fraction;
     settings.format = OutputFormat(code);
+  }
+  if ((settings.date_order != DateOrder::kUnknown || settings.year != 0) && settings.dates != DatePolicy::kIso) {
+    return Named(settings.year != 0 ? "year" : "date_order", face) + " reads a date's meaning: it needs " +
+           Spelled("date", "iso", face);
   }
   if ((settings.locale || settings.dates != DatePolicy::kRefuse) && settings.reading == Reading::kProgram) {
     return Named(settings.locale ? "locale" : "date", face) + " cannot go with " +

@@ -1,0 +1,222 @@
+// A date's meaning, from the dates ReadDatePrefix finds (see civil_date.h).
+#include "civil_date.h"
+
+#include "date_prefix.h"
+#include "locale_dates.h"
+#include "reading_text.h"
+#include "time_render.h"
+
+namespace ambrelon::detail {
+namespace {
+
+// A month's or weekday's English name by its first three letters, in any
+// case: 1 to 12 (or 0 to 6 from Monday), or -1. The dates found hold no
+// other English word.
+constexpr std::string_view kMonthKeys = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+constexpr std::string_view kWeekdayKeys = "MONTUEWEDTHUFRISATSUN";
+
+int KeyIndex(std::string_view letters, std::string_view keys) {
+  if (letters.size() < 3) return -1;
+  for (std::size_t i = 0; i + 3 <= keys.size(); i += 3) {
+    if (Upper(letters[0]) == keys[i] && Upper(letters[1]) == keys[i + 1] && Upper(letters[2]) == keys[i + 2]) {
+      return int(i / 3);
+    }
+  }
+  return -1;
+}
+
+// A date's parts as written, in order: up to three numbers, and the month
+// and weekday its words name.
+struct DateParts {
+  unsigned numbers[3] = {};
+  unsigned digits[3] = {};
+  int count = 0;
+  int month = 0;     // 1 to 12 when a word names it
+  int weekday = -1;  // 0 (Monday) to 6 when a word names it
+};
+
+constexpr bool IsJoint(char c) { return c == ' ' || c == '\t' || c == ',' || c == '.' || c == '-' || c == '/'; }
+
+// The parts of a date ReadDatePrefix found, or false for a word no month
+// or weekday: a name may be a weekday's and a month's, and is the weekday
+// only before another ("Mar" in Asturian).
+bool ReadParts(std::string_view date, const std::optional<Locale>& locale, DateParts& parts) {
+  int words = 0;
+  int first_month = 0, first_weekday = -1;
+  for (std::size_t at = 0; at < date.size();) {
+    if (IsJoint(date[at])) {
+      ++at;
+      continue;
+    }
+    // The longer of the locale's name and the English one ("März",
+    // "March"), as ReadDatePrefix takes it.
+    LocaleDateName name;
+    if (locale) name = LocaleDateMeaningAt(date.substr(at), *locale);
+    std::size_t letters = 0;
+    while (at + letters < date.size() && IsLetter(date[at + letters])) ++letters;
+    const std::string_view english = date.substr(at, letters);
+    if (name.length == 0 && EqualsUpper(english, "OF")) {
+      at += letters;
+      continue;
+    }
+    if (const LocaleDateName in_english{letters, KeyIndex(english, kMonthKeys) + 1, KeyIndex(english, kWeekdayKeys)};
+        letters >= name.length && (in_english.month > 0 || in_english.weekday >= 0)) {
+      name = in_english;
+    }
+    if (name.length == 0 && letters > 0) return false;
+    if (name.length == 0) {
+      if (!IsDigit(date[at]) || parts.count == 3) return false;
+      std::size_t end = at;
+      unsigned value = 0;
+      while (end < date.size() && IsDigit(date[end]) && end - at < 8) value = value * 10 + unsigned(date[end++] - '0');
+      parts.numbers[parts.count] = value;
+      parts.digits[parts.count++] = unsigned(end - at);
+      // An English ordinal's suffix, which ReadDatePrefix checked.
+      if (end + 2 <= date.size() && IsLetter(date[end]) && (end + 2 == date.size() || !IsLetter(date[end + 2]))) {
+        end += 2;
+      }
+      at = end;
+      continue;
+    }
+    const int month = name.month, weekday = name.weekday;
+    const std::size_t length = name.length;
+    at += length;
+    if (++words == 1) {
+      first_month = month;
+      first_weekday = weekday;
+    } else if (words == 2) {
+      parts.weekday = first_weekday;
+      if (parts.weekday < 0) return false;
+      first_month = month;
+    } else {
+      return false;
+    }
+  }
+  if (words > 0) {
+    parts.month = first_month;
+    if (parts.month == 0) return false;
+  }
+  return parts.count > 0;
+}
+
+// The orders a shape of numbers allows: a bit for each DateOrder, the
+// month and day alone as the order they would have with a year.
+constexpr unsigned Bit(DateOrder order) { return 1u << unsigned(order); }
+constexpr unsigned kDayFirst = Bit(DateOrder::kDayMonthYear), kMonthFirst = Bit(DateOrder::kMonthDayYear),
+                   kYearFirst = Bit(DateOrder::kYearMonthDay);
+
+unsigned OrdersOf(const DateParts& parts) {
+  if (parts.month != 0) return kDayFirst;  // a day, then the year if any, around the month's word
+  if (parts.count == 1) return parts.digits[0] == 8 ? kYearFirst : 0;  // ISO 8601's basic form
+  if (parts.count == 2) return kDayFirst | kMonthFirst;
+  const unsigned first = parts.digits[0], last = parts.digits[2];
+  if (first == 4) return kYearFirst;
+  return (first == 2 ? kYearFirst : 0) | (last == 2 || last == 4 ? kDayFirst | kMonthFirst : 0);
+}
+
+struct Fields {
+  unsigned year = 0, year_digits = 0;  // no digits: none written
+  unsigned month = 0, day = 0;
+};
+
+// The fields in one order the shape allows.
+Fields FieldsIn(const DateParts& parts, DateOrder order) {
+  if (parts.month != 0) {
+    return {parts.count > 1 ? parts.numbers[1] : 0, parts.count > 1 ? parts.digits[1] : 0, unsigned(parts.month),
+            parts.numbers[0]};
+  }
+  if (parts.count == 1) {
+    const unsigned n = parts.numbers[0];
+    return {n / 10000, 4, n / 100 % 100, n % 100};
+  }
+  const unsigned* n = parts.numbers;
+  const bool with_year = parts.count == 3;
+  switch (order) {
+    case DateOrder::kYearMonthDay:
+      if (!with_year) return {0, 0, n[0], n[1]};
+      return {n[0], parts.digits[0], n[1], n[2]};
+    case DateOrder::kDayMonthYear:
+      return {with_year ? n[2] : 0, with_year ? parts.digits[2] : 0, n[1], n[0]};
+    default:
+      return {with_year ? n[2] : 0, with_year ? parts.digits[2] : 0, n[0], n[1]};
+  }
+}
+
+// The date the fields make, given a year for a date without one (0 for
+// none), or why there is none.
+CivilDateReading DateOf(const Fields& fields, int weekday, int year_given) {
+  if (fields.month < 1 || fields.month > 12 || fields.day < 1 || fields.day > 31) {
+    return {std::nullopt, Unreadable::kImpossibleDate};
+  }
+  int year = fields.year_digits == 2 ? FullYear(int(fields.year)) : int(fields.year);
+  if (fields.year_digits == 0) year = year_given;
+  if (fields.year_digits == 0 && year == 0) return {std::nullopt, Unreadable::kDateWithoutYear};
+  if (year < 1 || year > 9999) return {std::nullopt, Unreadable::kImpossibleDate};
+  const CivilDate date{year, fields.month, fields.day};
+  if (date.day > LastDayOfMonth(year, date.month)) return {std::nullopt, Unreadable::kDayPastMonthEnd};
+  if (weekday >= 0 && unsigned(weekday) != WeekdayOf(date)) return {std::nullopt, Unreadable::kWeekdayContradictsDate};
+  return {date, Unreadable::kNotATime};
+}
+
+// Whether the parts are a date in some of the orders: kNotATime when
+// they are, else why not. Worst first: a day past the month's end in
+// some order says more than a month 13 in another. A date without a year
+// may be 29 February.
+Unreadable CheckParts(const DateParts& parts, unsigned orders) {
+  Unreadable why = Unreadable::kImpossibleDate;
+  for (const DateOrder order : {DateOrder::kYearMonthDay, DateOrder::kDayMonthYear, DateOrder::kMonthDayYear}) {
+    if ((orders & Bit(order)) == 0) continue;
+    const Fields fields = FieldsIn(parts, order);
+    const CivilDateReading read = DateOf(fields, fields.year_digits > 0 ? parts.weekday : -1, 2000);
+    if (read.date) return Unreadable::kNotATime;
+    if (read.why == Unreadable::kWeekdayContradictsDate || why == Unreadable::kImpossibleDate) why = read.why;
+  }
+  return why;
+}
+
+}  // namespace
+
+DateContext DateContextOf(const ReadOptions& options) noexcept {
+  DateContext context{options.date_order, options.year, options.locale};
+  if (context.order == DateOrder::kUnknown && options.locale) context.order = LocaleDateOrder(*options.locale);
+  return context;
+}
+
+CivilDateReading ReadCivilDate(std::string_view date, const DateContext& context) noexcept {
+  if (context.locale && !LocaleIsGregorian(*context.locale)) return {std::nullopt, Unreadable::kOtherCalendar};
+  DateParts parts;
+  if (!ReadParts(date, context.locale, parts)) return {std::nullopt, Unreadable::kNotATime};
+  const unsigned orders = OrdersOf(parts);
+  DateOrder order = context.order;
+  if (orders == kYearFirst || orders == kDayFirst) {
+    order = orders == kYearFirst ? DateOrder::kYearMonthDay : DateOrder::kDayMonthYear;
+  } else if (order == DateOrder::kUnknown) {
+    // A date impossible in every order says so, whatever its order.
+    const Unreadable why = CheckParts(parts, orders);
+    return {std::nullopt, why == Unreadable::kNotATime ? Unreadable::kUncertainDateOrder : why};
+  } else if (parts.count == 2) {
+    // A month and a day alone: a year-first order puts the month first.
+    if (order == DateOrder::kYearMonthDay) order = DateOrder::kMonthDayYear;
+  } else if ((orders & Bit(order)) == 0) {
+    return {std::nullopt, Unreadable::kImpossibleDate};
+  }
+  return DateOf(FieldsIn(parts, order), parts.weekday, context.year);
+}
+
+Unreadable CheckDateShape(std::string_view date, const std::optional<Locale>& locale) noexcept {
+  DateParts parts;
+  if (!ReadParts(date, locale, parts)) return Unreadable::kNotATime;  // a locale's word whose month is not known
+  return CheckParts(parts, OrdersOf(parts));
+}
+
+char* WriteIsoDate(char* out, const CivilDate& date) noexcept {
+  const unsigned year = unsigned(date.year);
+  out = WriteField(out, year / 100, false);
+  out = WriteField(out, year % 100, false);
+  *out++ = '-';
+  out = WriteField(out, date.month, false);
+  *out++ = '-';
+  return WriteField(out, date.day, false);
+}
+
+}  // namespace ambrelon::detail
