@@ -1,7 +1,8 @@
 // A date's meaning, from the dates ReadDatePrefix finds (see civil_date.h).
 #include "civil_date.h"
 
-#include "date_prefix.h"
+#include <chrono>
+
 #include "locale_dates.h"
 #include "reading_text.h"
 #include "time_render.h"
@@ -207,6 +208,15 @@ Unreadable CheckDateShape(std::string_view date, const std::optional<Locale>& lo
   DateParts parts;
   if (!ReadParts(date, locale, parts)) return Unreadable::kNotATime;  // a locale's word whose month is not known
   return CheckParts(parts, OrdersOf(parts));
+}
+
+DateAndTime InUtc(const CivilDate& date, const TimeOfDay& time) noexcept {
+  constexpr std::int64_t kDay = std::int64_t(86400) * 1000000000;
+  const std::int64_t local = DaysFromCivil(date) * kDay + time.ToDuration().count();
+  const std::int64_t utc = local - std::chrono::duration_cast<std::chrono::nanoseconds>(time.zone()->Offset()).count();
+  const std::int64_t days = (utc >= 0 ? utc : utc - kDay + 1) / kDay;
+  const std::optional<TimeOfDay> in_day = TimeOfDay::FromDuration(std::chrono::nanoseconds(utc - days * kDay));
+  return {CivilFromDays(days), in_day->WithZone(Zone::Utc())};
 }
 
 char* WriteIsoDate(char* out, const CivilDate& date) noexcept {

@@ -122,6 +122,16 @@ inline bool IsoDayInMonth(std::string_view text) noexcept {
   return year > 0 && day <= LastDayOfMonth(year, number(5, 2));
 }
 
+// A date and a time of day, 24:00 the next day's 00:00.
+struct DateAndTime {
+  CivilDate date;
+  TimeOfDay time;
+};
+
+// The time after its date moved to UTC by its zone's offset, "Z" its zone:
+// 2024-03-01 01:30+02:00 is 2024-02-29 23:30Z. The time has a zone.
+DateAndTime InUtc(const CivilDate& date, const TimeOfDay& time) noexcept;
+
 // "2024-03-01": 10 characters at out.
 char* WriteIsoDate(char* out, const CivilDate& date) noexcept;
 

@@ -92,25 +92,33 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
 
 // With DatePolicy::kIso, the time after its date as ISO 8601 writes the
 // date and a blank, or as the pattern writes both, 24:00 after a date
-// being the next day's 00:00; a time with no date before it is written
-// alone, unless the pattern writes a date.
+// being the next day's 00:00, and with ZonePolicy::kUtc both moved to
+// UTC; a time with no date before it is written alone, unless the
+// pattern writes a date or the time is moved.
 [[gnu::noinline]] ConvertToResult WrittenDated(char* out, std::size_t size, const TimeReading& reading,
                                                const TimeConverter& converter) {
   const bool pattern_dated = converter.pattern() && detail::PatternWritesDate(converter.pattern()->text());
   TimeOfDay time = *reading.time;
   if (reading.date.empty()) {
-    if (pattern_dated) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kTimeWithoutDate};
+    if (pattern_dated || converter.options().zones == ZonePolicy::kUtc) {
+      return {ConvertStatus::kUnreadable, out, 0, Unreadable::kTimeWithoutDate};
+    }
     return WrittenAfter(out, size, {}, time, converter, reading.why);
   }
   const detail::CivilDateReading read =
       detail::ReadCivilDate(reading.date, detail::DateContextOf(converter.options()));
   if (!read.date) return {ConvertStatus::kUnreadable, out, 0, read.why};
   detail::CivilDate date = *read.date;
-  if (time.IsEndOfDay()) {
+  if (converter.options().zones == ZonePolicy::kUtc) {
+    if (!time.zone()) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kNoZoneOffset};
+    const detail::DateAndTime utc = detail::InUtc(date, time);
+    date = utc.date;
+    time = utc.time;
+  } else if (time.IsEndOfDay()) {
     date = detail::CivilFromDays(detail::DaysFromCivil(date) + 1);
     time = TimeOfDay().WithZone(time.zone());
-    if (date.year > 9999) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kImpossibleDate};
   }
+  if (date.year < 1 || date.year > 9999) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kImpossibleDate};
   if (pattern_dated) {
     char text[TimeText::kCapacity];
     const std::size_t written = detail::WriteDatedPattern(text, date, time, converter.pattern()->text());
@@ -244,7 +252,8 @@ AMBRELON_ALWAYS_INLINE TimeConverter::Plan TimeConverter::PlanOf(const TimeForma
   // reading gives their texts the same time or none; a pattern's times
   // are all read the general way.
   plan.shapes = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern &&
-                (!options.locale || detail::CommonShapesKeepTheirTime(*options.locale));
+                (!options.locale || detail::CommonShapesKeepTheirTime(*options.locale)) &&
+                options.zones != ZonePolicy::kUtc;  // every time in UTC has a zone, which the shapes have none of
   plan.other_shapes = plan.shapes && !options.locale;
   plan.dates = options.dates != DatePolicy::kRefuse;
   plan.plain = !format.locale;

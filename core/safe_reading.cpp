@@ -367,6 +367,7 @@ TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& opti
       case ZonePolicy::kRefuse:
         return Refused(Unreadable::kZone);
       case ZonePolicy::kKeep:
+      case ZonePolicy::kUtc:
         reading.time = reading.time->WithZone(zone);
         break;
       case ZonePolicy::kDrop:

@@ -63,7 +63,9 @@ std::string_view Describe(Unreadable why) noexcept {
     case Unreadable::kOtherCalendar:
       return "a date in a calendar other than the Gregorian";
     case Unreadable::kTimeWithoutDate:
-      return "a time without a date, which the format writes";
+      return "a time without a date";
+    case Unreadable::kNoZoneOffset:
+      return "a time without a zone of known offset";
   }
   return "not a time";
 }

@@ -47,7 +47,7 @@ inline constexpr OptionEntry kOptionTable[] = {
      "write N digits (0 to 9) of a second's fraction after the seconds, cut, never rounded (default 0)"},
     {"zone", kEveryFace, 0, "WHAT",
      "a time with a zone (Z, +02, -05:30, UTC, EST...) is unreadable (refuse, the default), or converted with its "
-     "zone after it (keep) or without (drop)"},
+     "zone after it (keep) or without (drop), or with --date=iso moved to UTC, its date with it (utc)"},
     {"date", kEveryFace, 0, "WHAT",
      "a time after a date (2024-03-01 20:00, 3/1/2024 8:00 PM, 1-Mar-2024 8:00 pm) is unreadable (refuse, the "
      "default), or converted with the date before it as it came (keep), without it (drop), or read for its "

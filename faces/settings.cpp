@@ -87,8 +87,9 @@ std::string SetOption(Settings& settings, std::string_view name, std::string_vie
   }
   if (name == "zone") {
     return Choose<ZonePolicy>(
-        named, value, {{"refuse", ZonePolicy::kRefuse}, {"keep", ZonePolicy::kKeep}, {"drop", ZonePolicy::kDrop}},
-        "refuse, keep or drop", settings.zones);
+        named, value,
+        {{"refuse", ZonePolicy::kRefuse}, {"keep", ZonePolicy::kKeep}, {"drop", ZonePolicy::kDrop}, {"utc", ZonePolicy::kUtc}},
+        "refuse, keep, drop or utc", settings.zones);
   }
   if (name == "date") {
     return Choose<DatePolicy>(
@@ -160,7 +161,7 @@ std::string Finish(Settings& settings, Use use, Face face) {
     if (settings.fraction >= 0) {
       return Named("fraction", face) + " cannot go with a pattern: write its digits as %3N in the pattern";
     }
-    if (pattern->WritesZone() && settings.zones != ZonePolicy::kKeep) {
+    if (pattern->WritesZone() && settings.zones != ZonePolicy::kKeep && settings.zones != ZonePolicy::kUtc) {
       return "format " + Quoted(pattern->text()) + " writes a zone: it needs " + Spelled("zone", "keep", face);
     }
     if (pattern->WritesDate() && settings.dates != DatePolicy::kIso) {
@@ -171,6 +172,9 @@ std::string Finish(Settings& settings, Use use, Face face) {
     code.fraction = settings.fraction;
     settings.format = OutputFormat(code);
   }
+  if (settings.zones == ZonePolicy::kUtc && settings.dates != DatePolicy::kIso) {
+    return Spelled("zone", "utc", face) + " moves a date across midnight: it needs " + Spelled("date", "iso", face);
+  }
   if ((settings.date_order != DateOrder::kUnknown || settings.year != 0) && settings.dates != DatePolicy::kIso) {
     return Named(settings.year != 0 ? "year" : "date_order", face) + " reads a date's meaning: it needs " +
            Spelled("date", "iso", face);
@@ -179,7 +183,7 @@ std::string Finish(Settings& settings, Use use, Face face) {
     return Named(settings.locale ? "locale" : "date", face) + " cannot go with " +
            Spelled("reading", "program", face) + ": the program reads only its own way";
   }
-  if (use == Use::kValue && settings.zones == ZonePolicy::kKeep) {
+  if (use == Use::kValue && (settings.zones == ZonePolicy::kKeep || settings.zones == ZonePolicy::kUtc)) {
     const std::string_view keeps = face == Face::kPython       ? "parse_time"
                                    : face == Face::kJavaScript ? "parseTime"
                                                                : "ambrelon_timetz";

@@ -193,8 +193,11 @@ class TimeOfDay {
 enum class Reading : unsigned char { kSafe, kProgram };
 
 // What a zone after the time does: makes it unreadable, is kept with the
-// time, or is read and dropped.
-enum class ZonePolicy : unsigned char { kRefuse, kKeep, kDrop };
+// time, or is read and dropped; or, for a time after a date read with
+// DatePolicy::kIso, gives the time in UTC, written with "Z", the date
+// moved where the time crosses midnight (kUtc): a time without a zone of
+// known offset is then unreadable.
+enum class ZonePolicy : unsigned char { kRefuse, kKeep, kDrop, kUtc };
 
 // What a date before the time does ("2024-03-01 20:00", "3/1/2024 8:00 PM",
 // "Fri, 1 Mar 2024 20:00"): makes the text unreadable, or is read past
@@ -271,7 +274,8 @@ enum class Unreadable : unsigned char {
   kImpossibleDate,        // "13/13/2024 8:00", "2024-13-01 8:00": no date in any order its shape allows
   kWeekdayContradictsDate,  // "Sat, 1 Mar 2024 8:00": 1 March 2024 is a Friday
   kOtherCalendar,         // a date under a locale whose default calendar is not the Gregorian, with kIso
-  kTimeWithoutDate,       // "8:00 pm" converted by a pattern that writes a date
+  kTimeWithoutDate,       // "8:00 pm" converted by a pattern that writes a date, or read by ReadDateTime
+  kNoZoneOffset,          // "2024-03-01 8:00" under ZonePolicy::kUtc: no zone whose offset is known
 };
 
 struct TimeReading {
