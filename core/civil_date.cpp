@@ -219,6 +219,18 @@ DateAndTime InUtc(const CivilDate& date, const TimeOfDay& time) noexcept {
   return {CivilFromDays(days), in_day->WithZone(Zone::Utc())};
 }
 
+ResolvedDateTime Resolve(const CivilDate& date, const TimeOfDay& time, ZonePolicy zones) noexcept {
+  DateAndTime both{date, time};
+  if (zones == ZonePolicy::kUtc) {
+    if (!time.zone()) return {std::nullopt, Unreadable::kNoZoneOffset};
+    both = InUtc(date, time);
+  } else if (time.IsEndOfDay()) {
+    both = {CivilFromDays(DaysFromCivil(date) + 1), TimeOfDay().WithZone(time.zone())};
+  }
+  if (both.date.year < 1 || both.date.year > 9999) return {std::nullopt, Unreadable::kImpossibleDate};
+  return {both, Unreadable::kNotATime};
+}
+
 char* WriteIsoDate(char* out, const CivilDate& date) noexcept {
   const unsigned year = unsigned(date.year);
   out = WriteField(out, year / 100, false);

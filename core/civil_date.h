@@ -132,6 +132,15 @@ struct DateAndTime {
 // 2024-03-01 01:30+02:00 is 2024-02-29 23:30Z. The time has a zone.
 DateAndTime InUtc(const CivilDate& date, const TimeOfDay& time) noexcept;
 
+// The date and time a reading gives them: 24:00 is the next day's 00:00,
+// and with ZonePolicy::kUtc both are in UTC; no value for a time without
+// a zone there (kNoZoneOffset) or a day past 9999 (kImpossibleDate).
+struct ResolvedDateTime {
+  std::optional<DateAndTime> value;
+  Unreadable why = Unreadable::kNotATime;
+};
+ResolvedDateTime Resolve(const CivilDate& date, const TimeOfDay& time, ZonePolicy zones) noexcept;
+
 // "2024-03-01": 10 characters at out.
 char* WriteIsoDate(char* out, const CivilDate& date) noexcept;
 

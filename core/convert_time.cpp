@@ -108,17 +108,10 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
   const detail::CivilDateReading read =
       detail::ReadCivilDate(reading.date, detail::DateContextOf(converter.options()));
   if (!read.date) return {ConvertStatus::kUnreadable, out, 0, read.why};
-  detail::CivilDate date = *read.date;
-  if (converter.options().zones == ZonePolicy::kUtc) {
-    if (!time.zone()) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kNoZoneOffset};
-    const detail::DateAndTime utc = detail::InUtc(date, time);
-    date = utc.date;
-    time = utc.time;
-  } else if (time.IsEndOfDay()) {
-    date = detail::CivilFromDays(detail::DaysFromCivil(date) + 1);
-    time = TimeOfDay().WithZone(time.zone());
-  }
-  if (date.year < 1 || date.year > 9999) return {ConvertStatus::kUnreadable, out, 0, Unreadable::kImpossibleDate};
+  const detail::ResolvedDateTime both = detail::Resolve(*read.date, time, converter.options().zones);
+  if (!both.value) return {ConvertStatus::kUnreadable, out, 0, both.why};
+  const detail::CivilDate& date = both.value->date;
+  time = both.value->time;
   if (pattern_dated) {
     char text[TimeText::kCapacity];
     const std::size_t written = detail::WriteDatedPattern(text, date, time, converter.pattern()->text());
