@@ -179,7 +179,10 @@ Unreadable CheckParts(const DateParts& parts, unsigned orders) {
 
 DateContext DateContextOf(const ReadOptions& options) noexcept {
   DateContext context{options.date_order, options.year, options.locale};
-  if (context.order == DateOrder::kUnknown && options.locale) context.order = LocaleDateOrder(*options.locale);
+  if (context.order == DateOrder::kUnknown && options.locale) {
+    context.order = LocaleDateOrder(*options.locale);
+    context.year_first_certain = !LocaleWritesYearDayMonth(*options.locale);
+  }
   return context;
 }
 
@@ -189,6 +192,9 @@ CivilDateReading ReadCivilDate(std::string_view date, const DateContext& context
   if (!ReadParts(date, context.locale, parts)) return {std::nullopt, Unreadable::kNotATime};
   const unsigned orders = OrdersOf(parts);
   DateOrder order = context.order;
+  if (orders == kYearFirst && parts.month == 0 && parts.count == 3 && !context.year_first_certain) {
+    return {std::nullopt, Unreadable::kUncertainDateOrder};
+  }
   if (orders == kYearFirst || orders == kDayFirst) {
     order = orders == kYearFirst ? DateOrder::kYearMonthDay : DateOrder::kDayMonthYear;
   } else if (order == DateOrder::kUnknown) {

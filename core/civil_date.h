@@ -79,6 +79,9 @@ struct DateContext {
   DateOrder order = DateOrder::kUnknown;  // the user's; else the locale's, if it has one
   int year = 0;                           // for a date with none; 0 refuses such dates
   std::optional<Locale> locale = std::nullopt;
+  // Whether a numeric date with a year of four digits first is year, month,
+  // day: not under a locale that writes the day before the month there.
+  bool year_first_certain = true;
 };
 
 DateContext DateContextOf(const ReadOptions& options) noexcept;

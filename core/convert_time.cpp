@@ -11,6 +11,7 @@
 #include "civil_date.h"
 #include "common_shape.h"
 #include "date_prefix.h"
+#include "locale_dates.h"
 #include "locale_shape.h"
 #include "shape_memo.h"
 #include "time_reading.h"
@@ -90,6 +91,17 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
   return {ConvertStatus::kConverted, out + total, total, why};
 }
 
+// With DatePolicy::kIso, the date written before the time, a blank after
+// it: as ISO 8601 writes it, or as the output locale's yMd pattern does.
+constexpr std::size_t kLongestDateBefore = detail::kLongestLocaleDate + 1;
+std::string_view DateBefore(char (&buffer)[kLongestDateBefore], const detail::CivilDate& date,
+                            const TimeConverter& converter) noexcept {
+  const std::optional<Locale>& locale = converter.format().locale;
+  char* end = locale ? detail::WriteLocaleDate(buffer, date, *locale) : detail::WriteIsoDate(buffer, date);
+  *end++ = ' ';
+  return std::string_view(buffer, std::size_t(end - buffer));
+}
+
 // With DatePolicy::kIso, the time after its date as ISO 8601 writes the
 // date and a blank, or as the pattern writes both, 24:00 after a date
 // being the next day's 00:00, and with ZonePolicy::kUtc both moved to
@@ -118,9 +130,8 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
     if (written <= size) std::memcpy(out, text, written);
     return {ConvertStatus::kConverted, written <= size ? out + written : out, written, reading.why};
   }
-  char before[detail::kIsoDateAndSeparator];
-  *detail::WriteIsoDate(before, date) = ' ';
-  return WrittenAfter(out, size, std::string_view(before, sizeof before), time, converter, reading.why);
+  char before[kLongestDateBefore];
+  return WrittenAfter(out, size, DateBefore(before, date, converter), time, converter, reading.why);
 }
 
 // A time of a common shape written after the kept text (none, or a date
@@ -341,27 +352,22 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
                                                                   int iso) const noexcept {
   const Plan& plan = plan_;
   PlainTime plain;
-  if (iso > 0 && !plan.plain &&
+  // A date read for its meaning is written by the output locale.
+  if (iso > 0 && !plan.plain && options_.dates != DatePolicy::kIso &&
       detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
                                                text.size() - detail::kIsoDateAndSeparator),
                               plain)) {
-    char before[detail::kIsoDateAndSeparator];
-    std::memcpy(before, text.data(), sizeof before);
-    if (options_.dates == DatePolicy::kIso) before[10] = ' ';
-    const std::size_t kept = options_.dates != DatePolicy::kDrop ? sizeof before : 0;
-    return FormattedConverted(out, size, std::string_view(before, kept), plain, *this);
+    const std::size_t kept = options_.dates == DatePolicy::kKeep ? detail::kIsoDateAndSeparator : 0;
+    return FormattedConverted(out, size, text.substr(0, kept), plain, *this);
   }
   const detail::DatePrefix iso_date{10, detail::kIsoDateAndSeparator, iso == 2};
   const DatedShape dated = ReadAfterDate(text, iso_date, iso > 0, *this, plan.other_shapes);
   if (!dated.read) return ConvertInGeneral(out, size, text, *this, dated.shaped);
-  char read_date[detail::kIsoDateAndSeparator];
-  const char* kept = text.data();
-  if (options_.dates == DatePolicy::kIso) {
-    *detail::WriteIsoDate(read_date, dated.date) = ' ';
-    kept = read_date;
-  }
-  if (plan.plain) return PlainConverted(out, kept, dated.kept, dated.plain, Layout(plan));
-  return FormattedConverted(out, size, std::string_view(kept, dated.kept), dated.plain, *this);
+  std::string_view kept = text.substr(0, dated.kept);
+  char read_date[kLongestDateBefore];
+  if (options_.dates == DatePolicy::kIso && dated.kept > 0) kept = DateBefore(read_date, dated.date, *this);
+  if (plan.plain) return PlainConverted(out, kept.data(), kept.size(), dated.plain, Layout(plan));
+  return FormattedConverted(out, size, kept, dated.plain, *this);
 }
 
 // The readings of ConvertTime after the first, by a converter made for
