@@ -1,7 +1,9 @@
 // A date's meaning, from the dates ReadDatePrefix finds (see civil_date.h).
 #include "civil_date.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "locale_dates.h"
 #include "reading_text.h"
@@ -10,21 +12,60 @@
 namespace ambrelon::detail {
 namespace {
 
-// A month's or weekday's English name by its first three letters, in any
-// case: 1 to 12 (or 0 to 6 from Monday), or -1. The dates found hold no
-// other English word.
-constexpr std::string_view kMonthKeys = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
-constexpr std::string_view kWeekdayKeys = "MONTUEWEDTHUFRISATSUN";
+// The English months' and weekdays' first three letters, in small letters,
+// as one number: a name's key, which tells them apart.
+constexpr std::uint32_t KeyOf(char a, char b, char c) {
+  return std::uint32_t(std::uint8_t(a | 0x20)) << 16 | std::uint32_t(std::uint8_t(b | 0x20)) << 8 |
+         std::uint8_t(c | 0x20);
+}
 
-int KeyIndex(std::string_view letters, std::string_view keys) {
-  if (letters.size() < 3) return -1;
-  for (std::size_t i = 0; i + 3 <= keys.size(); i += 3) {
-    if (Upper(letters[0]) == keys[i] && Upper(letters[1]) == keys[i + 1] && Upper(letters[2]) == keys[i + 2]) {
-      return int(i / 3);
+// What a key names: a month (1 to 12) or a weekday (0, Monday, to 6).
+struct EnglishName {
+  std::uint32_t key = 0;
+  int month = 0;
+  int weekday = -1;
+};
+
+// The names in a table of 64 slots found by a multiplier of the key, the
+// first from the golden ratio's that puts each name in a slot of its own.
+struct EnglishNames {
+  static constexpr std::string_view kMonths = "janfebmaraprmayjunjulaugsepoctnovdec";
+  static constexpr std::string_view kWeekdays = "montuewedthufrisatsun";
+  std::uint32_t multiplier = 0x9E3779B1u;
+  EnglishName slots[64] = {};
+
+  static constexpr std::size_t SlotOf(std::uint32_t key, std::uint32_t multiplier) {
+    return std::uint32_t(key * multiplier) >> 26;
+  }
+
+  constexpr EnglishNames() {
+    for (;; multiplier += 2) {
+      for (EnglishName& slot : slots) slot = {};
+      bool apart = true;
+      const auto put = [&](std::string_view keys, std::size_t i, bool month) {
+        const std::uint32_t key = KeyOf(keys[3 * i], keys[3 * i + 1], keys[3 * i + 2]);
+        EnglishName& slot = slots[SlotOf(key, multiplier)];
+        if (slot.key != 0) apart = false;
+        slot = {key, month ? int(i) + 1 : 0, month ? -1 : int(i)};
+      };
+      for (std::size_t i = 0; i < 12; ++i) put(kMonths, i, true);
+      for (std::size_t i = 0; i < 7; ++i) put(kWeekdays, i, false);
+      if (apart) return;
     }
   }
-  return -1;
-}
+
+  // The name the letters' first three begin, in any case; none for fewer.
+  constexpr EnglishName Find(std::string_view letters) const {
+    if (letters.size() < 3) return {};
+    const std::uint32_t key = KeyOf(letters[0], letters[1], letters[2]);
+    const EnglishName& slot = slots[SlotOf(key, multiplier)];
+    return slot.key == key ? slot : EnglishName{};
+  }
+};
+
+constexpr EnglishNames kEnglishNames;
+static_assert(kEnglishNames.Find("March").month == 3 && kEnglishNames.Find("SUN").weekday == 6 &&
+              kEnglishNames.Find("xyz").month == 0);
 
 // A date's parts as written, in order: up to three numbers, and the month
 // and weekday its words name.
@@ -60,9 +101,9 @@ bool ReadParts(std::string_view date, const std::optional<Locale>& locale, DateP
       at += letters;
       continue;
     }
-    if (const LocaleDateName in_english{letters, KeyIndex(english, kMonthKeys) + 1, KeyIndex(english, kWeekdayKeys)};
+    if (const EnglishName in_english = kEnglishNames.Find(english);
         letters >= name.length && (in_english.month > 0 || in_english.weekday >= 0)) {
-      name = in_english;
+      name = {letters, in_english.month, in_english.weekday};
     }
     if (name.length == 0 && letters > 0) return false;
     if (name.length == 0) {
@@ -210,7 +251,39 @@ CivilDateReading ReadCivilDate(std::string_view date, const DateContext& context
   return DateOf(FieldsIn(parts, order), parts.weekday, context.year);
 }
 
+namespace {
+
+// A date no order makes impossible, in one look, for the commonest shapes
+// a date is only kept or dropped in: a month's three letters and a day of
+// 1 to 28 (syslog's "Jun 14", "Jul  1"), or two numbers, one of 1 to 12
+// and the other of 1 to 28, then a year of 4 or 2 digits ("3/1/2024",
+// "12/25/24"), a day and a month either way.
+bool PlainlyPossible(std::string_view date) {
+  const auto digit = [&](std::size_t i) { return i < date.size() && IsDigit(date[i]); };
+  const auto value = [&](std::size_t at, std::size_t digits) {
+    return digits == 1 ? unsigned(date[at] - '0') : unsigned(date[at] - '0') * 10 + unsigned(date[at + 1] - '0');
+  };
+  if (date.size() >= 5 && date.size() <= 6 && IsLetter(date[0]) && date[3] == ' ') {
+    const std::size_t at = date[4] == ' ' ? 5 : 4;
+    const std::size_t digits = date.size() - at;
+    return digits >= 1 && digits <= 2 && digit(at) && digit(date.size() - 1) && value(at, digits) <= 28;
+  }
+  const std::size_t first = digit(1) ? 2 : 1;
+  if (!digit(0) || first >= date.size()) return false;
+  const std::size_t second_at = first + 1, second = digit(second_at + 1) ? 2 : 1;
+  const std::size_t year_at = second_at + second + 1, year = date.size() - std::min(year_at, date.size());
+  if (!digit(second_at) || year_at >= date.size() || date[first] != date[year_at - 1] || (year != 2 && year != 4) ||
+      !digit(year_at) || !digit(date.size() - 1)) {
+    return false;
+  }
+  const unsigned a = value(0, first), b = value(second_at, second);
+  return (a <= 12 && b <= 28) || (b <= 12 && a <= 28);
+}
+
+}  // namespace
+
 Unreadable CheckDateShape(std::string_view date, const std::optional<Locale>& locale) noexcept {
+  if (!locale && PlainlyPossible(date)) return Unreadable::kNotATime;
   DateParts parts;
   if (!ReadParts(date, locale, parts)) return Unreadable::kNotATime;  // a locale's word whose month is not known
   return CheckParts(parts, OrdersOf(parts));
