@@ -165,6 +165,36 @@ TEST(CivilDate, KeepsADatePossibleInSomeOrder) {
   for (const auto& [date, why] : cases) EXPECT_EQ(CheckDateShape(date, std::nullopt), why) << date;
 }
 
+// Every month's name and day, and every day and month either way before a
+// year, as the calendar's month lengths allow them: the one look at the
+// commonest shapes and the whole reading agree.
+TEST(CivilDate, KeepsEveryDayAMonthHasInEitherOrder) {
+  constexpr unsigned kLeapYearDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};  // 2024's
+  constexpr std::string_view kNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const auto possible = [&](unsigned month, unsigned day) { return month <= 12 && day <= kLeapYearDays[month - 1]; };
+  for (unsigned month = 1; month <= 12; ++month) {
+    for (unsigned day = 1; day <= 31; ++day) {
+      for (const std::string joint : {" ", "  "}) {
+        const std::string syslog = std::string(kNames[month - 1]) + (day < 10 ? joint : " ") + std::to_string(day);
+        EXPECT_EQ(CheckDateShape(syslog, std::nullopt) == Unreadable::kNotATime, possible(month, day)) << syslog;
+      }
+    }
+  }
+  for (unsigned a = 1; a <= 31; ++a) {
+    for (unsigned b = 1; b <= 31; ++b) {
+      for (const std::string_view year : {"2024", "24"}) {
+        const std::string date = std::to_string(a) + "/" + std::to_string(b) + "/" + std::string(year);
+        // Two digits at both ends may be a year first too: 30/2/24 is 2030-02-24.
+        const bool year_first = year == "24" && a >= 10 && possible(b, 24);
+        EXPECT_EQ(CheckDateShape(date, std::nullopt) == Unreadable::kNotATime,
+                  possible(a, b) || possible(b, a) || year_first)
+            << date;
+      }
+    }
+  }
+}
+
 TEST(CivilDate, ALocaleGivesItsOrderItsNamesAndItsCalendar) {
   const auto locale = [](std::string_view tag) { return *Locale::Find(tag); };
   EXPECT_EQ(LocaleDateOrder(locale("en_US")), kMdy);
