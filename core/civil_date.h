@@ -14,6 +14,7 @@
 #include <ambrelon/time.h>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -111,11 +112,11 @@ inline Unreadable CheckDate(std::string_view date, const ReadOptions& options) n
   return CheckDateShape(date, options.locale);
 }
 
-// Whether the day of an ISO 8601 date ReadIsoDate found is in its month:
-// one look for the days 1 to 28.
+// Whether an ISO 8601 date ReadIsoDate found is one: a year from 1 and a
+// day in its month, in one look for the days 1 to 28.
 inline bool IsoDayInMonth(std::string_view text) noexcept {
   const unsigned day = unsigned(text[8] - '0') * 10 + unsigned(text[9] - '0');
-  if (day <= 28) return true;
+  if (day <= 28) return std::memcmp(text.data(), "0000", 4) != 0;
   const auto number = [&](std::size_t at, std::size_t digits) {
     unsigned value = 0;
     for (std::size_t i = at; i < at + digits; ++i) value = value * 10 + unsigned(text[i] - '0');

@@ -302,6 +302,8 @@ TEST(DatedConversion, WritesTheDateAsIso8601) {
       {"2023-02-29T20:00", Dated(DatePolicy::kDrop), "", Unreadable::kDayPastMonthEnd},
       {"2024-04-31 20:00", Dated(DatePolicy::kDrop), "", Unreadable::kDayPastMonthEnd},
       {"2024-13-01 20:00", Dated(DatePolicy::kKeep), "", Unreadable::kImpossibleDate},
+      {"0000-01-01 20:00", Dated(DatePolicy::kKeep), "", Unreadable::kImpossibleDate},
+      {"0000-01-01 20:00", Dated(DatePolicy::kIso), "", Unreadable::kImpossibleDate},
       {"13/13/2024 8:00", Dated(DatePolicy::kKeep), "", Unreadable::kImpossibleDate},
       {"Sat, 1 Mar 2024 20:00", Dated(DatePolicy::kDrop), "", Unreadable::kWeekdayContradictsDate},
       // Zones moved to UTC with their date.
