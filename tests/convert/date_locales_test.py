@@ -9,10 +9,12 @@ ICU's best Gregorian pattern for yMd writes it, byte for byte, then a
 blank. The same dates, as ICU writes them by that pattern before a time,
 are read back with --locale and --date=iso: a locale whose pattern has a
 certain order gives ICU's year, month and day; one whose calendar is not
-the Gregorian refuses every date, and none is misread.
+the Gregorian refuses every date, and none is misread. And the committed
+tables are what core/generate_locale_dates.py makes.
 """
 
 import datetime
+import os
 import random
 import subprocess
 import sys
@@ -37,10 +39,22 @@ def icu_date(name, day):
     return formatter.format(float((day - datetime.date(1970, 1, 1)).days * 86400))
 
 
+def generated_again():
+    """Whether core/generate_locale_dates.py makes the committed tables again."""
+    core = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "core")
+    made = subprocess.run(["/usr/bin/python3", os.path.join(core, "generate_locale_dates.py")], capture_output=True,
+                          check=True, text=True, cwd=core).stdout
+    with open(os.path.join(core, "locale_dates_data.cpp"), encoding="utf-8") as committed:
+        return made == committed.read()
+
+
 def main():
     program = sys.argv[1]
     rng = random.Random(49)
     failures, read, refused = 0, 0, 0
+    if not generated_again():
+        failures += 1
+        print("core/locale_dates_data.cpp differs from what core/generate_locale_dates.py makes")
     for name in sorted(icu.Locale.getAvailableLocales()):
         locale = icu.Locale(name)
         days = [datetime.date(1969, 1, 1) + datetime.timedelta(days=rng.randrange(36525)) for _ in range(PER_LOCALE)]
