@@ -112,8 +112,9 @@ inline Unreadable CheckDate(std::string_view date, const ReadOptions& options) n
   return CheckDateShape(date, options.locale);
 }
 
-// Whether an ISO 8601 date ReadIsoDate found is one: a year from 1 and a
-// day in its month, in one look for the days 1 to 28.
+// Whether an ISO 8601 date of digits and dashes, its month 1 to 12, is
+// one: a year from 1 and a day in its month, in one look for the days 1
+// to 28.
 inline bool IsoDayInMonth(std::string_view text) noexcept {
   const unsigned day = unsigned(text[8] - '0') * 10 + unsigned(text[9] - '0');
   if (day <= 28) return std::memcmp(text.data(), "0000", 4) != 0;

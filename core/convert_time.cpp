@@ -328,7 +328,7 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   PlainTime plain;
   // With a locale, a date read for its meaning is read in its calendar.
   const bool iso = detail::ReadIsoDate(text, date) && !(date.iso_t && options_.locale) &&
-                   detail::IsoDayInMonth(text) && !(options_.locale && options_.dates == DatePolicy::kIso);
+                   !(options_.locale && options_.dates == DatePolicy::kIso);
   if (iso && plan.plain &&
       detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
                                                text.size() - detail::kIsoDateAndSeparator),

@@ -17,6 +17,7 @@
 #include <ambrelon/locale.h>
 
 #include "always_inline.h"
+#include "civil_date.h"
 
 namespace ambrelon::detail {
 
@@ -69,7 +70,8 @@ AMBRELON_ALWAYS_INLINE bool ReadIsoDate(std::string_view text, DatePrefix& date)
   if ((((head + kPastNine) | head) & kHigh) != 0 || (((tail + kPastNine) | tail) & kHigh) != 0) return false;
   const unsigned month = unsigned(text[5] - '0') * 10 + unsigned(text[6] - '0');
   const unsigned day = unsigned(text[8] - '0') * 10 + unsigned(text[9] - '0');
-  if (month - 1 > 11 || day - 1 > 30) return false;
+  // A day past its month's end or the year 0000 is for the date readings to refuse.
+  if (month - 1 > 11 || day - 1 > 30 || !IsoDayInMonth(text)) return false;
   if (text[10] == 'T' || text[10] == 't') {
     date = {10, kIsoDateAndSeparator, true};
     return true;
