@@ -326,9 +326,10 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   const Plan& plan = plan_;
   detail::DatePrefix date;
   PlainTime plain;
-  // With a locale, a date read for its meaning is read in its calendar.
-  const bool iso = detail::ReadIsoDate(text, date) && !(date.iso_t && options_.locale) &&
-                   !(options_.locale && options_.dates == DatePolicy::kIso);
+  // With a locale, a time after T is left to its reading, and a date read
+  // for its meaning is read in its calendar.
+  const bool iso =
+      detail::ReadIsoDate(text, date) && !(options_.locale && (date.iso_t || options_.dates == DatePolicy::kIso));
   if (iso && plan.plain &&
       detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
                                                text.size() - detail::kIsoDateAndSeparator),
