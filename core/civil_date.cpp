@@ -82,7 +82,34 @@ constexpr bool IsJoint(char c) { return c == ' ' || c == '\t' || c == ',' || c =
 // The parts of a date ReadDatePrefix found, or false for a word no month
 // or weekday: a name may be a weekday's and a month's, and is the weekday
 // only before another ("Mar" in Asturian).
+// Numbers alone, joined by - / or ., the commonest dates, in one pass:
+// false for any other byte, which ReadParts reads.
+bool ReadNumbers(std::string_view date, DateParts& parts) {
+  unsigned value = 0, digits = 0;
+  for (const char c : date) {
+    if (IsDigit(c)) {
+      value = value * 10 + unsigned(c - '0');
+      if (++digits > 8) return false;
+    } else if ((c == '-' || c == '/' || c == '.') && digits > 0 && parts.count < 2) {
+      parts.numbers[parts.count] = value;
+      parts.digits[parts.count++] = digits;
+      value = digits = 0;
+    } else {
+      return false;
+    }
+  }
+  // German's "24.12." ends in its joint.
+  if (digits == 0) return parts.count == 2 && date.back() == '.';
+  parts.numbers[parts.count] = value;
+  parts.digits[parts.count++] = digits;
+  return true;
+}
+
 bool ReadParts(std::string_view date, const std::optional<Locale>& locale, DateParts& parts) {
+  if (DateParts numbers; !date.empty() && IsDigit(date[0]) && ReadNumbers(date, numbers)) {
+    parts = numbers;
+    return true;
+  }
   int words = 0;
   int first_month = 0, first_weekday = -1;
   for (std::size_t at = 0; at < date.size();) {
