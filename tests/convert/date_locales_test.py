@@ -1,7 +1,7 @@
 """ambrelon-convert --date=iso --output-locale against ICU's own dates, and
 --locale's order of numeric dates against the dates ICU writes.
 
-    /usr/bin/python3 date_locales_test.py PATH/TO/ambrelon-convert
+    /usr/bin/python3 date_locales_test.py PATH/TO/ambrelon-convert [--sanitized]
 
 For every locale ICU ships, random dates of 1969 to 2068 are written by
 ambrelon-convert with --output-locale, and each must begin with the date as
@@ -10,7 +10,8 @@ blank. The same dates, as ICU writes them by that pattern before a time,
 are read back with --locale and --date=iso: a locale whose pattern has a
 certain order gives ICU's year, month and day; one whose calendar is not
 the Gregorian refuses every date, and none is misread. And the committed
-tables are what core/generate_locale_dates.py makes.
+tables are what core/generate_locale_dates.py makes. --sanitized, for a
+build whose every run is slow, takes every eighth locale.
 """
 
 import datetime
@@ -55,7 +56,8 @@ def main():
     if not generated_again():
         failures += 1
         print("core/locale_dates_data.cpp differs from what core/generate_locale_dates.py makes")
-    for name in sorted(icu.Locale.getAvailableLocales()):
+    step = 8 if "--sanitized" in sys.argv[2:] else 1
+    for name in sorted(icu.Locale.getAvailableLocales())[::step]:
         locale = icu.Locale(name)
         days = [datetime.date(1969, 1, 1) + datetime.timedelta(days=rng.randrange(36525)) for _ in range(PER_LOCALE)]
         written = run(program, ["--output-locale=" + name], [f"{day:%Y-%m-%d} 20:05" for day in days])
