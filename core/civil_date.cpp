@@ -281,8 +281,8 @@ CivilDateReading ReadCivilDate(std::string_view date, const DateContext& context
 namespace {
 
 // A date no order makes impossible, in one look, for the commonest shapes
-// a date is only kept or dropped in: a month's three letters and a day of
-// 1 to 28 (syslog's "Jun 14", "Jul  1"), or two numbers, one of 1 to 12
+// a date is only kept or dropped in: a month's three letters and a day it
+// has (syslog's "Jun 14", "Jul  1"), or two numbers, one of 1 to 12
 // and the other of 1 to 28, then a year of 4 or 2 digits ("3/1/2024",
 // "12/25/24"), a day and a month either way.
 bool PlainlyPossible(std::string_view date) {
@@ -293,7 +293,12 @@ bool PlainlyPossible(std::string_view date) {
   if (date.size() >= 5 && date.size() <= 6 && IsLetter(date[0]) && date[3] == ' ') {
     const std::size_t at = date[4] == ' ' ? 5 : 4;
     const std::size_t digits = date.size() - at;
-    return digits >= 1 && digits <= 2 && digit(at) && digit(date.size() - 1) && value(at, digits) <= 28;
+    if (digits < 1 || digits > 2 || !digit(at) || !digit(date.size() - 1)) return false;
+    const unsigned day = value(at, digits);
+    if (day <= 28) return true;
+    // A year-less date may be of a leap year.
+    const EnglishName name = kEnglishNames.Find(date.substr(0, 3));
+    return name.month > 0 && day <= LastDayOfMonth(2000, unsigned(name.month));
   }
   const std::size_t first = digit(1) ? 2 : 1;
   if (!digit(0) || first >= date.size()) return false;
