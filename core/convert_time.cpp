@@ -207,7 +207,8 @@ struct DatedShape {
     if (date.date_size > 0 && !read.date) return dated;
     dated.date = read.date.value_or(detail::CivilDate{});
     dated.kept = date.date_size > 0 ? detail::kIsoDateAndSeparator : 0;
-  } else if (!iso_read && date.date_size > 0 && detail::CheckDateShape(written, options.locale) != Unreadable::kNotATime) {
+  } else if (!iso_read && date.date_size > 0 &&
+             detail::CheckDateShape(written, options.locale) != Unreadable::kNotATime) {
     return dated;
   }
   const std::string_view time(text.data() + date.time_at, text.size() - date.time_at);

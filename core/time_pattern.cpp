@@ -215,7 +215,9 @@ char* WritePattern(char* out, const TimeOfDay& time, std::string_view pattern, c
 
 }  // namespace
 
-bool IsDateDirective(char letter) noexcept { return std::string_view("YmdFybBaAej").find(letter) != std::string_view::npos; }
+bool IsDateDirective(char letter) noexcept {
+  return std::string_view("YmdFybBaAej").find(letter) != std::string_view::npos;
+}
 
 bool PatternWritesDate(std::string_view pattern) noexcept {
   for (std::size_t i = 0; i < pattern.size(); ++i) {

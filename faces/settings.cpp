@@ -88,13 +88,19 @@ std::string SetOption(Settings& settings, std::string_view name, std::string_vie
   if (name == "zone") {
     return Choose<ZonePolicy>(
         named, value,
-        {{"refuse", ZonePolicy::kRefuse}, {"keep", ZonePolicy::kKeep}, {"drop", ZonePolicy::kDrop}, {"utc", ZonePolicy::kUtc}},
+        {{"refuse", ZonePolicy::kRefuse},
+         {"keep", ZonePolicy::kKeep},
+         {"drop", ZonePolicy::kDrop},
+         {"utc", ZonePolicy::kUtc}},
         "refuse, keep, drop or utc", settings.zones);
   }
   if (name == "date") {
     return Choose<DatePolicy>(
         named, value,
-        {{"refuse", DatePolicy::kRefuse}, {"keep", DatePolicy::kKeep}, {"drop", DatePolicy::kDrop}, {"iso", DatePolicy::kIso}},
+        {{"refuse", DatePolicy::kRefuse},
+         {"keep", DatePolicy::kKeep},
+         {"drop", DatePolicy::kDrop},
+         {"iso", DatePolicy::kIso}},
         "refuse, keep, drop or iso", settings.dates);
   }
   if (name == "date_order") {

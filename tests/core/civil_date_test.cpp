@@ -225,7 +225,8 @@ TEST(CivilDate, ALocaleGivesItsOrderItsNamesAndItsCalendar) {
       {"es", "1 mar 2024", {2024, 3, 1}},
   };
   for (const auto& c : cases) {
-    const CivilDateReading read = ReadCivilDate(c.date, DateContextOf({.locale = locale(c.tag), .dates = DatePolicy::kIso}));
+    const CivilDateReading read =
+        ReadCivilDate(c.date, DateContextOf({.locale = locale(c.tag), .dates = DatePolicy::kIso}));
     EXPECT_EQ(read.date, std::optional<CivilDate>(c.expected)) << c.tag << " " << c.date << ": " << Describe(read.why);
   }
   EXPECT_EQ(ReadCivilDate("1/3/2024", DateContextOf({.locale = locale("th"), .dates = DatePolicy::kIso})).why,
@@ -366,7 +367,8 @@ TEST(ReadDateTime, GivesTheValueOrWhyNot) {
   EXPECT_EQ(offset.value->date, (Date{2024, 3, 1}));
   EXPECT_EQ(offset.value->time.zone()->Offset(), std::chrono::hours(2));
   EXPECT_EQ(*offset.value->ToSysTime(),
-            std::chrono::sys_days(std::chrono::year(2024) / 2 / 29) + std::chrono::hours(23) + std::chrono::minutes(30));
+            std::chrono::sys_days(std::chrono::year(2024) / 2 / 29) + std::chrono::hours(23) +
+                std::chrono::minutes(30));
   zoned.zones = ZonePolicy::kUtc;
   const DateTimeReading utc = ReadDateTime("2024-03-01 01:30+02:00", zoned);
   ASSERT_TRUE(utc.value);
