@@ -7,8 +7,9 @@
 # English 12-hour times and log times with fractions, each also with
 # --fraction 3, a CSV file of three fields with one converted, the general
 # forms, other locales' forms against English ones, and ISO timestamps
-# against their times alone, and syslog's and ctime's timestamps against
-# ISO ones; the English times with a locale named for
+# against their times alone, with --date iso too, syslog's and ctime's
+# timestamps against ISO ones, and US timestamps with --date iso against
+# --date keep; the English times with a locale named for
 # reading (Korean, English) and for writing; English 12-hour times that
 # partly repeat, 100,000 draws from the 86,400 seconds of a day, too many
 # distinct for the memo to pay. Last the library's calls in
@@ -78,6 +79,14 @@ rng = random.Random(20270104)
 for s in (rng.randrange(86400) for _ in range(100000)):
     print(f"{s // 3600 % 12 or 12}:{s // 60 % 60:02}:{s % 60:02}", "pm" if s >= 43200 else "am")
 ' > "$work/drawn.txt"
+# US timestamps, M/D/YYYY h:mm AM, as spreadsheets export them.
+/usr/bin/python3 -c '
+import datetime, random
+rng = random.Random(49)
+for _ in range(100000):
+    t = datetime.datetime(1970, 1, 1) + datetime.timedelta(minutes=rng.randrange(100 * 525960))
+    print(f"{t.month}/{t.day}/{t.year} {t.hour % 12 or 12}:{t.minute:02} {t:%p}")
+' > "$work/us_dated.txt"
 # The same times with Spanish's day periods, as ICU writes them (U+00A0)
 # and as they are typed (spaces).
 awk '{ sub(/ am$/, " a. m."); sub(/ pm$/, " p. m."); print }' "$work/english.txt" > "$work/spanish_typed.txt"
@@ -123,6 +132,13 @@ row "H:MM:SS am/pm drawn from a day's seconds" "$work/drawn.txt" -f 3M
 # ctime's timestamps, a weekday before the date and its year after the time.
 row "ctime timestamps (--date keep)" "$work/ctime.txt" -f 3M --date keep
 ctime=$last
+# Dates read for their meaning against dates copied.
+row "ISO timestamps (--date iso)" "$work/timestamps.txt" -f 3M --date iso
+stamps_iso=$last
+row "M/D/YYYY h:mm AM (--date keep)" "$work/us_dated.txt" -f 3M --date keep
+us_keep=$last
+row "the same with --date iso --date-order mdy" "$work/us_dated.txt" -f 3M --date iso --date-order mdy
+us_iso=$last
 ratio() { echo "scale=2; $1 / $2" | bc; }
 echo "  --fraction 3 against none: $(ratio "$english_fraction" "$english")x on H:MM:SS am/pm," \
   "$(ratio "$logs_fraction" "$logs")x on HH:MM:SS.ffffff"
@@ -133,6 +149,8 @@ echo "  Spanish day periods typed with spaces against U+00A0: $(ratio "$spanish_
 echo "  ISO timestamps against their times alone: $(ratio "$stamps" "$times")x"
 echo "  syslog timestamps against ISO ones: $(ratio "$syslog" "$stamps")x"
 echo "  ctime timestamps against ISO ones: $(ratio "$ctime" "$stamps")x"
+echo "  --date iso against --date keep: $(ratio "$stamps_iso" "$stamps")x on ISO timestamps," \
+  "$(ratio "$us_iso" "$us_keep")x on M/D/YYYY h:mm AM with --date-order mdy"
 echo "  (the mix: $mix a line)"
 
 # The library's calls, a text a line, each line's result written out: the

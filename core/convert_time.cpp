@@ -9,8 +9,10 @@
 #include <cstring>
 
 #include "always_inline.h"
+#include "civil_date.h"
 #include "common_shape.h"
 #include "date_prefix.h"
+#include "locale_dates.h"
 #include "locale_shape.h"
 #include "shape_memo.h"
 #include "time_reading.h"
@@ -95,6 +97,49 @@ ConvertToResult WrittenAfter(char* out, std::size_t size, std::string_view befor
   return {ConvertStatus::kConverted, out + total, total, why};
 }
 
+// With DatePolicy::kIso, the date written before the time, a blank after
+// it: as ISO 8601 writes it, or as the output locale's yMd pattern does.
+constexpr std::size_t kLongestDateBefore = detail::kLongestLocaleDate + 1;
+std::string_view DateBefore(char (&buffer)[kLongestDateBefore], const detail::CivilDate& date,
+                            const TimeConverter& converter) noexcept {
+  const std::optional<Locale>& locale = converter.format().locale;
+  char* end = locale ? detail::WriteLocaleDate(buffer, date, *locale) : detail::WriteIsoDate(buffer, date);
+  *end++ = ' ';
+  return std::string_view(buffer, std::size_t(end - buffer));
+}
+
+// With DatePolicy::kIso, the time after its date as ISO 8601 writes the
+// date and a blank, or as the pattern writes both, 24:00 after a date
+// being the next day's 00:00, and with ZonePolicy::kUtc both moved to
+// UTC; a time with no date before it is written alone, unless the
+// pattern writes a date or the time is moved.
+[[gnu::noinline]] ConvertToResult WrittenDated(char* out, std::size_t size, const TimeReading& reading,
+                                               const TimeConverter& converter) {
+  const bool pattern_dated = converter.pattern() && detail::PatternWritesDate(converter.pattern()->text());
+  TimeOfDay time = *reading.time;
+  if (reading.date.empty()) {
+    if (pattern_dated || converter.options().zones == ZonePolicy::kUtc) {
+      return {ConvertStatus::kUnreadable, out, 0, Unreadable::kTimeWithoutDate};
+    }
+    return WrittenAfter(out, size, {}, time, converter, reading.why);
+  }
+  const detail::CivilDateReading read =
+      detail::ReadCivilDate(reading.date, detail::DateContextOf(converter.options()));
+  if (!read.date) return {ConvertStatus::kUnreadable, out, 0, read.why};
+  const detail::ResolvedDateTime both = detail::Resolve(*read.date, time, converter.options().zones);
+  if (!both.value) return {ConvertStatus::kUnreadable, out, 0, both.why};
+  const detail::CivilDate& date = both.value->date;
+  time = both.value->time;
+  if (pattern_dated) {
+    char text[TimeText::kCapacity];
+    const std::size_t written = detail::WriteDatedPattern(text, date, time, converter.pattern()->text());
+    if (written <= size) std::memcpy(out, text, written);
+    return {ConvertStatus::kConverted, written <= size ? out + written : out, written, reading.why};
+  }
+  char before[kLongestDateBefore];
+  return WrittenAfter(out, size, DateBefore(before, date, converter), time, converter, reading.why);
+}
+
 // A time of a common shape written after the kept text (none, or a date
 // up to kLongestKeptDate) and the bytes already at out (copied), in a
 // buffer of TimeText's capacity.
@@ -138,6 +183,7 @@ AMBRELON_ALWAYS_INLINE ConvertToResult WithKeptAfter(ConvertToResult converted, 
       options.reading == Reading::kSafe ? detail::ReadTimeSafe(text, options, shaped) : ReadTime(text, options);
   if (reading.blank) return {ConvertStatus::kMissing, out, 0, reading.why};
   if (!reading.time) return {ConvertStatus::kUnreadable, out, 0, reading.why};
+  if (options.dates == DatePolicy::kIso) return WrittenDated(out, size, reading, converter);
   if (const std::string_view before = KeptBefore(reading, options), after = KeptAfter(reading, options);
       !before.empty() || !after.empty()) {
     return WrittenAfter(out, size, before, *reading.time, converter, reading.why, after);
@@ -149,14 +195,16 @@ AMBRELON_ALWAYS_INLINE ConvertToResult WithKeptAfter(ConvertToResult converted, 
 
 // What the shapes read after a date: the time, and the date with what
 // parted it from the time, kept or not, with the date's text after the
-// time (kept_after); or where they were read and gave none (shaped),
-// empty when they were not read.
+// time (kept_after), and with DatePolicy::kIso the date read, to be
+// written in kIsoDateAndSeparator bytes; or where they were read and gave
+// none (shaped), empty when they were not read.
 struct DatedShape {
   bool read;
   PlainTime plain;
   std::size_t kept;
   std::string_view shaped;
   std::string_view kept_after;
+  detail::CivilDate date = {};
 };
 
 // A date, then a common shape or another locale's after it; ISO 8601's
@@ -171,6 +219,19 @@ struct DatedShape {
   // clock with dots is the general reading's.
   if ((date.date_size > 0 && date.time_at + date.after_size == text.size()) ||
       dated.kept + date.after_size > kLongestKeptDate || (date.iso_t && options.locale) || date.dotted_clock) {
+    return dated;
+  }
+  // A date refused is left to the general reading, which says why; so is,
+  // with DatePolicy::kIso, a date with text of it after the time (ctime's
+  // year, a date after the time), which that reading puts together.
+  if (const std::string_view written = text.substr(0, date.date_size); options.dates == DatePolicy::kIso) {
+    if (date.after_size > 0) return dated;
+    const detail::CivilDateReading read = detail::ReadCivilDate(written, detail::DateContextOf(options));
+    if (date.date_size > 0 && !read.date) return dated;
+    dated.date = read.date.value_or(detail::CivilDate{});
+    dated.kept = date.date_size > 0 ? detail::kIsoDateAndSeparator : 0;
+  } else if (!iso_read && date.date_size > 0 &&
+             detail::CheckDateShape(written, options.locale) != Unreadable::kNotATime) {
     return dated;
   }
   const std::string_view time(text.data() + date.time_at, text.size() - date.time_at - date.after_size);
@@ -244,7 +305,8 @@ AMBRELON_ALWAYS_INLINE TimeConverter::Plan TimeConverter::PlanOf(const TimeForma
   // reading gives their texts the same time or none; a pattern's times
   // are all read the general way.
   plan.shapes = options.reading == Reading::kSafe && options.separator == ":" && !has_pattern &&
-                (!options.locale || detail::CommonShapesKeepTheirTime(*options.locale));
+                (!options.locale || detail::CommonShapesKeepTheirTime(*options.locale)) &&
+                options.zones != ZonePolicy::kUtc;  // every time in UTC has a zone, which the shapes have none of
   plan.other_shapes = plan.shapes && !options.locale;
   plan.dates = options.dates != DatePolicy::kRefuse;
   plan.plain = !format.locale;
@@ -313,16 +375,21 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   const Plan& plan = plan_;
   detail::DatePrefix date;
   PlainTime plain;
-  const bool iso = detail::ReadIsoDate(text, date) && !(date.iso_t && options_.locale);
+  // With a locale, a time after T is left to its reading, and a date read
+  // for its meaning is read in its calendar.
+  const bool iso =
+      detail::ReadIsoDate(text, date) && !(options_.locale && (date.iso_t || options_.dates == DatePolicy::kIso));
   if (iso && plan.plain &&
       detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
                                                text.size() - detail::kIsoDateAndSeparator),
                               plain)) {
     static_assert(detail::kIsoDateAndSeparator == 11);
-    const bool keep = options_.dates == DatePolicy::kKeep;
+    // ISO 8601's date read for its meaning is the date as it came, a blank after it.
+    const bool keep = options_.dates != DatePolicy::kDrop;
     if (keep) {
       std::memcpy(out, text.data(), 8);
       std::memcpy(out + 3, text.data() + 3, 8);
+      if (options_.dates == DatePolicy::kIso) out[10] = ' ';
     }
     return PlainConverted(out, text.data(), 0, plain, Layout(plan), keep ? detail::kIsoDateAndSeparator : 0);
   }
@@ -340,6 +407,12 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   if (!plan_.plain || !detail::ReadLogDate(text, date) ||
       !ReadLogTime(std::string_view(text.data() + date.time_at, text.size() - date.time_at - date.after_size),
                    plain)) {
+    return ConvertAfterDate(out, size, text, 0);
+  }
+  // A date read for its meaning, or a day past the 28th, which not every
+  // month has, is looked at whole there.
+  const char* const day = text.data() + date.date_size - 2;
+  if (options_.dates == DatePolicy::kIso || day[0] == '3' || (day[0] == '2' && day[1] == '9')) {
     return ConvertAfterDate(out, size, text, 0);
   }
   if (options_.dates != DatePolicy::kKeep) return PlainConverted(out, text.data(), 0, plain, Layout(plan_));
@@ -366,7 +439,8 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
                                                                   int iso) const noexcept {
   const Plan& plan = plan_;
   PlainTime plain;
-  if (iso > 0 && !plan.plain &&
+  // A date read for its meaning is written by the output locale.
+  if (iso > 0 && !plan.plain && options_.dates != DatePolicy::kIso &&
       detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
                                                text.size() - detail::kIsoDateAndSeparator),
                               plain)) {
@@ -376,10 +450,13 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   const detail::DatePrefix iso_date{10, detail::kIsoDateAndSeparator, iso == 2};
   const DatedShape dated = ReadAfterDate(text, iso_date, iso > 0, *this, plan.other_shapes);
   if (!dated.read) return ConvertInGeneral(out, size, text, *this, dated.shaped);
+  std::string_view kept = text.substr(0, dated.kept);
+  char read_date[kLongestDateBefore];
+  if (options_.dates == DatePolicy::kIso && dated.kept > 0) kept = DateBefore(read_date, dated.date, *this);
   if (plan.plain) {
-    return WithKeptAfter(PlainConverted(out, text.data(), dated.kept, dated.plain, Layout(plan)), dated.kept_after);
+    return WithKeptAfter(PlainConverted(out, kept.data(), kept.size(), dated.plain, Layout(plan)), dated.kept_after);
   }
-  return FormattedConverted(out, size, text.substr(0, dated.kept), dated.plain, *this, dated.kept_after);
+  return FormattedConverted(out, size, kept, dated.plain, *this, dated.kept_after);
 }
 
 // The readings of ConvertTime after the first, by a converter made for

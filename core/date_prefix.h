@@ -20,6 +20,7 @@
 
 #include "always_inline.h"
 #include "common_shape.h"
+#include "civil_date.h"
 
 namespace ambrelon::detail {
 
@@ -90,7 +91,10 @@ AMBRELON_ALWAYS_INLINE bool ReadIsoDate(std::string_view text, DatePrefix& date)
   if ((((head + kPastNine) | head) & kHigh) != 0 || (((tail + kPastNine) | tail) & kHigh) != 0) return false;
   const unsigned month = unsigned(text[5] - '0') * 10 + unsigned(text[6] - '0');
   const unsigned day = unsigned(text[8] - '0') * 10 + unsigned(text[9] - '0');
-  if (month - 1 > 30 || day - 1 > 30) return false;
+  // A day past its month's end, or the year 0000 (its four bytes of head
+  // all 0), is for the date readings to refuse; one look to the 28th.
+  if ((month - 1 > 11 || day - 1 > 27) && (month - 1 > 11 || day - 1 > 30 || !IsoDayInMonth(text))) return false;
+  if ((std::endian::native == std::endian::little ? std::uint32_t(head) : head >> 32) == 0) return false;
   if (text[10] == 'T' || text[10] == 't') {
     date = {10, kIsoDateAndSeparator, true};
     return true;

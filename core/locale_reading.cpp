@@ -383,6 +383,8 @@ std::size_t MatchNormal(std::string_view text, std::string_view normal) {
 
 }  // namespace
 
+std::size_t NormalNameAt(std::string_view text, std::string_view normal) noexcept { return MatchNormal(text, normal); }
+
 std::size_t LocaleDateNameAt(std::string_view text, Locale locale, DateName kind) noexcept {
   const LocaleTables& tables = kLocaleTables;
   const LocaleData& data = tables.locales[locale.index()];

@@ -60,4 +60,8 @@ bool IsLocaleAmOrPm(std::string_view word, Locale locale) noexcept;
 enum class DateName { kMonth, kWeekday };
 std::size_t LocaleDateNameAt(std::string_view text, Locale locale, DateName kind) noexcept;
 
+// The length of text's start that is normal, a name in the readings'
+// normal form, matched as LocaleDateNameAt matches; 0 when it is not.
+std::size_t NormalNameAt(std::string_view text, std::string_view normal) noexcept;
+
 }  // namespace ambrelon::detail

@@ -2,6 +2,7 @@
 //
 //   ReadTimeSafe("11:59:59.5 PM", {})      // 23:59:59.5
 //   ReadTimeSafe("20:00Z", {}).why         // Unreadable::kZone
+#include "civil_date.h"
 #include "common_shape.h"
 #include "date_prefix.h"
 #include "locale_reading.h"
@@ -227,6 +228,11 @@ TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, con
     }
   }
   if (reading.blank) return Refused(Unreadable::kDateWithoutTime);
+  // A date is read for its meaning, or checked for one, with a time after it.
+  if (const Unreadable why = reading.time ? CheckDate(text.substr(0, date.date_size), options) : Unreadable::kNotATime;
+      why != Unreadable::kNotATime) {
+    return Refused(why);
+  }
   reading.date = text.substr(0, date.date_size);
   reading.before_time = text.substr(0, date.time_at);
   reading.after_time = text.substr(text.size() - date.after_size);
@@ -469,6 +475,7 @@ TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& opti
       case ZonePolicy::kRefuse:
         return Refused(Unreadable::kZone);
       case ZonePolicy::kKeep:
+      case ZonePolicy::kUtc:
         reading.time = reading.time->WithZone(zone);
         break;
       case ZonePolicy::kDrop:

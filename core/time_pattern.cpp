@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "civil_date.h"
 #include "time_render.h"
 
 namespace ambrelon::detail {
@@ -37,8 +38,8 @@ Directive DirectiveAt(std::string_view text) {
   const char letter = text[at];
   d.size = at + 1;
   const bool plain = !d.short_field && !d.colon && d.digits == 9;
-  const bool known = (plain && std::string_view("HIMSpPfNRTzZ%").find(letter) != std::string_view::npos) ||
-                     (d.short_field && std::string_view("HIMS").find(letter) != std::string_view::npos) ||
+  const bool known = (plain && std::string_view("HIMSpPfNRTzZ%YmdFybBaAej").find(letter) != std::string_view::npos) ||
+                     (d.short_field && std::string_view("HIMSmd").find(letter) != std::string_view::npos) ||
                      (d.colon && letter == 'z') || (!d.short_field && !d.colon && letter == 'N');
   if (known) d.letter = letter;
   return d;
@@ -65,6 +66,22 @@ std::size_t Widest(const Directive& d) {
     case 'z':
     case 'Z':
       return 6;
+    case 'Y':
+      return 4;
+    case 'm':
+    case 'd':
+    case 'y':
+    case 'e':
+      return 2;
+    case 'b':
+    case 'a':
+    case 'j':
+      return 3;
+    case 'B':
+    case 'A':
+      return 9;
+    case 'F':
+      return 10;
     default:
       return 1;
   }
@@ -85,8 +102,48 @@ char* WriteZoneName(char* out, const Zone& zone) {
   return std::copy(name.begin(), name.end(), out);
 }
 
-// Writes at most TimeText::kCapacity characters, which ReadPattern checked.
-char* WritePattern(char* out, const TimeOfDay& time, std::string_view pattern) {
+constexpr std::string_view kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                            "July",    "August",   "September", "October", "November", "December"};
+constexpr std::string_view kWeekdayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday",
+                                              "Friday", "Saturday", "Sunday"};
+
+// A date directive's text, written in English as the C locale's strftime
+// writes it.
+char* WriteDateDirective(char* out, const Directive& d, const CivilDate& date) {
+  const auto name = [&](std::string_view whole, bool abbreviated) {
+    return std::copy_n(whole.begin(), abbreviated ? 3 : whole.size(), out);
+  };
+  switch (d.letter) {
+    case 'Y':
+      return WriteIsoDate(out, date) - 6;  // its first four
+    case 'F':
+      return WriteIsoDate(out, date);
+    case 'y':
+      return WriteField(out, unsigned(date.year % 100), false);
+    case 'm':
+      return WriteField(out, date.month, d.short_field);
+    case 'd':
+      return WriteField(out, date.day, d.short_field);
+    case 'e':
+      if (date.day < 10) *out++ = ' ';
+      return WriteField(out, date.day, true);
+    case 'j': {
+      const unsigned day = DayOfYear(date);
+      *out++ = char('0' + day / 100);
+      return WriteField(out, day % 100, false);
+    }
+    case 'b':
+    case 'B':
+      return name(kMonthNames[date.month - 1], d.letter == 'b');
+    default:  // a, A
+      return name(kWeekdayNames[WeekdayOf(date)], d.letter == 'a');
+  }
+}
+
+// Writes at most TimeText::kCapacity characters, which ReadPattern checked;
+// the date's directives write nothing without a date, as the zone's
+// nothing without a zone.
+char* WritePattern(char* out, const TimeOfDay& time, std::string_view pattern, const CivilDate* date = nullptr) {
   const unsigned hour = unsigned(time.hour()), minute = unsigned(time.minute()), second = unsigned(time.second());
   const std::optional<Zone> zone = time.zone();
   for (std::size_t i = 0; i < pattern.size();) {
@@ -136,6 +193,19 @@ char* WritePattern(char* out, const TimeOfDay& time, std::string_view pattern) {
       case 'Z':
         if (zone) out = WriteZoneName(out, *zone);
         break;
+      case 'Y':
+      case 'm':
+      case 'd':
+      case 'F':
+      case 'y':
+      case 'b':
+      case 'B':
+      case 'a':
+      case 'A':
+      case 'e':
+      case 'j':
+        if (date) out = WriteDateDirective(out, d, *date);
+        break;
       default:  // %%
         *out++ = '%';
         break;
@@ -145,6 +215,26 @@ char* WritePattern(char* out, const TimeOfDay& time, std::string_view pattern) {
 }
 
 }  // namespace
+
+bool IsDateDirective(char letter) noexcept {
+  return std::string_view("YmdFybBaAej").find(letter) != std::string_view::npos;
+}
+
+bool PatternWritesDate(std::string_view pattern) noexcept {
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') continue;
+    const Directive d = DirectiveAt(pattern.substr(i + 1));
+    if (IsDateDirective(d.letter)) return true;
+    i += d.size;
+  }
+  return false;
+}
+
+std::size_t WriteDatedPattern(char* out, const CivilDate& date, const TimeOfDay& time,
+                              std::string_view pattern) noexcept {
+  return std::size_t(WritePattern(out, time, pattern, &date) - out);
+}
+
 }  // namespace ambrelon::detail
 
 namespace ambrelon::inline v1 {
@@ -171,7 +261,7 @@ PatternReading ReadPattern(std::string_view text) noexcept {
       read.directive = text.substr(i, 1 + d.size);
       return read;
     }
-    writes_time |= d.letter != '%' && d.letter != 'z' && d.letter != 'Z';
+    writes_time |= d.letter != '%' && d.letter != 'z' && d.letter != 'Z' && !detail::IsDateDirective(d.letter);
     pattern.writes_zone_ |= d.letter == 'z' || d.letter == 'Z';
     hour_24 |= d.letter == 'H' || d.letter == 'R' || d.letter == 'T';
     hour_12 |= d.letter == 'I';
@@ -202,6 +292,8 @@ PatternReading ReadPattern(std::string_view text) noexcept {
   read.pattern = pattern;
   return read;
 }
+
+bool TimePattern::WritesDate() const noexcept { return detail::PatternWritesDate(text()); }
 
 TimeText FormatTime(const TimeOfDay& time, const TimePattern& pattern) noexcept {
   char text[TimeText::kCapacity];

@@ -54,6 +54,22 @@ std::string_view Describe(Unreadable why) noexcept {
       return "an abbreviation of more than one zone";
     case Unreadable::kZoneWithoutOffset:
       return "a zone with no fixed offset";
+    case Unreadable::kUncertainDateOrder:
+      return "the order of the date is uncertain";
+    case Unreadable::kDateWithoutYear:
+      return "a date without its year";
+    case Unreadable::kDayPastMonthEnd:
+      return "a day past the month's end";
+    case Unreadable::kImpossibleDate:
+      return "no such date";
+    case Unreadable::kWeekdayContradictsDate:
+      return "a weekday that contradicts the date";
+    case Unreadable::kOtherCalendar:
+      return "a date in a calendar other than the Gregorian";
+    case Unreadable::kTimeWithoutDate:
+      return "a time without a date";
+    case Unreadable::kNoZoneOffset:
+      return "a time without a zone of known offset";
   }
   return "not a time";
 }

@@ -162,4 +162,17 @@ char* WriteTime(char* out, const TimeOfDay& time, Clock clock, Layout layout,
 FormatToResult WriteTimeTo(char* out, std::size_t size, const TimeOfDay& time, const TimeFormat& format,
                            Written written) noexcept;
 
+struct CivilDate;
+
+// A pattern's date directives (%Y %m %d %F %y %b %B %a %A %e %j, and %-m
+// %-d), which a time alone leaves empty.
+bool IsDateDirective(char letter) noexcept;
+bool PatternWritesDate(std::string_view pattern) noexcept;
+
+// A pattern ReadPattern accepted, filled in with the date and the time:
+// at most TimeText::kCapacity characters, their count returned.
+//   WriteDatedPattern(out, {2024, 3, 1}, 20:05, "%FT%T")  // "2024-03-01T20:05:00"
+std::size_t WriteDatedPattern(char* out, const CivilDate& date, const TimeOfDay& time,
+                              std::string_view pattern) noexcept;
+
 }  // namespace ambrelon::detail

@@ -20,6 +20,10 @@ std::string_view OptionThatReads(Unreadable why) {
       return "locale";
     case Unreadable::kHasDate:
       return "date";
+    case Unreadable::kUncertainDateOrder:
+      return "date_order";
+    case Unreadable::kDateWithoutYear:
+      return "year";
     default:
       return {};
   }
@@ -63,7 +67,8 @@ std::string Reason(std::string_view text, const ReadOptions& options, Unreadable
   // A date that --date keep or drop leaves is no hint to give it.
   const bool dates_read = why == Unreadable::kHasDate && options.dates != DatePolicy::kRefuse;
   if (const std::string_view option = OptionThatReads(why); !option.empty() && !dates_read) {
-    reason.append(face == Face::kFilter ? ": see --" : ": see ").append(option);
+    reason.append(face == Face::kFilter ? ": see --" : ": see ");
+    for (const char c : option) reason.push_back(face == Face::kFilter && c == '_' ? '-' : c);
     if (face != Face::kFilter) reason.append("=");
   }
   return reason;

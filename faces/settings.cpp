@@ -87,13 +87,35 @@ std::string SetOption(Settings& settings, std::string_view name, std::string_vie
   }
   if (name == "zone") {
     return Choose<ZonePolicy>(
-        named, value, {{"refuse", ZonePolicy::kRefuse}, {"keep", ZonePolicy::kKeep}, {"drop", ZonePolicy::kDrop}},
-        "refuse, keep or drop", settings.zones);
+        named, value,
+        {{"refuse", ZonePolicy::kRefuse},
+         {"keep", ZonePolicy::kKeep},
+         {"drop", ZonePolicy::kDrop},
+         {"utc", ZonePolicy::kUtc}},
+        "refuse, keep, drop or utc", settings.zones);
   }
   if (name == "date") {
     return Choose<DatePolicy>(
-        named, value, {{"refuse", DatePolicy::kRefuse}, {"keep", DatePolicy::kKeep}, {"drop", DatePolicy::kDrop}},
-        "refuse, keep or drop", settings.dates);
+        named, value,
+        {{"refuse", DatePolicy::kRefuse},
+         {"keep", DatePolicy::kKeep},
+         {"drop", DatePolicy::kDrop},
+         {"iso", DatePolicy::kIso}},
+        "refuse, keep, drop or iso", settings.dates);
+  }
+  if (name == "date_order") {
+    return Choose<DateOrder>(named, value,
+                             {{"dmy", DateOrder::kDayMonthYear},
+                              {"mdy", DateOrder::kMonthDayYear},
+                              {"ymd", DateOrder::kYearMonthDay}},
+                             "dmy, mdy or ymd", settings.date_order);
+  }
+  if (name == "year") {
+    int year = 0;
+    for (const char c : value) year = c >= '0' && c <= '9' && year < 10000 ? year * 10 + (c - '0') : 10000;
+    if (value.empty() || year < 1 || year > 9999) return named + " must be a year of 1 to 9999, not " + Quoted(value);
+    settings.year = year;
+    return {};
   }
   if (name == "compact") {
     return Choose<bool>(named, value, {{"0", false}, {"1", true}, {"false", false}, {"true", true}},
@@ -145,20 +167,30 @@ std::string Finish(Settings& settings, Use use, Face face) {
     if (settings.fraction >= 0) {
       return Named("fraction", face) + " cannot go with a pattern: write its digits as %3N in the pattern";
     }
-    if (pattern->WritesZone() && settings.zones != ZonePolicy::kKeep) {
+    if (pattern->WritesZone() && settings.zones != ZonePolicy::kKeep && settings.zones != ZonePolicy::kUtc) {
       return "format " + Quoted(settings.format.written()) + " writes a zone: it needs " +
              Spelled("zone", "keep", face);
+    }
+    if (pattern->WritesDate() && settings.dates != DatePolicy::kIso) {
+      return "format " + Quoted(settings.format.written()) + " writes a date: it needs " + Spelled("date", "iso", face);
     }
   } else if (settings.fraction >= 0) {
     TimeFormat code = *settings.format.code();
     code.fraction = settings.fraction;
     settings.format = OutputFormat(code);
   }
+  if (settings.zones == ZonePolicy::kUtc && settings.dates != DatePolicy::kIso) {
+    return Spelled("zone", "utc", face) + " moves a date across midnight: it needs " + Spelled("date", "iso", face);
+  }
+  if ((settings.date_order != DateOrder::kUnknown || settings.year != 0) && settings.dates != DatePolicy::kIso) {
+    return Named(settings.year != 0 ? "year" : "date_order", face) + " reads a date's meaning: it needs " +
+           Spelled("date", "iso", face);
+  }
   if ((settings.locale || settings.dates != DatePolicy::kRefuse) && settings.reading == Reading::kProgram) {
     return Named(settings.locale ? "locale" : "date", face) + " cannot go with " +
            Spelled("reading", "program", face) + ": the program reads only its own way";
   }
-  if (use == Use::kValue && settings.zones == ZonePolicy::kKeep) {
+  if (use == Use::kValue && (settings.zones == ZonePolicy::kKeep || settings.zones == ZonePolicy::kUtc)) {
     const std::string_view keeps = face == Face::kPython       ? "parse_time"
                                    : face == Face::kJavaScript ? "parseTime"
                                                                : "ambrelon_timetz";

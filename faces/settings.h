@@ -1,6 +1,6 @@
 // The options every face takes, by the same words and with the same
-// limits: reading, separator, zone, date, compact, fraction, format,
-// locale, output_locale and errors.
+// limits: reading, separator, zone, date, date_order, year, compact,
+// fraction, format, locale, output_locale and errors.
 // The filter spells them as flags, Python as keywords, the databases as an
 // option text; each hands the name and the value's text to SetOption.
 //
@@ -40,13 +40,17 @@ struct Settings {
   std::string separator = ":";
   ZonePolicy zones = ZonePolicy::kRefuse;
   DatePolicy dates = DatePolicy::kRefuse;
+  DateOrder date_order = DateOrder::kUnknown;
+  int year = 0;  // not given
   bool compact = false;
   std::optional<Locale> locale;
   std::optional<Locale> output_locale;
   Errors errors = Errors::kCoerce;
 
   // A view of the separator: valid while these settings live unchanged.
-  ReadOptions Read() const { return {reading, separator, zones, compact, locale, dates}; }
+  ReadOptions Read() const {
+    return {reading, separator, zones, compact, locale, dates, date_order, static_cast<std::int16_t>(year)};
+  }
 };
 
 // Whether an option only shapes the text written: format, fraction and
@@ -62,8 +66,9 @@ std::string SetOption(Settings& settings, std::string_view name, std::string_vie
 
 // The checks across options, once all are set, for a function of this
 // use on this face: the fraction goes into the format, a pattern's zone
-// needs zone=keep, and output_locale writes a pattern's clock and fields
-// but no fraction. An error message, or empty.
+// needs zone=keep and its date date=iso, as date_order and year do, and
+// output_locale writes a pattern's clock and fields but no fraction. An
+// error message, or empty.
 std::string Finish(Settings& settings, Use use, Face face);
 
 }  // namespace ambrelon::faces

@@ -2,12 +2,15 @@
 // text, and the safe reading against the program's.
 #include <ambrelon/answer.h>
 #include <ambrelon/convert.h>
+#include <ambrelon/date.h>
 
 #include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
 
+#include "civil_date.h"
+#include "date_prefix.h"
 #include "fuzz_check.h"
 #include "clock_render.h"
 #include "time_parser.h"
@@ -156,6 +159,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(kept ? kept.text.view() == std::string(before) + std::string(dropped.text.view()) +
                                               std::string(with_date.after_time)
                     : kept.why == Unreadable::kTooLong);
+  }
+  // A date read for its meaning is one the calendar has, and is written as
+  // ISO 8601 before the time by the conversion that reads it.
+  for (const DateOrder order : {DateOrder::kUnknown, DateOrder::kMonthDayYear}) {
+    ReadOptions meant;
+    meant.dates = DatePolicy::kIso;
+    meant.date_order = order;
+    meant.year = 2024;
+    const DateTimeReading read = ReadDateTime(input, meant);
+    if (!read.value) continue;
+    const Date& date = read.value->date;
+    FUZZ_CHECK(date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 && date.day >= 1 &&
+               date.day <= ambrelon::detail::LastDayOfMonth(date.year, date.month));
+    char iso[ambrelon::detail::kIsoDateAndSeparator];
+    *ambrelon::detail::WriteIsoDate(iso, {date.year, date.month, date.day}) = ' ';
+    const Conversion written = ConvertTime(input, TimeFormat{}, meant);
+    FUZZ_CHECK(written && written.text.view().substr(0, sizeof iso) == std::string_view(iso, sizeof iso));
   }
   if (safe) {
     // The safe reading never renders a time as written.

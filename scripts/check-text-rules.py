@@ -5,7 +5,8 @@ the constants and escapes that spell them, in code (comments aside).
     /usr/bin/python3 scripts/check-text-rules.py [source root]
 
 The locale tables that core/generate_locale_data.py makes from the layer's
-rules are data, not a copy of them, and are not read.
+rules, and core/generate_locale_dates.py's, are data, not a copy of them,
+and are not read.
 """
 
 import io
@@ -16,7 +17,7 @@ import tokenize
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
 FOLDERS = ("app", "convert", "core", "faces", "include", "postgresql", "python", "routines", "sqlite", "ui", "wasm")
-SKIPPED = {pathlib.Path("core/locale_data.cpp")}
+SKIPPED = {pathlib.Path("core/locale_data.cpp"), pathlib.Path("core/locale_dates_data.cpp")}
 
 # What each rule looks like when it is spelled out.
 TELLS = {

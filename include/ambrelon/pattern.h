@@ -10,7 +10,11 @@
 // count from 1 to 9), cut, never rounded; %R (%H:%M) and %T (%H:%M:%S);
 // %z (+0530), %:z (+05:30) and %Z (the abbreviation, UTC for Z, else the
 // offset) for a time with a zone, nothing for one without; %% for %.
-// Everything else is copied as it is.
+// For a time after its date (ambrelon/date.h): %Y (2024), %m (03), %d
+// (01), %F (%Y-%m-%d), %y (24), %b (Mar), %B (March), %a (Fri), %A
+// (Friday), %e (" 1"), %j (061, the day of the year), %-m and %-d without
+// a leading zero; nothing for a time alone. Everything else is copied as
+// it is.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +38,8 @@ class TimePattern {
   constexpr std::string_view text() const noexcept { return std::string_view(text_, size_); }
   // Whether it has %z, %:z or %Z.
   constexpr bool WritesZone() const noexcept { return writes_zone_; }
+  // Whether it has a date's directive: %Y, %F...
+  bool WritesDate() const noexcept;
   // The clock of its hour, its fields, a short hour and the fraction's
   // digits, for a locale to write them its own way; literal text is no
   // part of it. %H with %p is still the 24-hour clock.

@@ -204,15 +204,34 @@ class TimeOfDay {
 enum class Reading : unsigned char { kSafe, kProgram };
 
 // What a zone after the time does: makes it unreadable, is kept with the
-// time, or is read and dropped.
-enum class ZonePolicy : unsigned char { kRefuse, kKeep, kDrop };
+// time, or is read and dropped; or, for a time after a date read with
+// DatePolicy::kIso, gives the time in UTC, written with "Z", the date
+// moved where the time crosses midnight (kUtc): a time without a zone of
+// known offset is then unreadable.
+enum class ZonePolicy : unsigned char { kRefuse, kKeep, kDrop, kUtc };
 
 // What a date before the time does ("2024-03-01 20:00", "3/1/2024 8:00 PM",
-// "Fri, 1 Mar 2024 20:00"): makes the text unreadable, or is read past,
-// its meaning never read, and written again as it came before the
-// converted time (kKeep) or left out (kDrop). Readings give the time
-// either way, and say where the date lies (TimeReading::date).
-enum class DatePolicy : unsigned char { kRefuse, kKeep, kDrop };
+// "Fri, 1 Mar 2024 20:00"): makes the text unreadable, or is read past
+// and written again as it came before the converted time (kKeep) or left
+// out (kDrop), or is read for its meaning and written as ISO 8601's
+// "2024-03-01" before the time (kIso). Readings give the time either way,
+// and say where the date lies (TimeReading::date). Under kKeep and kDrop
+// a date impossible in every order its shape allows ("13/13/2024",
+// "2024-02-30") is refused; under kIso, see DateOrder.
+enum class DatePolicy : unsigned char { kRefuse, kKeep, kDrop, kIso };
+
+// The order of a numeric date's day, month and year, which only the user
+// or a locale's own patterns make certain: "01/02/2024" is 1 February day
+// first and 2 January month first. ISO 8601's "2024-03-01", a year of 4
+// digits first, and a month written as a word need none. kUnknown reads
+// only those, and refuses the rest (Unreadable::kUncertainDateOrder).
+enum class DateOrder : unsigned char { kUnknown, kDayMonthYear, kMonthDayYear, kYearMonthDay };
+
+}  // namespace v1
+
+// Its layout grew with the date's order and year: code built against v1
+// links to none of the functions taking it by mistake.
+inline namespace v2 {
 
 //   ParseTime("8.30 pm", {Reading::kSafe, "."})
 struct ReadOptions {
@@ -227,7 +246,16 @@ struct ReadOptions {
   // "오후 8:05" with Korean's.
   std::optional<Locale> locale = std::nullopt;
   DatePolicy dates = DatePolicy::kRefuse;
+  // Under DatePolicy::kIso: the order of a numeric date, where the
+  // locale's patterns give none; and the year of a date written without
+  // one ("Jun 14 15:16:01"), 1 to 9999, or 0 to refuse such dates.
+  DateOrder date_order = DateOrder::kUnknown;
+  std::int16_t year = 0;
 };
+
+}  // namespace v2
+
+inline namespace v1 {
 
 // Why a text is no time. The safe reading always names one; the program's
 // own reading gives no reasons. New reasons are added at the end.
@@ -253,6 +281,14 @@ enum class Unreadable : unsigned char {
   kLoneLetter,            // "9:05 p" split at blanks: a or p alone after an hour of 1 to 12, which may be a word
   kAmbiguousZone,         // "8:00 IST": an abbreviation written for more than one zone
   kZoneWithoutOffset,     // "23:00 ET" where an offset is needed: a zone with none the year round (for bindings)
+  kUncertainDateOrder,    // "01/02/2024 8:00" under DatePolicy::kIso with no DateOrder: January or February
+  kDateWithoutYear,       // "Jun 14 15:16:01" under DatePolicy::kIso with no ReadOptions::year
+  kDayPastMonthEnd,       // "2023-02-29 8:00": a day the month does not have
+  kImpossibleDate,        // "13/13/2024 8:00", "2024-13-01 8:00": no date in any order its shape allows
+  kWeekdayContradictsDate,  // "Sat, 1 Mar 2024 8:00": 1 March 2024 is a Friday
+  kOtherCalendar,         // a date under a locale whose default calendar is not the Gregorian, with kIso
+  kTimeWithoutDate,       // "8:00 pm" converted by a pattern that writes a date, or read by ReadDateTime
+  kNoZoneOffset,          // "2024-03-01 8:00" under ZonePolicy::kUtc: no zone whose offset is known
 };
 
 struct TimeReading {

@@ -54,7 +54,7 @@ test('errors: raise names the text and why, as Python does', () => {
 
 test('options are checked by the shared layer', () => {
   const cases = [
-    [{ zone: 'maybe' }, RangeError, 'zone must be refuse, keep or drop, not "maybe"'],
+    [{ zone: 'maybe' }, RangeError, 'zone must be refuse, keep, drop or utc, not "maybe"'],
     [{ fraction: 10 }, RangeError, /^fraction must be 0 to 9/],
     [{ format: 3 }, TypeError, 'format must be a string, not number'],
     [{ colour: 'red' }, TypeError, /^unknown option "colour"/],

@@ -28,7 +28,7 @@ done
 
 # The installed library defines, in namespaces ambrelon::v1 and v2, only
 # what the public headers declare; everything else is in ambrelon::detail.
-public='ambrelon::v[12]::(ParseTime|ReadTime|ReadWordAfterTime|Describe|DescribeForm|ReadPattern|Locale::Find|Locale::Count|Locale::tag|Locale::english_name|FormatTime|FormatTimeTo|ConvertTime|ConvertTimeTo|FormatFromAnswer|TimeConverter::TimeConverter|TimeConverter::Convert|TimeConverter::ConvertTo|TimeConverter::ConvertOther|TimeConverter::ConvertedOtherBy|TimeConverter::ConvertUndated|TimeConverter::ConvertDated|TimeConverter::ConvertAfterDate|TimeConverter::ConvertLogDated|ShapeMemo::ShapeMemo|ShapeMemo::~ShapeMemo|ConverterShapeMemo::ConverterShapeMemo|TimeText::TimeText|Zone::FromAbbreviation|Zone::Abbreviation|Zone::Offset)\('
+public='ambrelon::v[12]::(ParseTime|ReadTime|ReadWordAfterTime|Describe|DescribeForm|ReadPattern|Locale::Find|Locale::Count|Locale::tag|Locale::english_name|FormatTime|FormatTimeTo|ConvertTime|ConvertTimeTo|FormatFromAnswer|TimeConverter::TimeConverter|TimeConverter::Convert|TimeConverter::ConvertTo|TimeConverter::ConvertOther|TimeConverter::ConvertedOtherBy|TimeConverter::ConvertUndated|TimeConverter::ConvertDated|TimeConverter::ConvertAfterDate|TimeConverter::ConvertLogDated|ShapeMemo::ShapeMemo|ShapeMemo::~ShapeMemo|ConverterShapeMemo::ConverterShapeMemo|TimeText::TimeText|Zone::FromAbbreviation|Zone::Abbreviation|Zone::Offset|ReadDateTime|TimePattern::WritesDate)\('
 strays=$(nm -C --defined-only "$prefix"/lib*/libambrelon_core.a | awk '$2 ~ /^[TDRBWVu]$/ { $1 = ""; $2 = ""; print }' |
   sed 's/^ *//' | grep '^ambrelon::' | grep -v '^ambrelon::detail::' | sed 's/\[abi:cxx11\]//' | grep -Ev "^$public" || true)
 if [ -n "$strays" ]; then

@@ -47,7 +47,7 @@ def option_cases(face):
     face is "filter", "python" or "sql"; names as the face spells them (the
     filter's flags with hyphens: output-locale); expected is text, None or
     ("error", message)."""
-    takes = {"filter": ("*",), "python": ("*", "tp"), "sql": ("*", "tp", "t")}[face]
+    takes = {"filter": ("*", "ft"), "python": ("*", "tp"), "sql": ("*", "tp", "t", "ft")}[face]
     for faces, format, options, time, expected in _rows("option_cases.tsv"):
         if faces not in takes:
             continue

@@ -3,7 +3,9 @@
     PYTHONPATH=build/native/python /usr/bin/python3 -m pytest tests/locales
 """
 
+import calendar
 import collections
+import datetime
 import os
 import subprocess
 import sys
@@ -117,7 +119,8 @@ def test_with_no_locale_most_are_read_and_none_misread():
 
 def test_dates_with_every_locales_month_and_weekday_names():
     # ICU's own names for each locale's months and weekdays, in a day-month-
-    # year date, a month-first one and after a weekday: with the locale and
+    # year date, a month-first one and after a weekday, each a day of 2024
+    # that the month has and the weekday names: with the locale and
     # date="drop", the time after each; with date="keep", the date as it came.
     symbols_of = icu.DateFormatSymbols
     widths = [(context, width) for context in (symbols_of.FORMAT, symbols_of.STANDALONE)
@@ -125,13 +128,22 @@ def test_dates_with_every_locales_month_and_weekday_names():
     total, missed = 0, []
     for name in icu.Locale.getAvailableLocales():
         symbols = symbols_of(icu.Locale(name))
-        months = {month for context, width in widths for month in symbols.getMonths(context, width)}
-        weekdays = {day for context, width in widths for day in symbols.getWeekdays(context, width) if day}
-        months = sorted(month for month in months if not any(c.isdecimal() and not c.isascii() for c in month))
-        weekdays = sorted(day for day in weekdays if not any(c.isdecimal() and not c.isascii() for c in day))
-        texts = [f"{day} {month} 2024 8:05 pm" for day, month in zip(range(1, 32), months)]
-        texts += [f"{month} {day}, 2024 8:05 pm" for day, month in zip(range(1, 32), months)]
-        texts += [f"{weekday}, {day} {months[0]} 24 20:05" for day, weekday in zip(range(1, 32), weekdays)]
+        # Each name with its month (1 to 12), or its weekday as Python's
+        # date.weekday() counts it (ICU's count from an empty one, then Sunday).
+        months = {(month, number) for context, width in widths
+                  for number, month in enumerate(symbols.getMonths(context, width), 1)}
+        weekdays = {(day, (number + 5) % 7) for context, width in widths
+                    for number, day in enumerate(symbols.getWeekdays(context, width)) if day}
+        months = sorted(month for month in months if not any(c.isdecimal() and not c.isascii() for c in month[0]))
+        weekdays = sorted(day for day in weekdays if not any(c.isdecimal() and not c.isascii() for c in day[0]))
+        in_month = [(min(day, calendar.monthrange(2024, number)[1]), month)
+                    for day, (month, number) in zip(range(1, 32), months)]
+        texts = [f"{day} {month} 2024 8:05 pm" for day, month in in_month]
+        texts += [f"{month} {day}, 2024 8:05 pm" for day, month in in_month]
+        first, first_number = months[0]
+        first_weekday = datetime.date(2024, first_number, 1).weekday()
+        texts += [f"{weekday}, {1 + (number - first_weekday) % 7 + 7 * (week % 4)} {first} 24 20:05"
+                  for week, (weekday, number) in enumerate(weekdays)]
         dropped = ambrelon.convert_many(texts, "%R", locale=name, date="drop")
         kept = ambrelon.convert_many(texts, "%R", locale=name, date="keep")
         for text, time, whole in zip(texts, dropped, kept):

@@ -377,7 +377,7 @@ def test_messages_as_pandas_gives_them():
         ambrelon.convert("8:00 pm\ud800", errors="raise")
     for options, error, words in [({"format": 3}, TypeError, "format must be a str, not int"),
                                   ({"fraction": 3.5}, TypeError, "fraction must be a str, an int or a bool, not float"),
-                                  ({"zone": "maybe"}, ValueError, 'zone must be refuse, keep or drop, not "maybe"'),
+                                  ({"zone": "maybe"}, ValueError, 'zone must be refuse, keep, drop or utc, not "maybe"'),
                                   ({"errors": "loud"}, ValueError, "errors must be coerce, raise or ignore")]:
         with pytest.raises(error, match=re.escape(words)):
             ambrelon.convert_many(["8 pm"], **options)

@@ -76,7 +76,7 @@ def test_a_csv_dataframe_is_the_filter(spark, tmp_path):
 
 def test_options_are_checked_on_the_driver(spark):
     import ambrelon.spark
-    with pytest.raises(ValueError, match='zone must be refuse, keep or drop, not "maybe"'):
+    with pytest.raises(ValueError, match='zone must be refuse, keep, drop or utc, not "maybe"'):
         ambrelon.spark.convert("start", zone="maybe")
     frame = spark.createDataFrame([("8 pm",), ("24:00",), (None,)], ["start"])
     assert frame.select(ambrelon.spark.to_timedelta("start").alias("d")).collect() == [

@@ -65,7 +65,7 @@ def test_functions(db, expression, expected):
 
 @pytest.mark.parametrize("expression,message", [
     ("ambrelon_convert('8 pm', 'M')", "writes no field"),
-    ("ambrelon_convert('8 pm', '3', 'zone=maybe')", 'zone must be refuse, keep or drop, not "maybe"'),
+    ("ambrelon_convert('8 pm', '3', 'zone=maybe')", 'zone must be refuse, keep, drop or utc, not "maybe"'),
     ("ambrelon_convert('8 pm', '3', 'fraction')", "has no value"),
     ("ambrelon_time('8 pm', 'zone=keep')", "ambrelon_time: zone=keep needs a function that keeps the zone"),
     ("ambrelon_seconds('8 pm', 'fraction=3')", 'option "fraction" applies only where text is written'),

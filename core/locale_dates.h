@@ -1,0 +1,76 @@
+// What a locale tells of a date's meaning: the order of its numeric
+// dates, whether its calendar is the Gregorian, and which month or
+// weekday each of its names is. Made by core/generate_locale_dates.py.
+//
+//   LocaleDateOrder(*Locale::Find("en_GB"))                 // kDayMonthYear
+//   LocaleDateMeaningAt("März 2024", *Locale::Find("de"))  // {5, 3, -1}
+//   LocaleIsGregorian(*Locale::Find("th"))                  // false: Buddhist
+//   WriteLocaleDate(out, {2024, 3, 1}, *Locale::Find("de"))  // "1.3.2024"
+#pragma once
+
+#include <ambrelon/locale.h>
+#include <ambrelon/time.h>
+
+#include "civil_date.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace ambrelon::detail {
+
+struct LocaleDateNameEntry {
+  std::uint32_t offset;
+  std::uint16_t size;
+  std::int8_t month;    // 1 to 12, or 0 for a weekday's name
+  std::int8_t weekday;  // 0 (Monday) to 6, or -1 for a month's
+};
+
+struct LocaleDates {
+  std::uint32_t tag_offset;
+  std::uint16_t tag_size;
+  DateOrder order;      // of its yMd pattern; kUnknown where that has another
+  bool gregorian;       // its default calendar
+  bool year_day_month;  // its pattern's order, which makes a year first of four digits uncertain too
+  std::uint32_t names_begin, names_end;  // in LocaleDateTables::names, the longest first
+  std::uint32_t pattern_offset;           // its yMd pattern, as CLDR writes it: "d.M.y"
+  std::uint16_t pattern_size;
+};
+
+struct LocaleDateTables {
+  const char* text;
+  const LocaleDateNameEntry* names;
+  const LocaleDates* locales;  // in Locale::At's order
+  std::size_t count;
+
+  constexpr std::string_view Text(std::uint32_t offset, std::size_t size) const {
+    return std::string_view(text + offset, size);
+  }
+};
+
+const LocaleDateTables& LocaleDateTablesOf() noexcept;
+
+// Of the locale's month and weekday names, the longest that text begins
+// with, in any case and with any of its blanks: its length (0 for none),
+// the month it names (1 to 12, or 0) and the weekday (0 to 6, or -1).
+struct LocaleDateName {
+  std::size_t length = 0;
+  int month = 0;
+  int weekday = -1;
+};
+LocaleDateName LocaleDateMeaningAt(std::string_view text, Locale locale) noexcept;
+
+// The date as the locale's yMd pattern writes it, in its digits, byte for
+// byte as ICU writes it: "1.3.2024" in de. At most kLongestLocaleDate
+// bytes; ISO 8601's for a locale the tables do not have.
+inline constexpr std::size_t kLongestLocaleDate = 64;
+char* WriteLocaleDate(char* out, const CivilDate& date, Locale locale) noexcept;
+
+DateOrder LocaleDateOrder(Locale locale) noexcept;
+// Whether the locale writes the year first and the day before the month
+// ("y-dd-MM" in ky), so that a numeric date with its year first is of
+// uncertain order under it, ISO 8601's shape or not.
+bool LocaleWritesYearDayMonth(Locale locale) noexcept;
+bool LocaleIsGregorian(Locale locale) noexcept;
+
+}  // namespace ambrelon::detail
