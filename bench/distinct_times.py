@@ -13,6 +13,7 @@ KIND is english, logs, general, world, timestamps, syslog, ctime or times; a day
 86,400 seconds, so kinds of whole seconds give at most that many.
 """
 
+import calendar
 import random
 import sys
 
@@ -76,9 +77,10 @@ def main():
             for s, day in zip(seconds, days)))
         return
     if kind == "syslog":
-        # Each time after a day of its own, as syslog writes "Jul  1".
+        # Each time after a day of its own that its month has in a leap
+        # year, as syslog writes "Jul  1".
         months = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
-        days = [rng.randrange(1, 32) for _ in seconds]
+        days = [rng.randrange(1, calendar.monthrange(2024, 1 + s % 12)[1] + 1) for s in seconds]
         sys.stdout.write("".join(f"{months[s % 12]} {day:>2} {times(s // 3600, s // 60 % 60, s % 60)}\n"
                                  for s, day in zip(seconds, days)))
         return

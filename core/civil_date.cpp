@@ -176,7 +176,11 @@ constexpr unsigned kDayFirst = Bit(DateOrder::kDayMonthYear), kMonthFirst = Bit(
 
 unsigned OrdersOf(const DateParts& parts) {
   if (parts.month != 0) return kDayFirst;  // a day, then the year if any, around the month's word
-  if (parts.count == 1) return parts.digits[0] == 8 ? kYearFirst : 0;  // ISO 8601's basic form
+  if (parts.count == 1) {
+    // ISO 8601's basic form; six digits of a log's compact date, in any order.
+    if (parts.digits[0] == 6) return kYearFirst | kDayFirst | kMonthFirst;
+    return parts.digits[0] == 8 ? kYearFirst : 0;
+  }
   if (parts.count == 2) return kDayFirst | kMonthFirst;
   const unsigned first = parts.digits[0], last = parts.digits[2];
   if (first == 4) return kYearFirst;
@@ -195,8 +199,10 @@ Fields FieldsIn(const DateParts& parts, DateOrder order) {
             parts.numbers[0]};
   }
   if (parts.count == 1) {
-    const unsigned n = parts.numbers[0];
-    return {n / 10000, 4, n / 100 % 100, n % 100};
+    const unsigned n = parts.numbers[0], first = n / 10000, middle = n / 100 % 100, last = n % 100;
+    if (parts.digits[0] == 8) return {first, 4, middle, last};
+    if (order == DateOrder::kYearMonthDay) return {first, 2, middle, last};
+    return order == DateOrder::kDayMonthYear ? Fields{last, 2, middle, first} : Fields{last, 2, first, middle};
   }
   const unsigned* n = parts.numbers;
   const bool with_year = parts.count == 3;
@@ -252,6 +258,23 @@ DateContext DateContextOf(const ReadOptions& options) noexcept {
     context.year_first_certain = !LocaleWritesYearDayMonth(*options.locale);
   }
   return context;
+}
+
+std::string_view JoinedDate(std::string_view date, std::string_view after_time,
+                            char (&buffer)[kLongestJoinedDate]) noexcept {
+  if (!date.empty() && date.front() == '[') date.remove_prefix(1);
+  if (!after_time.empty() && after_time.back() == ']') after_time.remove_suffix(1);
+  // ctime's year: blanks, then four digits that end what is after the time.
+  const std::size_t digits = after_time.size() >= 5 ? after_time.size() - 4 : 0;
+  if (digits == 0 || after_time.find_first_not_of(" \t") != digits ||
+      after_time.find_first_not_of("0123456789", digits) != std::string_view::npos ||
+      date.size() + 5 > kLongestJoinedDate) {
+    return date;
+  }
+  std::memcpy(buffer, date.data(), date.size());
+  buffer[date.size()] = ' ';
+  std::memcpy(buffer + date.size() + 1, after_time.data() + digits, 4);
+  return std::string_view(buffer, date.size() + 5);
 }
 
 CivilDateReading ReadCivilDate(std::string_view date, const DateContext& context) noexcept {
@@ -334,6 +357,7 @@ ResolvedDateTime Resolve(const CivilDate& date, const TimeOfDay& time, ZonePolic
   DateAndTime both{date, time};
   if (zones == ZonePolicy::kUtc) {
     if (!time.zone()) return {std::nullopt, Unreadable::kNoZoneOffset};
+    if (!time.zone()->HasFixedOffset()) return {std::nullopt, Unreadable::kZoneWithoutOffset};
     both = InUtc(date, time);
   } else if (time.IsEndOfDay()) {
     both = {CivilFromDays(DaysFromCivil(date) + 1), TimeOfDay().WithZone(time.zone())};

@@ -97,6 +97,15 @@ struct CivilDateReading {
 // order or its locale's patterns make certain.
 CivilDateReading ReadCivilDate(std::string_view date, const DateContext& context) noexcept;
 
+// A date as a log writes it around its time, put together to be read: a
+// bracket before it left out, and ctime's year after the time joined
+// after it ("Sun Dec  4" and " 2005]" make "Sun Dec  4 2005"), in buffer;
+// else the date as it is.
+//   JoinedDate("[Sun Dec  4", " 2005]", buffer)  // "Sun Dec  4 2005"
+inline constexpr std::size_t kLongestJoinedDate = 64;
+std::string_view JoinedDate(std::string_view date, std::string_view after_time,
+                            char (&buffer)[kLongestJoinedDate]) noexcept;
+
 // Whether a date is one in some order its shape allows, its weekday
 // agreeing, as DatePolicy::kKeep and kDrop check a date they never read
 // for its meaning: kNotATime when it is, else why not.

@@ -123,8 +123,9 @@ std::string_view DateBefore(char (&buffer)[kLongestDateBefore], const detail::Ci
     }
     return WrittenAfter(out, size, {}, time, converter, reading.why);
   }
-  const detail::CivilDateReading read =
-      detail::ReadCivilDate(reading.date, detail::DateContextOf(converter.options()));
+  char joined[detail::kLongestJoinedDate];
+  const detail::CivilDateReading read = detail::ReadCivilDate(
+      detail::JoinedDate(reading.date, reading.after_time, joined), detail::DateContextOf(converter.options()));
   if (!read.date) return {ConvertStatus::kUnreadable, out, 0, read.why};
   const detail::ResolvedDateTime both = detail::Resolve(*read.date, time, converter.options().zones);
   if (!both.value) return {ConvertStatus::kUnreadable, out, 0, both.why};
@@ -230,8 +231,10 @@ struct DatedShape {
     if (date.date_size > 0 && !read.date) return dated;
     dated.date = read.date.value_or(detail::CivilDate{});
     dated.kept = date.date_size > 0 ? detail::kIsoDateAndSeparator : 0;
-  } else if (!iso_read && date.date_size > 0 &&
-             detail::CheckDateShape(written, options.locale) != Unreadable::kNotATime) {
+  } else if (char joined[detail::kLongestJoinedDate];
+             !iso_read && date.date_size > 0 &&
+             detail::CheckDateShape(detail::JoinedDate(written, text.substr(text.size() - date.after_size), joined),
+                                    options.locale) != Unreadable::kNotATime) {
     return dated;
   }
   const std::string_view time(text.data() + date.time_at, text.size() - date.time_at - date.after_size);
@@ -409,12 +412,8 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
                    plain)) {
     return ConvertAfterDate(out, size, text, 0);
   }
-  // A date read for its meaning, or a day past the 28th, which not every
-  // month has, is looked at whole there.
-  const char* const day = text.data() + date.date_size - 2;
-  if (options_.dates == DatePolicy::kIso || day[0] == '3' || (day[0] == '2' && day[1] == '9')) {
-    return ConvertAfterDate(out, size, text, 0);
-  }
+  // A date read for its meaning is read there.
+  if (options_.dates == DatePolicy::kIso) return ConvertAfterDate(out, size, text, 0);
   if (options_.dates != DatePolicy::kKeep) return PlainConverted(out, text.data(), 0, plain, Layout(plan_));
   // Both dates and their blank are 7 or 11 bytes, and the text runs on
   // past them; ctime's year and its blanks, 5 bytes or more.

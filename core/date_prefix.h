@@ -134,17 +134,22 @@ template <int kBits, std::uint32_t kHash>
 struct KeyTable {
   template <std::size_t N>
   constexpr explicit KeyTable(const char (&names)[N][4]) {
-    for (const auto& name : names) {
+    for (std::size_t i = 0; i < N; ++i) {
+      const char* const name = names[i];
       const std::uint32_t key = KeyOf(std::uint32_t(std::uint8_t(name[0])) | std::uint32_t(std::uint8_t(name[1])) << 8 |
                                       std::uint32_t(std::uint8_t(name[2])) << 16);
       std::uint32_t& slot = keys[Slot(key)];
       distinct = distinct && key != 0 && slot == 0;
       slot = key;
+      indexes[Slot(key)] = std::uint8_t(i);
     }
   }
   static constexpr std::uint32_t Slot(std::uint32_t key) { return (key * kHash) >> (32 - kBits); }
   constexpr bool Holds(std::uint32_t key) const { return key != 0 && keys[Slot(key)] == key; }
+  // Which name a key Holds is, from 0.
+  constexpr unsigned Index(std::uint32_t key) const { return indexes[Slot(key)]; }
   std::uint32_t keys[1 << kBits] = {};
+  std::uint8_t indexes[1 << kBits] = {};
   bool distinct = true;
 };
 
@@ -187,7 +192,10 @@ AMBRELON_ALWAYS_INLINE bool ReadLogDate(std::string_view text, DatePrefix& date)
   if (!log_date::kMonthKeys.Holds(log_date::KeyAt(at)) || at[3] != ' ' || at[6] != ' ') return false;
   if ((at[4] != ' ' && !Digit(at[4])) || !Digit(at[5])) return false;
   const unsigned day = (at[4] == ' ' ? 0 : unsigned(at[4] - '0') * 10) + unsigned(at[5] - '0');
-  if (day - 1 > 30) return false;
+  const unsigned month = log_date::kMonthKeys.Index(log_date::KeyAt(at)) + 1;
+  // A day the month has not, in any year (a year of 2000 lets 29 February
+  // stand), is the date readings' to refuse.
+  if (day - 1 > 27 && (day - 1 > 30 || day > LastDayOfMonth(2000, month))) return false;
   // A clock of hours and minutes: "9:05", "09:00:55"; the commonest,
   // "HH:MM:SS", in one look.
   const std::size_t time_at = std::size_t(at - text.data()) + 7;
@@ -200,7 +208,17 @@ AMBRELON_ALWAYS_INLINE bool ReadLogDate(std::string_view text, DatePrefix& date)
       return false;
     }
   }
-  date = {time_at - 1, time_at, false, weekday ? CtimeYearAt(text, time_at) : 0};
+  const std::size_t after_size = weekday ? CtimeYearAt(text, time_at) : 0;
+  // So is a ctime date its weekday or year contradicts.
+  if (after_size > 0) {
+    const char* const digits = text.data() + text.size() - 4;
+    const int year = (digits[0] - '0') * 1000 + (digits[1] - '0') * 100 + (digits[2] - '0') * 10 + (digits[3] - '0');
+    if (year == 0 || day > LastDayOfMonth(year, month) ||
+        WeekdayOf({year, month, day}) != log_date::kWeekdayKeys.Index(log_date::KeyAt(text.data()))) {
+      return false;
+    }
+  }
+  date = {time_at - 1, time_at, false, after_size};
   return true;
 }
 

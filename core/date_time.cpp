@@ -18,7 +18,9 @@ DateTimeReading ReadDateTime(std::string_view text, const ReadOptions& options) 
     read.why = Unreadable::kTimeWithoutDate;
     return read;
   }
-  const detail::CivilDateReading date = detail::ReadCivilDate(reading.date, detail::DateContextOf(dated));
+  char joined[detail::kLongestJoinedDate];
+  const detail::CivilDateReading date =
+      detail::ReadCivilDate(detail::JoinedDate(reading.date, reading.after_time, joined), detail::DateContextOf(dated));
   if (!date.date) {
     read.why = date.why;
     return read;

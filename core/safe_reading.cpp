@@ -229,7 +229,11 @@ TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, con
   }
   if (reading.blank) return Refused(Unreadable::kDateWithoutTime);
   // A date is read for its meaning, or checked for one, with a time after it.
-  if (const Unreadable why = reading.time ? CheckDate(text.substr(0, date.date_size), options) : Unreadable::kNotATime;
+  char joined[kLongestJoinedDate];
+  if (const Unreadable why = reading.time ? CheckDate(JoinedDate(text.substr(0, date.date_size),
+                                                                 text.substr(text.size() - date.after_size), joined),
+                                                      options)
+                                          : Unreadable::kNotATime;
       why != Unreadable::kNotATime) {
     return Refused(why);
   }
@@ -270,6 +274,7 @@ TimeReading ReadTimeBeforeDate(std::string_view text, const ReadOptions& options
   if (!reading.time) return reading.blank ? alone : reading;
   reading.after_time = text.substr(time_end);
   reading.date = WithoutBlanks(reading.after_time.substr(reading.after_time[0] == ',' ? 1 : 0));
+  if (const Unreadable why = CheckDate(reading.date, options); why != Unreadable::kNotATime) return Refused(why);
   return reading;
 }
 
