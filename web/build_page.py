@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the page, one file: the style, the scripts (the package's, the
 reading of the filter's messages and the encodings that the page and its
-worker share, and the page's own) and the module, gzipped and in base64,
+worker share, and the page's own, with the fixes it offers and the
+locales' letters they rank by) and the module, gzipped and in base64,
 inlined, and the worker's script made a blob: URL from a text in the
 page; a policy names the hashes of the inline style and script and
 allows no connection.
@@ -40,7 +41,7 @@ def main():
         f"const kModule = {json.dumps(packed)};",
         f"const kWorkerUrl = URL.createObjectURL(new Blob([{json.dumps(worker)}], {{ type: 'text/javascript' }}));",
         library,
-        (source / "web" / "page.js").read_text(),
+        *((source / "web" / name).read_text() for name in ("locale_letters.js", "fixes.js", "page.js")),
         "})();",
     ])
     style = (source / "web" / "style.css").read_text()

@@ -28,9 +28,11 @@ const $ = (id) => document.getElementById(id);
 // whether its lines end at CR alone (encodings.js). A run's results: the
 // converted file's parts, the rows of the list of unreadable cells, as
 // Blobs, and their count.
+// letters: those of the head beyond ASCII, for ranking locales; touched:
+// the columns whose box was ticked or cleared by hand, and how.
 const state = {
   source: null, input: null, name: 'pasted.txt', head: new Uint8Array(0), encoding: 'utf-8', swap: false,
-  worker: null, refused: false, parts: [], rows: [], count: 0,
+  letters: new Set(), touched: new Map(), fixes: 0, worker: null, refused: false, parts: [], rows: [], count: 0,
 };
 let api = null;
 let wasm = null;
@@ -87,6 +89,14 @@ function detectHeader(records) {
   return votes > 0;
 }
 
+// A locale given by its tag or its English name ("Danish"), as its tag;
+// anything else as it is, for the module to refuse.
+function localeTag(given) {
+  const wanted = given.toLowerCase();
+  const found = api.locales().find(({ tag, name }) => tag.toLowerCase() === wanted || name.toLowerCase() === wanted);
+  return found ? found.tag : given;
+}
+
 // The options of the form, each with the control that gives it, in the
 // order the form shows them.
 function formOptions() {
@@ -97,8 +107,9 @@ function formOptions() {
   for (const name of ['zone', 'date']) if ($(name).value) chosen.push([name, name, $(name).value]);
   if ($('fraction').value !== '') chosen.push(['fraction', 'fraction', Number($('fraction').value)]);
   if ($('reading').value) chosen.push(['reading', 'reading', $('reading').value]);
-  for (const name of ['separator', 'locale', 'outputLocale']) {
-    if ($(name).value.trim()) chosen.push([name, name, $(name).value.trim()]);
+  if ($('separator').value.trim()) chosen.push(['separator', 'separator', $('separator').value.trim()]);
+  for (const name of ['locale', 'outputLocale']) {
+    if ($(name).value.trim()) chosen.push([name, name, localeTag($(name).value.trim())]);
   }
   if ($('compact').checked) chosen.push(['compact', 'compact', true]);
   if (syntax !== 'lines' && $('keep').checked) chosen.push(['unreadable', 'keep', true]);
@@ -113,6 +124,18 @@ function recordOptions() {
   if (syntax === 'csv') given.csv = true;
   if ($('header').checked) given.header = true;
   return given;
+}
+
+// The options in force that say how a text is read, and those that also
+// say how it is written, by the module's names.
+const kReadingOptions = ['reading', 'separator', 'zone', 'date', 'compact', 'locale'];
+function readingOptions() {
+  return Object.fromEntries(formOptions().filter(([, name]) => kReadingOptions.includes(name))
+    .map(([, name, value]) => [name, value]));
+}
+function textOptions() {
+  return Object.fromEntries(formOptions().filter(([, name]) => kReadingOptions.includes(name) ||
+    ['format', 'fraction', 'outputLocale'].includes(name)).map(([, name, value]) => [name, value]));
 }
 
 function options() {
@@ -181,38 +204,66 @@ function addRefusalNotes() {
   }
 }
 
-// Each column's forms as bars, and its box checked when times fill it.
+// The head's columns: for each, its number, its name (with a header) and
+// its values, null where a record has none.
+function headColumns() {
+  const syntax = $('syntax').value;
+  const header = syntax !== 'lines' && $('header').checked;
+  const records = recordsOf(state.head, syntax, kSampleRecords);
+  const body = header ? records.slice(1) : records;
+  const width = syntax === 'lines' ? 1 : Math.max(0, ...records.map((record) => record.fields.length));
+  return Array.from({ length: width }, (_, column) => ({
+    column: column + 1,
+    name: header && records[0] ? records[0].fields[column] ?? '' : '',
+    values: body.map((record) => record.fields[column] ?? null),
+  }));
+}
+
+// The share of values read as times with these reading options: numbers
+// alone read as hours, but a column of them is more often ids.
+function timeShare(forms) {
+  return forms.filter((row) => isTimeForm(row.form) && row.form !== 'H' && row.form !== 'HH')
+    .reduce((sum, row) => sum + row.share, 0);
+}
+
+// The forms of values as the reading options in force read them; with
+// options the module refuses (said beside them), as it reads by default.
+function formsOf(values, reading = readingOptions()) {
+  try {
+    return api.profile(values, reading);
+  } catch {
+    return api.profile(values);
+  }
+}
+
+// Each column's forms as bars, readable, blank and unreadable ones apart,
+// and its box checked when times fill it, unless ticked or cleared by hand.
 function showColumns() {
   const syntax = $('syntax').value;
   const list = $('columns-list');
   list.replaceChildren();
   $('columns').hidden = syntax === 'lines';
   if (syntax === 'lines') return;
-  const header = $('header').checked;
-  const records = recordsOf(state.head, syntax, kSampleRecords);
-  const body = header ? records.slice(1) : records;
-  const width = Math.max(0, ...records.map((record) => record.fields.length));
-  for (let column = 0; column < width; ++column) {
-    const name = header && records[0] ? records[0].fields[column] ?? '' : '';
-    const values = body.map((record) => record.fields[column] ?? null);
-    const forms = api.profile(values);
-    // Numbers alone read as hours, but a column of them is more often ids.
-    const times = forms
-      .filter((row) => isTimeForm(row.form) && row.form !== 'H' && row.form !== 'HH')
-      .reduce((sum, row) => sum + row.share, 0);
+  for (const { column, name, values } of headColumns()) {
+    const forms = formsOf(values);
     const item = document.createElement('li');
     const label = document.createElement('label');
     const box = document.createElement('input');
     box.type = 'checkbox';
-    box.value = String(column + 1);
-    box.checked = times >= 0.5;
-    box.addEventListener('change', () => changed({ columns: false }));
-    label.append(box, ` Column ${column + 1}${name ? `: ${name}` : ''}`);
+    box.value = String(column);
+    box.checked = state.touched.get(column) ?? timeShare(forms) >= 0.5;
+    box.addEventListener('change', () => {
+      state.touched.set(column, box.checked);
+      changed({ columns: false, chart: false });
+    });
+    label.append(box, ` Column ${column}${name ? `: ${name}` : ''}`);
     const chart = document.createElement('ul');
     chart.className = 'chart';
-    chart.setAttribute('aria-label', `Forms of column ${column + 1}`);
+    chart.setAttribute('aria-label', `Forms of column ${column}`);
     for (const row of forms.slice(0, 5)) {
       const bar = document.createElement('li');
+      if (row.form === 'blank') bar.className = 'blank-form';
+      else if (!isTimeForm(row.form)) bar.className = 'unreadable-form';
       bar.innerHTML = '<span class="bar"></span><span class="form"></span>';
       bar.firstChild.style.width = `${Math.round(row.share * 100)}%`;
       bar.lastChild.textContent = `${row.form}: ${row.count} (${Math.round(row.share * 100)}%)`;
@@ -299,7 +350,9 @@ async function open(input, name, chosen = null) {
   if (state.swap) head = swapLineEnds(head);
   // Cut at the last whole line, unless the head is the whole input.
   state.head = input.size > kHeadSize ? head.subarray(0, head.lastIndexOf(10) + 1) : head;
-  const { syntax, delimiter } = detectSyntax(new TextDecoder().decode(state.head));
+  const text = new TextDecoder().decode(state.head);
+  state.letters = new Set((text.toLowerCase().match(/\p{L}/gu) ?? []).filter((letter) => letter > '\x7f'));
+  const { syntax, delimiter } = detectSyntax(text);
   $('syntax').value = syntax;
   $('delimiter').value = delimiter;
   $('header').checked = syntax !== 'lines' && detectHeader(recordsOf(state.head, syntax, kSampleRecords));
@@ -310,16 +363,138 @@ async function open(input, name, chosen = null) {
 }
 
 // An option or the input changed: the results of a run before are no
-// longer those of what is chosen.
-function changed({ columns }) {
+// longer those of what is chosen. columns: the records changed, so the
+// boxes ticked by hand are forgotten; chart: the charts are drawn again,
+// with the reading options in force.
+function changed({ columns, chart = true }) {
   clearResults();
   const lines = $('syntax').value === 'lines';
   $('keep').disabled = $('empty').disabled = lines;
   $('unreadable-lines').hidden = !lines;
-  if (columns) showColumns();
+  if (columns) state.touched.clear();
+  if (chart) showColumns();
   showRefusal();
   showExample();
   preview();
+  scheduleFixes();
+}
+
+// The fixes, found once the preview shows (every locale is tried), unless
+// something changes before.
+function scheduleFixes() {
+  const token = ++state.fixes;
+  $('fixes').replaceChildren();
+  if (state.input === null) return;
+  setTimeout(() => token === state.fixes && showFixes(), 0);
+}
+
+// The columns whose texts fail for one reason, each with the fixes that
+// read them and would make it a column of times; columns alike in both
+// offered together.
+function showFixes() {
+  const reading = readingOptions();
+  const offers = new Map();
+  try {
+    for (const { column, name, values } of headColumns()) {
+      const texts = values.filter((value) => value !== null && value.trim() !== '');
+      const failure = failureOf(api, texts, reading);
+      if (failure === null) continue;
+      const fixes = fixesOf(api, texts, reading, failure, state.letters)
+        .filter((fix) => timeShare(formsOf(values, { ...reading, ...fix.options })) >= 0.5);
+      if (fixes.length === 0) continue;
+      const key = `${failure.reason}\0${fixes.map((fix) => JSON.stringify(fix.options)).join('\0')}`;
+      const offer = offers.get(key) ?? { failure, fixes, columns: [], count: 0, total: 0 };
+      offer.columns.push($('syntax').value === 'lines' ? null : `${column}${name ? ` (${name})` : ''}`);
+      offer.count += failure.count;
+      offer.total += texts.length;
+      offers.set(key, offer);
+    }
+  } catch (error) {
+    if (!(error instanceof RangeError)) throw error;
+    return;  // options the module refuses, said beside them
+  }
+  let number = 0;
+  $('fixes').replaceChildren(...[...offers.values()].map((offer) => fixOffer(offer, ++number)));
+}
+
+// What a fix makes of a few of the failing texts, as the options in force
+// and the fix's write them.
+function fixShows(failing, fix) {
+  const texts = failing.slice(0, 3);
+  const written = api.convertMany(texts, { ...textOptions(), ...fix });
+  return texts.map((text, i) => `${text} \u2192 ${written[i] ?? '(unreadable)'}`).join('   ');
+}
+
+// The words of a button that applies a fix.
+function fixLabel(fix, name) {
+  if (fix.locale !== undefined) return `Read as ${name ?? fix.locale} writes times`;
+  if (fix.separator !== undefined) return `Read "${fix.separator}" as the separator between a time's fields`;
+  if (fix.zone !== undefined) return 'Keep the zone of each time';
+  if (fix.date !== undefined) return 'Keep the date before each time';
+  return 'Read digits alone as a time';
+}
+
+// The fix's options set in the form's controls, which bear their names.
+function applyFix(fix) {
+  for (const [name, value] of Object.entries(fix)) {
+    if (typeof value === 'boolean') $(name).checked = value;
+    else $(name).value = String(value);
+  }
+  changed({ columns: false });
+  $('status').textContent = `Applied: ${Object.entries(fix).map(([name, value]) => `${name} ${value}`).join(', ')}.`;
+}
+
+// An offer: which columns, how many of their texts fail and why, in the
+// module's words, and a button for each fix with what it makes of them;
+// the locales that read them first, and any other locale by its name.
+function fixOffer({ failure, fixes, columns, count, total }, number) {
+  const box = document.createElement('div');
+  box.className = 'fix';
+  const said = document.createElement('p');
+  const where = columns[0] === null ? 'The lines' : columns.length === 1 ? `Column ${columns[0]}`
+    : `Columns ${columns.slice(0, -1).join(', ')} and ${columns.at(-1)}`;
+  const examples = failure.failing.slice(0, 3).join(', ');
+  said.append(Object.assign(document.createElement('strong'), { textContent: where }),
+    `: ${count} of ${total} texts are not read as times, for one reason: ${failure.reason} (${examples}).`);
+  box.append(said);
+  const choice = (...parts) => {
+    const line = Object.assign(document.createElement('p'), { className: 'choice' });
+    line.append(...parts);
+    box.append(line);
+    return line;
+  };
+  const button = (fix, name) => {
+    const made = Object.assign(document.createElement('button'), { type: 'button', textContent: fixLabel(fix, name) });
+    made.addEventListener('click', () => applyFix(fix));
+    return made;
+  };
+  const shows = (fix) => Object.assign(document.createElement('span'), { className: 'shows',
+    textContent: fixShows(failure.failing, fix) });
+  const locales = fixes.filter((fix) => fix.options.locale !== undefined);
+  for (const fix of fixes) {
+    if (fix !== locales[0]) {
+      if (fix.options.locale === undefined) choice(button(fix.options), shows(fix.options));
+      continue;
+    }
+    choice(button(fix.options, fix.name), shows(fix.options));
+    const select = Object.assign(document.createElement('select'), { id: `fix-${number}-locale` });
+    const group = (label, entries) => {
+      const made = Object.assign(document.createElement('optgroup'), { label });
+      made.append(...entries.map(({ tag, name }) => Object.assign(document.createElement('option'),
+        { value: tag, textContent: `${name} (${tag})` })));
+      return made;
+    };
+    const reads = new Set(locales.map((found) => found.options.locale));
+    select.append(group('Locales that read them', locales.map((found) => ({ tag: found.options.locale, name: found.name }))),
+      group('Every other locale', api.locales().filter(({ tag }) => !reads.has(tag))));
+    const shown = shows(fix.options);
+    const apply = Object.assign(document.createElement('button'), { type: 'button', textContent: 'Read as this locale' });
+    apply.addEventListener('click', () => applyFix({ locale: select.value }));
+    select.addEventListener('input', () => (shown.textContent = fixShows(failure.failing, { locale: select.value })));
+    const label = Object.assign(document.createElement('label'), { htmlFor: select.id, textContent: 'or as' });
+    choice(label, select, apply, shown);
+  }
+  return box;
 }
 
 // What the format in force writes of a time, as the options in force write it.

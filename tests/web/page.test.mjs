@@ -671,3 +671,99 @@ test('what is hidden is not shown, and each placeholder shows whole', async () =
   assert.deepEqual(cut, []);
   await page.close();
 });
+
+const kDanish = ['Navn;Dato;Start;Slut;Beløb', 'Hansen;03-01-2024;20.05;21.30;125,50', 'Jensen;04-01-2024;8.15;16.00;99,00',
+  'Nielsen;05-01-2024;12.30;x;10,00', 'Berg;06-01-2024;7.45;;0,50'].join('\r\n') + '\r\n';
+
+// What the filter says of one text, and its reason.
+function filterReads(text, args = []) {
+  const run = spawnSync(filter, args, { input: `${text}\n` });
+  const reason = /\(([^()]*)\)$/.exec(run.stderr.toString().split('\n')[0])?.[1] ?? null;
+  return { written: run.stdout.toString().trim(), reason };
+}
+
+test('a column whose texts fail for one reason is offered the option that reads them, shown first, applied in one click', async () => {
+  const englishName = (tag) => spawnSync(filter, ['--list-locales']).stdout.toString().split('\n')
+    .find((line) => line.startsWith(`${tag}\t`)).split('\t')[1];
+  // Each file, a failing text in it, the button that fixes it, the columns then ticked and the filter's arguments.
+  const cases = [
+    ['danish.csv', kDanish, '20.05', `Read as ${englishName('da')} writes times`, ['3', '4'],
+      ['--csv', '--header', '--keep', '--delimiter=;', '--field=3,4', '--locale=da']],
+    ['dots.txt', '20.05\n8.15\n7.45\n', '20.05', 'Read "." as the separator between a time\'s fields', null,
+      ['--separator=.']],
+    ['zones.csv', 'id,at\n1,20:00Z\n2,8:00 pm +02:00\n3,9:15 UTC\n', '20:00Z', 'Keep the zone of each time', ['2'],
+      ['--csv', '--header', '--keep', '--field=2', '--zone=keep']],
+    ['dates.csv', 'id,at\n1,2024-03-01 20:05\n2,2024-03-02 8:15 pm\n', '2024-03-01 20:05', 'Keep the date before each time',
+      ['2'], ['--csv', '--header', '--keep', '--field=2', '--date=keep']],
+  ];
+  for (const [name, text, failing, label, columns, args] of cases) {
+    const { page, downloads, file } = await opened(name, text);
+    await page.waitForSelector('#fixes .fix');
+    const offer = await page.$eval('#fixes .fix', (box) => ({
+      said: box.querySelector('p').textContent,
+      buttons: [...box.querySelectorAll('button')].map((button) => button.textContent),
+      shows: [...box.querySelectorAll('.shows')].map((shown) => shown.textContent),
+    }));
+    // The reason is the filter's, its hint to a command-line flag aside.
+    const { reason } = filterReads(failing);
+    assert.ok(offer.said.includes(reason.replace(/: see --\w+$/, '')), `${name}: ${offer.said}`);
+    assert.equal(offer.buttons[0], label, `${name}: ${offer.buttons.join('; ')}`);
+    // Previewed before it is applied: the failing text as the fix writes it.
+    assert.ok(offer.shows[0].includes(`${failing} \u2192 ${filterReads(failing, args.slice(-1)).written}`), offer.shows[0]);
+    const unreadableBars = () => page.$$eval('#columns-list .chart li.unreadable-form', (bars) => bars.length);
+    const before = await unreadableBars();
+    await page.click('#fixes .fix button');
+    await page.waitForFunction(() => document.querySelector('#fixes .fix') === null);
+    if (columns) {
+      assert.deepEqual(await page.$$eval('#columns input:checked', (boxes) => boxes.map((box) => box.value)), columns, name);
+      assert.ok(await unreadableBars() < before, `${name}: the charts read with the fix`);
+    }
+    const output = await convertAndDownload(page, downloads, name);
+    assert.deepEqual(output, spawnSync(filter, ['-j', '1', ...args, file]).stdout, name);
+    await page.close();
+  }
+  // Among the Danish offer's choices, every locale by its name, and Finnish, which reads 20.05 too, apart.
+  const { page } = await opened('danish.csv', kDanish);
+  await page.waitForSelector('#fixes .fix select');
+  const groups = await page.$$eval('#fixes .fix select optgroup', (found) => found.map((group) =>
+    [...group.querySelectorAll('option')].map((option) => option.textContent)));
+  const listed = spawnSync(filter, ['--list-locales']).stdout.toString().trim().split('\n');
+  assert.equal(groups[0].length + groups[1].length, listed.length);
+  assert.ok(groups[0].includes(`${englishName('fi')} (fi)`), groups[0].join(', '));
+  await page.select('#fixes .fix select', 'fi');
+  assert.ok((await page.$$eval('#fixes .fix .shows', (shown) => shown[1].textContent)).includes('20.05 \u2192 20:05:00'));
+  await page.close();
+});
+
+test('the locale box takes a locale by its English name', async () => {
+  const { page, downloads, file } = await opened('danish.csv', kDanish);
+  await chooseColumns(page, ['3', '4']);
+  await page.click('#options summary');
+  await page.type('#locale', 'Danish');
+  assert.equal(await page.$eval('#convert', (button) => button.disabled), false);
+  assert.deepEqual(await convertAndDownload(page, downloads, 'danish.csv'), spawnSync(filter,
+    ['-j', '1', '--csv', '--header', '--keep', '--delimiter=;', '--field=3,4', '--locale=da', file]).stdout);
+  await page.close();
+});
+
+test('at 1280x900 Convert and the first row of the preview are on the first screen; screenshots kept', async () => {
+  const folder = process.env.AMBRELON_SCREENSHOTS;
+  const { page } = await opened('danish.csv', kDanish);
+  await chooseColumns(page, ['3', '4']);
+  await page.waitForSelector('#fixes .fix');
+  for (const [name, width] of [['fixes-phone', 375], ['fixes-desktop', 1280]]) {
+    await page.setViewport({ width, height: 900 });
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), name);
+    if (folder) {
+      mkdirSync(folder, { recursive: true });
+      await page.screenshot({ path: join(folder, `${name}.png`), fullPage: true });
+    }
+  }
+  const bottoms = await page.evaluate(() => {
+    window.scrollTo(0, 0);
+    return [document.getElementById('convert'), document.querySelector('#preview-table tbody tr')]
+      .map((element) => element.getBoundingClientRect().bottom);
+  });
+  assert.ok(bottoms.every((bottom) => bottom > 0 && bottom <= 900), bottoms.join(', '));
+  await page.close();
+});
