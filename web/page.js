@@ -1,12 +1,20 @@
 // The page: a file opened, dropped or pasted; its records, header and
 // columns found and shown as the forms their texts take; the options of
 // the filter with a preview of the first 20 rows; and the conversion in a
-// worker, with its progress, a cancel button and the files to download.
+// workers, pieces of a big file at once, with its progress, a cancel
+// button and the files to download.
 // Nothing leaves the machine: the module is in the page, and the page's
 // policy allows no connection.
 const kPreviewRows = 20;
 const kHeadSize = 256 << 10;
 const kSampleRecords = 500;
+// The workers a file is converted by: one a processor, up to four, or as
+// many as the page's address asks (index.html?workers=2, to measure); and
+// the bytes a piece aims at (?piece=65536, for a test to cut a small
+// file into many).
+const kSearch = new URLSearchParams(globalThis.location?.search ?? '');
+const kWorkers = Math.max(1, Math.min(4, Number(kSearch.get('workers')) || navigator.hardwareConcurrency || 1));
+const kPieceSize = Math.max(1 << 12, Number(kSearch.get('piece')) || 32 << 20);
 
 // The common forms offered, each the module's answer or pattern for it
 // and what it is; the page shows each as it writes 20:05:00.
@@ -32,7 +40,8 @@ const $ = (id) => document.getElementById(id);
 // the columns whose box was ticked or cleared by hand, and how.
 const state = {
   source: null, input: null, name: 'pasted.txt', head: new Uint8Array(0), encoding: 'utf-8', swap: false,
-  letters: new Set(), touched: new Map(), fixes: 0, worker: null, refused: false, parts: [], rows: [], count: 0,
+  letters: new Set(), touched: new Map(), fixes: 0, refused: false, parts: [], rows: [], count: 0,
+  pool: [], run: 0, running: false, onWorker: null,
 };
 let api = null;
 let wasm = null;
@@ -188,7 +197,7 @@ function showRefusal() {
     const details = $(refused.control).closest('details');
     if (details) details.open = true;
   }
-  $('convert').disabled = state.input === null || state.refused || state.worker !== null;
+  $('convert').disabled = state.input === null || state.refused || state.running;
 }
 
 // A note beside each control that an option may be refused for.
@@ -534,8 +543,7 @@ function link(id, parts, name, type) {
 
 // A run's results gone, and the run with them if it is going.
 function clearResults() {
-  if (state.worker) state.worker.terminate();
-  state.worker = null;
+  if (state.running) endPool();
   state.parts = [];
   state.rows = [];
   state.count = 0;
@@ -550,6 +558,26 @@ function clearResults() {
   $('progress').value = 0;
   $('cancel').disabled = true;
   $('status').textContent = '';
+  $('summary').textContent = '';
+}
+
+// The workers, each loading the module and warming it up as it starts,
+// kept from run to run; a run is given up by ending them, and new ones
+// start.
+function startPool() {
+  state.pool = Array.from({ length: kWorkers }, () => {
+    const worker = new Worker(kWorkerUrl);
+    worker.onmessage = ({ data }) => state.onWorker?.(worker, data);
+    worker.postMessage({ type: 'load', wasm });
+    return worker;
+  });
+}
+
+function endPool() {
+  for (const worker of state.pool) worker.terminate();
+  state.running = false;
+  state.onWorker = null;
+  startPool();
 }
 
 // The first text of the head's chosen fields with a fraction of a second
@@ -576,7 +604,8 @@ function droppedFraction() {
 }
 
 function finish(text) {
-  state.worker = null;
+  state.running = false;
+  state.onWorker = null;
   $('cancel').disabled = true;
   $('convert').disabled = state.refused;
   $('status').textContent = text;
@@ -597,62 +626,217 @@ function showProblems(problems) {
     : `The ${shown} unreadable ${shown === 1 ? 'cell' : 'cells'}.`;
 }
 
+// How the file's bytes end records, for cutting it into pieces: UTF-16
+// is not cut (a piece would start inside a character's pair of bytes).
+function pieceSyntax() {
+  if (state.encoding.startsWith('utf-16')) return null;
+  const syntax = $('syntax').value;
+  const delimiter = syntax === 'lines' ? '\n' : $('delimiter').value || (syntax === 'csv' ? ',' : '\t');
+  return { csv: syntax === 'csv', delimiter: encoder.encode(delimiter)[0], newline: state.swap ? 13 : 10 };
+}
+
+// A run: the file cut into pieces at records, each converted by the
+// first worker free, no more than a worker's worth ahead of the first
+// piece not done. A piece's start is guessed (pieces.js) and made sure
+// of by the piece before, whose worker finds where it truly ends; one
+// that started elsewhere is converted again from there. Each piece's
+// output is kept in its place, and its unreadable cells asked for once
+// the lines before it are known, and shown in order.
 function convert() {
   clearResults();
-  const worker = new Worker(kWorkerUrl);
-  state.worker = worker;
+  const run = ++state.run;
+  const file = state.input;
+  const given = options();
+  const { header, ...after } = given;  // only the first piece holds the header
+  const syntax = pieceSyntax();
+  const started = performance.now();
+  state.running = true;
   $('convert').disabled = true;
   $('cancel').disabled = false;
   $('status').textContent = 'Converting...';
-  const notes = [];
-  worker.onmessage = ({ data }) => {
-    state.parts.push(new Blob([data.output]));
-    // The list's rows kept as a Blob, out of the page's heap.
-    state.rows.push(new Blob([data.rows]));
-    state.count += data.count;
-    notes.push(...data.notes);
-    if (data.show.length > 0 || data.done) showProblems(data.show);
-    if (data.progress !== undefined) $('progress').value = data.progress;
-    if (!data.done) return;
-    worker.terminate();
-    link('problems', [kProblemsHeader, ...state.rows], 'unreadable.csv', 'text/csv');
-    if (data.undecodable) {
+  // Each piece: where it starts, the target it ends after, its attempt
+  // (a start made sure of after it was given is a new one) and results.
+  const pieces = [];
+  const idle = [...state.pool];
+  const again = [];  // pieces to give again, from their true start
+  let cut = 0;  // the start of the next piece, guessed, or null while it is guessed
+  let failed = false;
+  let read = 0;
+  let numbered = 0;  // pieces whose first line is known
+  let before = 0;  // the lines of those pieces
+  let shownThrough = 0;  // pieces whose cells are shown
+  let shownCount = 0;
+
+  const post = (piece, index) => {
+    const worker = idle.shift();
+    Object.assign(piece, { worker, attempt: piece.attempt + 1, parts: [], done: false, rows: null });
+    worker.postMessage({ type: 'piece', run, index, attempt: piece.attempt, file: file.slice(piece.begin),
+      target: piece.target - piece.begin, syntax, options: index === 0 ? given : after, encoding: state.encoding,
+      swap: state.swap });
+  };
+
+  // A piece is given with the target it ends after; the next one's start
+  // is guessed while it converts (null until then), unless a piece done
+  // meanwhile has told it.
+  const guess = async (piece) => {
+    const found = await recordStartAfter(file, piece.target, syntax);
+    if (state.run !== run || cut !== null || pieces.at(-1) !== piece || piece.done || found < 0) return;
+    cut = found;
+    give();
+  };
+
+  const give = () => {
+    while (state.run === run && idle.length > 0) {
+      if (again.length > 0) {
+        const index = again.shift();
+        post(pieces[index], index);
+        continue;
+      }
+      if (failed || cut === null || (cut >= file.size && pieces.length > 0) || pieces.length - numbered > kWorkers) break;
+      const piece = { begin: cut, target: file.size, attempt: 0, rows: null };
+      if (syntax !== null && file.size - cut > 2 * kPieceSize) piece.target = cut + kPieceSize;
+      pieces.push(piece);
+      post(piece, pieces.length - 1);
+      cut = piece.target < file.size ? null : file.size;
+      if (cut === null) guess(piece);
+    }
+  };
+
+  // A piece's true end against the next one's start, which is given
+  // again from there if it was guessed otherwise; pieces past the file's
+  // end are none.
+  const checkNext = (index, end) => {
+    if (index + 1 === pieces.length) {
+      cut = end;
+      return;
+    }
+    const next = pieces[index + 1];
+    if (next.begin === end) return;
+    if (end >= file.size) {
+      pieces.splice(index + 1);
+      cut = file.size;
+      return;
+    }
+    if (next.done) next.worker.postMessage({ type: 'lines', run, index: index + 1, attempt: next.attempt, before: -1 });
+    Object.assign(next, { begin: end, target: Math.max(next.target, end), done: false });
+    again.push(index + 1);
+  };
+
+  // Each piece done and its start sure tells its worker its first line, in order.
+  const number = () => {
+    for (; numbered < pieces.length && pieces[numbered].done; ++numbered) {
+      const piece = pieces[numbered];
+      piece.worker.postMessage({ type: 'lines', run, index: numbered, attempt: piece.attempt, before });
+      before += piece.lines;
+    }
+  };
+
+  const show = () => {
+    for (; shownThrough < pieces.length && pieces[shownThrough].rows !== null; ++shownThrough) {
+      const { show: cells } = pieces[shownThrough];
+      const room = Math.max(0, kShownProblems - shownCount);
+      shownCount += Math.min(room, cells.length);
+      showProblems(cells.slice(0, room));
+    }
+  };
+
+  state.onWorker = (worker, data) => {
+    if (data.run !== run) return;
+    if (data.type === 'error') {
+      endPool();
+      finish(`Not converted: ${data.message}`);
+      return;
+    }
+    const piece = pieces[data.index];
+    if (piece === undefined || data.attempt !== piece.attempt) {
+      // An attempt given up: its worker is free once it is done, and forgets its cells.
+      if (data.type === 'done') {
+        worker.postMessage({ type: 'lines', run, index: data.index, attempt: data.attempt, before: -1 });
+        idle.push(worker);
+        give();
+      }
+      return;
+    }
+    if (data.type === 'output') {
+      if (data.parts.length > 0) piece.parts.push(new Blob(data.parts));
+      read += data.read;
+      $('progress').value = Math.min(1, read / Math.max(1, file.size));
+      return;
+    }
+    if (data.type === 'done') {
+      Object.assign(piece, { done: true, lines: data.lines, end: piece.begin + data.end, status: data.status,
+        notes: data.notes, unencodable: data.unencodable, undecodable: data.undecodable });
+      failed ||= Boolean(data.unencodable || data.undecodable);
+      idle.push(worker);
+      checkNext(data.index, piece.end);
+      number();
+      give();
+    } else if (data.type === 'problems') {
+      // The list's rows kept as a Blob, out of the page's heap.
+      piece.rows = new Blob([data.rows]);
+      state.count += data.count;
+      piece.show = data.show;
+      show();
+    }
+    if (((cut === null || cut < file.size) && !failed) || pieces.some((each) => each.rows === null)) return;
+    ended(pieces, (performance.now() - started) / 1000);
+  };
+  give();
+}
+
+// A run whose pieces are all in: the files to download, or why there are none.
+function ended(pieces, seconds) {
+  showProblems([]);
+  state.parts = pieces.flatMap((piece) => piece.parts);
+  state.rows = pieces.map((piece) => piece.rows);
+  link('problems', [kProblemsHeader, ...state.rows], 'unreadable.csv', 'text/csv');
+  let before = 0;
+  for (const piece of pieces) {
+    if (piece.undecodable) {
       finish(`Not converted: ${state.name} is not all ${kEncodings[state.encoding]}. Choose its encoding.`);
       return;
     }
-    if (data.unencodable) {
-      const { character, line } = data.unencodable;
-      finish(`Not converted: line ${line} would hold "${character}", which ${kEncodings[state.encoding]} cannot hold.` +
-        ' Choose another format or output locale.');
+    if (piece.unencodable) {
+      const { character, line } = piece.unencodable;
+      finish(`Not converted: line ${before + line} would hold "${character}", which ${kEncodings[state.encoding]}` +
+        ' cannot hold. Choose another format or output locale.');
       return;
     }
-    link('download', state.parts, `converted-${state.name}`, 'text/plain');
-    $('progress').value = 1;
-    const done = [`Done: ${state.count} unreadable ${state.count === 1 ? 'cell' : 'cells'}.`];
-    if (data.status === 2) done.push(...notes);
-    let dropped = null;
-    try {
-      dropped = droppedFraction();
-    } catch {
-      // Options the column takes otherwise than the filter: nothing is said.
-    }
-    if (dropped) {
-      done.push(`The format drops fractions of a second that texts among the first rows hold (line ${dropped.line}:`,
-        `${dropped.text}); choose digits of a second's fraction, or a pattern with %f, to keep them.`);
-    }
-    finish(done.join(' '));
-  };
-  worker.postMessage({ wasm, file: state.input, options: options(), encoding: state.encoding, swap: state.swap });
+    before += piece.lines;
+  }
+  link('download', state.parts, `converted-${state.name}`, 'text/plain');
+  $('progress').value = 1;
+  const done = [`Done: ${state.count} unreadable ${state.count === 1 ? 'cell' : 'cells'}.`];
+  // The filter's messages about no line, for a run in trouble, but for
+  // each piece's closing count: the page gives its own.
+  if (Math.max(...pieces.map((piece) => piece.status)) === 2) {
+    done.push(...pieces.flatMap((piece) => piece.notes).filter((note) => !/ times unreadable$/.test(note)));
+  }
+  let dropped = null;
+  try {
+    dropped = droppedFraction();
+  } catch {
+    // Options the column takes otherwise than the filter: nothing is said.
+  }
+  if (dropped) {
+    done.push(`The format drops fractions of a second that texts among the first rows hold (line ${dropped.line}:`,
+      `${dropped.text}); choose digits of a second's fraction, or a pattern with %f, to keep them.`);
+  }
+  const workers = Math.min(pieces.length, kWorkers);
+  $('summary').textContent = `${before} ${before === 1 ? 'line' : 'lines'} in ${seconds.toFixed(2)} s, ` +
+    `${pieces.length} ${pieces.length === 1 ? 'piece' : 'pieces'} on ${workers} ${workers === 1 ? 'worker' : 'workers'}.`;
+  finish(done.join(' '));
 }
 
 function cancel() {
-  if (state.worker) state.worker.terminate();
+  if (state.running) endPool();
   finish('Cancelled.');
 }
 
 async function start() {
   wasm = await moduleBytes();
   api = makeApi(await Core.load(wasm));
+  startPool();
   // The locales to choose from, by tag, each shown with its English name.
   $('locales').replaceChildren(...api.locales().map(({ tag, name }) => Object.assign(document.createElement('option'),
     { value: tag, label: name })));

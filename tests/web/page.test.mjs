@@ -437,11 +437,9 @@ test('256 MB whose every cell is unreadable converts with the heaps under 64 MB,
   await (await page.$('#file')).uploadFile(file);
   await page.waitForFunction(() => document.getElementById('input-name').textContent.startsWith('notes.csv'));
   await chooseColumns(page, ['2']);
-  // The worker's heap too: its messages are read a slice at a time.
-  let worker = null;
-  page.once('workercreated', (created) => (worker = created));
-  const workerHeap = async () =>
-    worker ? (await worker.client.send('Runtime.getHeapUsage').catch(() => ({ usedSize: 0 }))).usedSize : 0;
+  // The workers' heaps too: their messages are read a slice at a time.
+  const workerHeap = async () => Math.max(0, ...await Promise.all(page.workers().map(async (worker) =>
+    (await worker.client.send('Runtime.getHeapUsage').catch(() => ({ usedSize: 0 }))).usedSize)));
   const started = Date.now();
   await page.click('#convert');
   let most = 0;
@@ -455,9 +453,9 @@ test('256 MB whose every cell is unreadable converts with the heaps under 64 MB,
   const after = await heap();
   const mib = (bytes) => `${(bytes / 2 ** 20).toFixed(1)} MiB`;
   console.log(`${count} unreadable cells in ${Date.now() - started} ms; the page's heap ${mib(most)} at most while`,
-    `converting, ${mib(after)} after; the worker's ${mib(mostInWorker)} at most`);
+    `converting, ${mib(after)} after; a worker's ${mib(mostInWorker)} at most`);
   assert.ok(most < 64 * 2 ** 20, `the heap reached ${most} bytes`);
-  assert.ok(mostInWorker > 0 && mostInWorker < 64 * 2 ** 20, `the worker's heap reached ${mostInWorker} bytes`);
+  assert.ok(mostInWorker > 0 && mostInWorker < 64 * 2 ** 20, `a worker's heap reached ${mostInWorker} bytes`);
   assert.ok(after < 64 * 2 ** 20, `the heap holds ${after} bytes after`);
   assert.equal(await page.$eval('#status', (status) => status.textContent), `Done: ${count} unreadable cells.`);
   const shown = await page.$$eval('#problems-shown tbody tr', (rows) => rows.map((row) => row.cells[0].textContent));
@@ -766,4 +764,70 @@ test('at 1280x900 Convert and the first row of the preview are on the first scre
   });
   assert.ok(bottoms.every((bottom) => bottom > 0 && bottom <= 900), bottoms.join(', '));
   await page.close();
+});
+
+test('a file cut into many pieces for several workers converts byte for byte as one thread does, its cells listed in order', async () => {
+  // Pieces of 4 KiB at least, on three workers, over files of some 100 KiB:
+  // quoted fields that hold line breaks, delimiters and quotes, some long
+  // enough to hold a piece's target, so that a guessed start is made sure of
+  // and the piece converted again; a byte-order mark and CR LF; a text
+  // that is a mark's bytes after a line end; a last line without its end.
+  const forms = ['8:00 pm', '20:05', '8 XYZ', '9.15', '오후 8:05', '', '7:05:30.25 am', 'nope'];
+  const rows = Array.from({ length: 3000 }, (_, i) => {
+    const note = i % 97 === 5 ? `"${Array.from({ length: 400 }, (_, j) => `line ${j}, "q"`).join('\r\n').replaceAll('"q"', '""q""')}"`
+      : i % 7 === 0 ? `"a, b\r\nc ""${i}"""` : `n${i}`;
+    return `${i},${forms[i % forms.length]},${note}`;
+  });
+  const csv = `\ufeffid,start,note\r\n${rows.join('\r\n')}\r\n`;
+  const lines = Array.from({ length: 20000 }, (_, i) => (i === 777 ? '\ufeff9:00' : forms[i % forms.length])).join('\n');
+  const latin1 = Buffer.from(Array.from({ length: 8000 }, (_, i) => `${i};"${forms[i % 3]}";æ${'ø'.repeat(i % 5)}`)
+    .join('\n'), 'latin1');
+  const cases = [
+    ['pieces.csv', Buffer.from(csv), ['--csv', '--header', '--field=2', '--keep']],
+    ['pieces.txt', Buffer.from(lines), []],
+    ['pieces-latin1.csv', latin1, ['--csv', '--field=2', '--delimiter=;', '--keep'], 'latin1'],
+  ];
+  for (const [name, bytes, args, encoding] of cases) {
+    const file = join(work, name);
+    writeFileSync(file, bytes);
+    const page = await browser.newPage();
+    await page.goto(`${pathToFileURL(pagePath).href}?workers=3&piece=4096`, { waitUntil: 'load' });
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Ready'));
+    const downloads = mkdtempSync(join(work, 'downloads-'));
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await (await page.$('#file')).uploadFile(file);
+    await page.waitForFunction(() => document.getElementById('input-name').textContent !== '');
+    if (encoding) {
+      await page.select('#encoding', encoding);
+      await page.waitForFunction(() => document.getElementById('input-name').textContent.includes('Latin-1'));
+    }
+    if (name.endsWith('.csv')) await chooseColumns(page, ['2']);
+    const output = await convertAndDownload(page, downloads, name);
+    const input = encoding ? recoded(bytes, 'latin-1', 'utf-8') : bytes;
+    const expected = spawnSync(filter, ['-j', '1', ...args], { input, maxBuffer: 1 << 26 });
+    assert.deepEqual(output, encoding ? recoded(expected.stdout, 'utf-8', 'latin-1') : expected.stdout, name);
+    const summary = await page.$eval('#summary', (shown) => shown.textContent);
+    const pieces = Number(/(\d+) pieces on 3 workers/.exec(summary)?.[1]);
+    assert.ok(pieces > 10, summary);
+    // As many lines as Python counts, and the cells the filter names, in its order, read by Python's csv module.
+    const count = spawnSync('/usr/bin/python3', ['-c',
+      'import sys; d = sys.stdin.buffer.read(); print(d.count(b"\\n") + (len(d) > 0 and not d.endswith(b"\\n")))'],
+    { input: bytes }).stdout.toString().trim();
+    assert.ok(summary.startsWith(`${count} lines in `), `${summary}: ${count}`);
+    await page.click('#problems');
+    const list = await downloaded(downloads, 'unreadable.csv');
+    const read = spawnSync('/usr/bin/python3', ['-c', [
+      'import csv, io, json, sys',
+      'rows = list(csv.reader(io.TextIOWrapper(sys.stdin.buffer, "utf-8", newline="")))',
+      'print(json.dumps([r[:2] for r in rows[1:]]))'].join('\n')], { input: list });
+    const named = expected.stderr.toString().split('\n').map((line) => /\):(\d+): (?:field (\d+): )?unreadable time /.exec(line))
+      .filter(Boolean).map((found) => [found[1], found[2] ?? '1']);
+    assert.ok(named.length > 100, `${name}: ${named.length}`);
+    assert.deepEqual(JSON.parse(read.stdout), named, name);
+    const shown = await page.$$eval('#problems-shown tbody tr', (found) => found.map((row) => [row.cells[0].textContent,
+      row.cells[1].textContent]));
+    assert.deepEqual(shown, named.slice(0, shown.length), `${name}: the cells shown`);
+    await page.close();
+  }
 });
