@@ -92,7 +92,8 @@ function pastMarks(bytes, start, scan) {
 async function recordStartAfter(file, target, syntax) {
   for (let look = kFirstLook; ; look *= 4) {
     const bytes = new Uint8Array(await file.slice(target, target + look).arrayBuffer());
-    const scans = [new QuoteScan(syntax, kFieldStart), new QuoteScan(syntax, kInField)];
+    // Outside CSV the scans are one, at a field's start.
+    const scans = [new QuoteScan(syntax, kFieldStart), new QuoteScan(syntax, syntax.csv ? kInField : kFieldStart)];
     let p = 0;
     let start = -1;
     // Each run of bytes up to a delimiter or line end, until the two agree.

@@ -59,13 +59,41 @@ async function load(wasm) {
   self.postMessage({ type: 'ready' });
 }
 
+// Bytes or numbers appended, in a buffer that doubles as it fills: out
+// of the worker's heap, however many cells a piece holds.
+class Growing {
+  constructor(Type) {
+    this.items = new Type(1 << 12);
+    this.size = 0;
+  }
+
+  room(more) {
+    if (this.size + more <= this.items.length) return;
+    const grown = new this.items.constructor(Math.max(2 * this.items.length, this.size + more));
+    grown.set(this.items.subarray(0, this.size));
+    this.items = grown;
+  }
+
+  push(...values) {
+    this.room(values.length);
+    for (const value of values) this.items[this.size++] = value;
+  }
+
+  append(bytes) {
+    this.room(bytes.length);
+    this.items.set(bytes, this.size);
+    this.size += bytes.length;
+  }
+}
+
 // A piece's unreadable cells, until its first line is known: each one's
-// line within the piece, and its row of the list from the field on, in
-// bytes; and the first few hundred to show.
+// line within the piece, and its row of the list from the comma after
+// the line on, in bytes; and the first few hundred to show.
 class HeldProblems {
   constructor() {
-    this.lines = [];
-    this.tails = [];
+    this.lines = new Growing(Uint32Array);
+    this.tails = new Growing(Uint8Array);
+    this.ends = new Growing(Uint32Array);
     this.show = [];
     this.notes = [];
   }
@@ -73,7 +101,8 @@ class HeldProblems {
   take(messages) {
     for (const problem of problemsOf(messages)) {
       this.lines.push(problem.line);
-      this.tails.push(problemRows([problem]).subarray(String(problem.line).length));
+      this.tails.append(problemRows([{ ...problem, line: '' }]));
+      this.ends.push(this.tails.size);
       if (this.show.length < kShownProblems) this.show.push(problem);
     }
     // Messages about no line, but for the closing count, which each piece gives of its own.
@@ -82,10 +111,20 @@ class HeldProblems {
     }
   }
 
+  get count() {
+    return this.lines.size;
+  }
+
   // The rows, their lines counted on from before.
   rows(before) {
-    const parts = this.lines.map((line, i) => [encoder.encode(String(line + before)), this.tails[i]]).flat();
-    return Core.join(parts);
+    const out = new Growing(Uint8Array);
+    out.room(this.tails.size + 11 * this.count);
+    for (let i = 0, from = 0; i < this.count; from = this.ends.items[i++]) {
+      const digits = String(this.lines.items[i] + before);
+      for (let d = 0; d < digits.length; ++d) out.items[out.size++] = digits.charCodeAt(d);
+      out.append(this.tails.items.subarray(from, this.ends.items[i]));
+    }
+    return out.items.slice(0, out.size);
   }
 }
 
@@ -200,6 +239,6 @@ function sendProblems({ run, index, attempt, before }) {
   if (before < 0) return;
   const rows = problems.rows(before);
   const show = problems.show.map((problem) => ({ ...problem, line: problem.line + before }));
-  self.postMessage({ type: 'problems', run, index, attempt, rows: rows.buffer, count: problems.lines.length, show },
+  self.postMessage({ type: 'problems', run, index, attempt, rows: rows.buffer, count: problems.count, show },
     [rows.buffer]);
 }
