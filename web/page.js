@@ -758,7 +758,7 @@ function convert() {
       return;
     }
     if (data.type === 'output') {
-      if (data.parts.length > 0) piece.parts.push(new Blob(data.parts));
+      if (data.blob !== null) piece.parts.push(data.blob);
       read += data.read;
       $('progress').value = Math.min(1, read / Math.max(1, file.size));
       return;

@@ -14,7 +14,7 @@
 //                   { type: 'piece', run, index, attempt, file, target, syntax, options, encoding, swap }
 //                   { type: 'lines', run, index, attempt, before }
 //   worker -> page: { type: 'ready' }
-//                   { type: 'output', run, index, attempt, parts, read }
+//                   { type: 'output', run, index, attempt, blob, read }
 //                   { type: 'done', run, index, attempt, lines, end, status, notes, unencodable, undecodable }
 //                   { type: 'problems', run, index, attempt, rows, count, show }
 //                   { type: 'error', run, message }
@@ -141,8 +141,9 @@ function convertPiece({ run, index, attempt, file, target, syntax, options, enco
   const send = () => {
     problems.take(messages);
     messages = [];
-    const parts = output.map((part) => part.buffer);
-    self.postMessage({ type: 'output', run, index, attempt, parts, read: unsent }, parts);
+    // Made a Blob here, where the copy costs the page's thread nothing.
+    const blob = output.length > 0 ? new Blob(output) : null;
+    self.postMessage({ type: 'output', run, index, attempt, blob, read: unsent });
     output = [];
     unsent = 0;
   };
