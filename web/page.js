@@ -1,8 +1,9 @@
 // The page: a file opened, dropped or pasted; its records, header and
 // columns found and shown as the forms their texts take; the options of
-// the filter with a preview of the first 20 rows; and the conversion in a
-// workers, pieces of a big file at once, with its progress, a cancel
-// button and the files to download.
+// the filter with a preview of the first 20 rows, and fixes offered for a
+// column whose texts fail for one reason; and the conversion in workers,
+// pieces of a big file at once, with its progress, a cancel button and
+// the files to download.
 // Nothing leaves the machine: the module is in the page, and the page's
 // policy allows no connection.
 const kPreviewRows = 20;
@@ -35,9 +36,10 @@ const $ = (id) => document.getElementById(id);
 // The input as opened (source) and as read: its encoding, and swap
 // whether its lines end at CR alone (encodings.js). A run's results: the
 // converted file's parts, the rows of the list of unreadable cells, as
-// Blobs, and their count.
-// letters: those of the head beyond ASCII, for ranking locales; touched:
-// the columns whose box was ticked or cleared by hand, and how.
+// Blobs, and their count. letters: those of the head beyond ASCII, for
+// ranking locales; touched: the columns whose box was ticked or cleared
+// by hand, and how; fixes: the search for fixes under way; pool: the
+// workers; run: the last run's number, running while it goes.
 const state = {
   source: null, input: null, name: 'pasted.txt', head: new Uint8Array(0), encoding: 'utf-8', swap: false,
   letters: new Set(), touched: new Map(), fixes: 0, refused: false, parts: [], rows: [], count: 0,
@@ -647,7 +649,8 @@ function convert() {
   const run = ++state.run;
   const file = state.input;
   const given = options();
-  const { header, ...after } = given;  // only the first piece holds the header
+  const after = { ...given };
+  delete after.header;  // only the first piece holds the header
   const syntax = pieceSyntax();
   const started = performance.now();
   state.running = true;

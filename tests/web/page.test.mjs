@@ -1,6 +1,6 @@
 // The page in headless Chromium (Debian's, driven by puppeteer-core): a
 // CSV file opened, its columns' forms and the preview shown, converted in
-// the worker and downloaded, byte for byte what ambrelon-convert writes
+// the workers and downloaded, byte for byte what ambrelon-convert writes
 // with the options the page chose; no request after the page has loaded;
 // headers found by names against values; unreadable fields kept unless
 // emptying is chosen; a new file or option clearing the last results; a
@@ -11,7 +11,11 @@
 // and Latin-1 or with lines at CR alone back in their own bytes, and a
 // text their encoding cannot hold named; the list of unreadable cells
 // read by Python's csv module; the format by example; a dropped fraction
-// said; hidden things hidden and placeholders whole.
+// said; hidden things hidden and placeholders whole; a column that fails
+// for one reason offered the option that reads it, and converted with it
+// in one click; a locale by its name; Convert and the preview's first row
+// on a laptop's first screen; a file cut into many pieces for several
+// workers converted as one thread converts it.
 // Paths: AMBRELON_PAGE (the built page), AMBRELON_CONVERT (the filter),
 // AMBRELON_PROGRAM (the Linux program), AMBRELON_SCREENSHOTS (a folder).
 import { test, before, after } from 'node:test';
