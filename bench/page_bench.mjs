@@ -4,7 +4,8 @@
 // while the module's hot code may still be compiling).
 //   node bench/page_bench.mjs PAGE FILTER FILE WORKERS ROUNDS
 // Run by bench/page_bench.sh, which makes the file; puppeteer-core comes
-// from tests/web (npm ci there).
+// from tests/web (npm ci there). CHROMIUM_FLAGS adds flags to Chromium's
+// (to try --js-flags=--no-wasm-dynamic-tiering, say).
 import { spawnSync } from 'node:child_process';
 import { statSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -18,7 +19,7 @@ const { default: puppeteer } = await import(pathToFileURL(require.resolve('puppe
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
   headless: true,
-  args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
+  args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), ...(process.env.CHROMIUM_FLAGS?.split(' ').filter(Boolean) ?? [])],
 });
 const page = await browser.newPage();
 await page.goto(`${pathToFileURL(pagePath).href}?workers=${workers}`, { waitUntil: 'load' });

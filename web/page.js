@@ -38,12 +38,13 @@ const $ = (id) => document.getElementById(id);
 // converted file's parts, the rows of the list of unreadable cells, as
 // Blobs, and their count. letters: those of the head beyond ASCII, for
 // ranking locales; touched: the columns whose box was ticked or cleared
-// by hand, and how; fixes: the search for fixes under way; pool: the
+// by hand, and how; fixes: the search for fixes under way, offers: the
+// last one's, with the head and options it was for; pool: the
 // workers; run: the last run's number, running while it goes.
 const state = {
   source: null, input: null, name: 'pasted.txt', head: new Uint8Array(0), encoding: 'utf-8', swap: false,
   letters: new Set(), touched: new Map(), fixes: 0, refused: false, parts: [], rows: [], count: 0,
-  pool: [], run: 0, running: false, onWorker: null,
+  offers: null, pool: [], run: 0, running: false, onWorker: null,
 };
 let api = null;
 let wasm = null;
@@ -404,6 +405,20 @@ function scheduleFixes() {
 // offered together.
 function showFixes() {
   const reading = readingOptions();
+  // Every locale is tried once for the head and the reading options: a
+  // new format only writes the fixes' examples anew.
+  const key = JSON.stringify([reading, $('syntax').value, $('delimiter').value, $('header').checked]);
+  if (state.offers?.head !== state.head || state.offers.key !== key) {
+    const offers = fixOffers(reading);
+    if (offers === null) return;
+    state.offers = { head: state.head, key, offers };
+  }
+  let number = 0;
+  $('fixes').replaceChildren(...state.offers.offers.map((offer) => fixOffer(offer, ++number)));
+}
+
+// The offers for the head's columns, or null with options the module refuses.
+function fixOffers(reading) {
   const offers = new Map();
   try {
     for (const { column, name, values } of headColumns()) {
@@ -422,10 +437,9 @@ function showFixes() {
     }
   } catch (error) {
     if (!(error instanceof RangeError)) throw error;
-    return;  // options the module refuses, said beside them
+    return null;  // options the module refuses, said beside them
   }
-  let number = 0;
-  $('fixes').replaceChildren(...[...offers.values()].map((offer) => fixOffer(offer, ++number)));
+  return [...offers.values()];
 }
 
 // What a fix makes of a few of the failing texts, as the options in force
