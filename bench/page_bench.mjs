@@ -60,7 +60,7 @@ for (let round = 0; round < Number(rounds); ++round) {
 await browser.close();
 const mb = (statSync(file).size / 1e6).toFixed(0);
 console.log([
-  `file:                    ${mb} MB of CSV, the second of three columns converted`,
+  `file:                    ${mb} MB of CSV, its second column converted`,
   `ambrelon-convert -j 1:   ${bestNative.toFixed(0)} ms`,
   `the page, ${workers} workers:     ${bestPage.toFixed(0)} ms (first round after loading ${first.toFixed(0)} ms)`,
   `page / native:           ${(bestPage / bestNative).toFixed(2)}x (first round ${(first / bestNative).toFixed(2)}x)`,
