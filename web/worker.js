@@ -39,8 +39,10 @@ self.onmessage = ({ data }) => {
 
 // Times of many forms, for the warm-up: lines and a CSV column.
 function warmText() {
-  const forms = (i) => [`${i % 24}:${String(i % 60).padStart(2, '0')}:07.${i % 1000}`, `${(i % 12) + 1}:05 pm`,
-    `0${i % 10}:1${i % 10} AM`, `오후 ${(i % 12) + 1}:30`, `${i % 24}.${String(i % 60).padStart(2, '0')}`, 'x'][i % 6];
+  const two = (n) => String(n).padStart(2, '0');
+  const forms = (i) => [`${i % 24}:${two(i % 60)}:07.${i % 1000}`, `${(i % 12) + 1}:05 pm`, `0${i % 10}:1${i % 10} AM`,
+    `오후 ${(i % 12) + 1}:30`, `${i % 24}.${two(i % 60)}`, 'x',
+    `${(i % 12) + 1}:${two(i % 60)}:07.${String(i % 1000).padStart(6, '0')} ${i % 2 ? 'am' : 'pm'}`][i % 7];
   const lines = Array.from({ length: 20000 }, (_, i) => forms(i)).join('\n');
   const csv = Array.from({ length: 20000 }, (_, i) => `${i},"${forms(i)}",note`).join('\r\n');
   return { lines: encoder.encode(lines), csv: encoder.encode(csv) };
