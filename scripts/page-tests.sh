@@ -2,7 +2,8 @@
 # The page's tests in headless Chromium: puppeteer-core from npm, as the
 # committed lock file pins it, then node --test against the native
 # filter. Needs the native and the wasm presets built; screenshots go to
-# build/wasm/screenshots.
+# build/wasm/screenshots: phone.png and desktop.png (375 and 1280 px wide),
+# fixes-phone.png and fixes-desktop.png (a Danish export with a fix offered).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)

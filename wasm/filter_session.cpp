@@ -5,6 +5,7 @@
 //
 //   session = ambrelon_filter_new(argc, argv)   // the filter's arguments, files aside
 //   ambrelon_filter_take(session, bytes, size)  // as they come
+//   line = ambrelon_filter_line(session)        // where the next record starts
 //   status = ambrelon_filter_end(session)       // the filter's exit status
 #include <memory>
 #include <string_view>
@@ -35,6 +36,10 @@ class FilterSession {
   void Take(std::string_view part, bool last) {
     std::visit([&](auto& converter) { reader_.Take(part, last, converter, read_); }, converter_);
   }
+
+  // The line the next record starts on: once the input given ends at an
+  // LF, one more than the LFs in it.
+  std::size_t NextLine() const { return read_.line; }
 
   int End() {
     Take({}, true);
@@ -82,6 +87,13 @@ extern "C" __attribute__((export_name("ambrelon_filter_take"))) void AmbrelonFil
                                                                                         const char* bytes,
                                                                                         std::size_t size) {
   session->Take(std::string_view(bytes, size), false);
+}
+
+// A page that converts a file in pieces numbers each piece's lines on
+// from the pieces before it.
+extern "C" __attribute__((export_name("ambrelon_filter_line"))) std::size_t AmbrelonFilterLine(
+    const FilterSession* session) {
+  return session->NextLine();
 }
 
 // The end of input: the last record, the closing count, and the status.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the page, one file: the style, the scripts (the package's, the
-reading of the filter's messages and the encodings that the page and its
-worker share, and the page's own) and the module, gzipped and in base64,
+reading of the filter's messages, the encodings and the cutting of a
+file into pieces that the page and its worker share, and the page's own,
+with the fixes it offers and the locales' letters they rank by) and the module, gzipped and in base64,
 inlined, and the worker's script made a blob: URL from a text in the
 page; a policy names the hashes of the inline style and script and
 allows no connection.
@@ -31,7 +32,7 @@ def plain_script(path):
 def main():
     source, module, output = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
     library = "\n".join(plain_script(source / "npm" / name) for name in ("wasi.js", "core.js", "api.js"))
-    library += "\n" + "\n".join((source / "web" / name).read_text() for name in ("problems.js", "encodings.js"))
+    library += "\n" + "\n".join((source / "web" / name).read_text() for name in ("problems.js", "encodings.js", "pieces.js"))
     worker = library + "\n" + (source / "web" / "worker.js").read_text()
     packed = base64.b64encode(gzip.compress(module.read_bytes(), 9, mtime=0)).decode()
     script = "\n".join([
@@ -40,7 +41,7 @@ def main():
         f"const kModule = {json.dumps(packed)};",
         f"const kWorkerUrl = URL.createObjectURL(new Blob([{json.dumps(worker)}], {{ type: 'text/javascript' }}));",
         library,
-        (source / "web" / "page.js").read_text(),
+        *((source / "web" / name).read_text() for name in ("locale_letters.js", "fixes.js", "page.js")),
         "})();",
     ])
     style = (source / "web" / "style.css").read_text()

@@ -1,12 +1,21 @@
 // The page: a file opened, dropped or pasted; its records, header and
 // columns found and shown as the forms their texts take; the options of
-// the filter with a preview of the first 20 rows; and the conversion in a
-// worker, with its progress, a cancel button and the files to download.
+// the filter with a preview of the first 20 rows, and fixes offered for a
+// column whose texts fail for one reason; and the conversion in workers,
+// pieces of a big file at once, with its progress, a cancel button and
+// the files to download.
 // Nothing leaves the machine: the module is in the page, and the page's
 // policy allows no connection.
 const kPreviewRows = 20;
 const kHeadSize = 256 << 10;
 const kSampleRecords = 500;
+// The workers a file is converted by: one a processor, up to four, or as
+// many as the page's address asks (index.html?workers=2, to measure); and
+// the bytes a piece aims at (?piece=65536, for a test to cut a small
+// file into many).
+const kSearch = new URLSearchParams(globalThis.location?.search ?? '');
+const kWorkers = Math.max(1, Math.min(4, Number(kSearch.get('workers')) || navigator.hardwareConcurrency || 1));
+const kPieceSize = Math.max(1 << 12, Number(kSearch.get('piece')) || 32 << 20);
 
 // The common forms offered, each the module's answer or pattern for it
 // and what it is; the page shows each as it writes 20:05:00.
@@ -27,10 +36,15 @@ const $ = (id) => document.getElementById(id);
 // The input as opened (source) and as read: its encoding, and swap
 // whether its lines end at CR alone (encodings.js). A run's results: the
 // converted file's parts, the rows of the list of unreadable cells, as
-// Blobs, and their count.
+// Blobs, and their count. letters: those of the head beyond ASCII, for
+// ranking locales; touched: the columns whose box was ticked or cleared
+// by hand, and how; fixes: the search for fixes under way, offers: the
+// last one's, with the head and options it was for; pool: the
+// workers; run: the last run's number, running while it goes.
 const state = {
   source: null, input: null, name: 'pasted.txt', head: new Uint8Array(0), encoding: 'utf-8', swap: false,
-  worker: null, refused: false, parts: [], rows: [], count: 0,
+  letters: new Set(), touched: new Map(), fixes: 0, refused: false, parts: [], rows: [], count: 0,
+  offers: null, pool: [], run: 0, running: false, onWorker: null,
 };
 let api = null;
 let wasm = null;
@@ -87,6 +101,14 @@ function detectHeader(records) {
   return votes > 0;
 }
 
+// A locale given by its tag or its English name ("Danish"), as its tag;
+// anything else as it is, for the module to refuse.
+function localeTag(given) {
+  const wanted = given.toLowerCase();
+  const found = api.locales().find(({ tag, name }) => tag.toLowerCase() === wanted || name.toLowerCase() === wanted);
+  return found ? found.tag : given;
+}
+
 // The options of the form, each with the control that gives it, in the
 // order the form shows them.
 function formOptions() {
@@ -97,8 +119,9 @@ function formOptions() {
   for (const name of ['zone', 'date']) if ($(name).value) chosen.push([name, name, $(name).value]);
   if ($('fraction').value !== '') chosen.push(['fraction', 'fraction', Number($('fraction').value)]);
   if ($('reading').value) chosen.push(['reading', 'reading', $('reading').value]);
-  for (const name of ['separator', 'locale', 'outputLocale']) {
-    if ($(name).value.trim()) chosen.push([name, name, $(name).value.trim()]);
+  if ($('separator').value.trim()) chosen.push(['separator', 'separator', $('separator').value.trim()]);
+  for (const name of ['locale', 'outputLocale']) {
+    if ($(name).value.trim()) chosen.push([name, name, localeTag($(name).value.trim())]);
   }
   if ($('compact').checked) chosen.push(['compact', 'compact', true]);
   if (syntax !== 'lines' && $('keep').checked) chosen.push(['unreadable', 'keep', true]);
@@ -113,6 +136,18 @@ function recordOptions() {
   if (syntax === 'csv') given.csv = true;
   if ($('header').checked) given.header = true;
   return given;
+}
+
+// The options in force that say how a text is read, and those that also
+// say how it is written, by the module's names.
+const kReadingOptions = ['reading', 'separator', 'zone', 'date', 'compact', 'locale'];
+function readingOptions() {
+  return Object.fromEntries(formOptions().filter(([, name]) => kReadingOptions.includes(name))
+    .map(([, name, value]) => [name, value]));
+}
+function textOptions() {
+  return Object.fromEntries(formOptions().filter(([, name]) => kReadingOptions.includes(name) ||
+    ['format', 'fraction', 'outputLocale'].includes(name)).map(([, name, value]) => [name, value]));
 }
 
 function options() {
@@ -165,7 +200,7 @@ function showRefusal() {
     const details = $(refused.control).closest('details');
     if (details) details.open = true;
   }
-  $('convert').disabled = state.input === null || state.refused || state.worker !== null;
+  $('convert').disabled = state.input === null || state.refused || state.running;
 }
 
 // A note beside each control that an option may be refused for.
@@ -181,38 +216,66 @@ function addRefusalNotes() {
   }
 }
 
-// Each column's forms as bars, and its box checked when times fill it.
+// The head's columns: for each, its number, its name (with a header) and
+// its values, null where a record has none.
+function headColumns() {
+  const syntax = $('syntax').value;
+  const header = syntax !== 'lines' && $('header').checked;
+  const records = recordsOf(state.head, syntax, kSampleRecords);
+  const body = header ? records.slice(1) : records;
+  const width = syntax === 'lines' ? 1 : Math.max(0, ...records.map((record) => record.fields.length));
+  return Array.from({ length: width }, (_, column) => ({
+    column: column + 1,
+    name: header && records[0] ? records[0].fields[column] ?? '' : '',
+    values: body.map((record) => record.fields[column] ?? null),
+  }));
+}
+
+// The share of values read as times with these reading options: numbers
+// alone read as hours, but a column of them is more often ids.
+function timeShare(forms) {
+  return forms.filter((row) => isTimeForm(row.form) && row.form !== 'H' && row.form !== 'HH')
+    .reduce((sum, row) => sum + row.share, 0);
+}
+
+// The forms of values as the reading options in force read them; with
+// options the module refuses (said beside them), as it reads by default.
+function formsOf(values, reading = readingOptions()) {
+  try {
+    return api.profile(values, reading);
+  } catch {
+    return api.profile(values);
+  }
+}
+
+// Each column's forms as bars, readable, blank and unreadable ones apart,
+// and its box checked when times fill it, unless ticked or cleared by hand.
 function showColumns() {
   const syntax = $('syntax').value;
   const list = $('columns-list');
   list.replaceChildren();
   $('columns').hidden = syntax === 'lines';
   if (syntax === 'lines') return;
-  const header = $('header').checked;
-  const records = recordsOf(state.head, syntax, kSampleRecords);
-  const body = header ? records.slice(1) : records;
-  const width = Math.max(0, ...records.map((record) => record.fields.length));
-  for (let column = 0; column < width; ++column) {
-    const name = header && records[0] ? records[0].fields[column] ?? '' : '';
-    const values = body.map((record) => record.fields[column] ?? null);
-    const forms = api.profile(values);
-    // Numbers alone read as hours, but a column of them is more often ids.
-    const times = forms
-      .filter((row) => isTimeForm(row.form) && row.form !== 'H' && row.form !== 'HH')
-      .reduce((sum, row) => sum + row.share, 0);
+  for (const { column, name, values } of headColumns()) {
+    const forms = formsOf(values);
     const item = document.createElement('li');
     const label = document.createElement('label');
     const box = document.createElement('input');
     box.type = 'checkbox';
-    box.value = String(column + 1);
-    box.checked = times >= 0.5;
-    box.addEventListener('change', () => changed({ columns: false }));
-    label.append(box, ` Column ${column + 1}${name ? `: ${name}` : ''}`);
+    box.value = String(column);
+    box.checked = state.touched.get(column) ?? timeShare(forms) >= 0.5;
+    box.addEventListener('change', () => {
+      state.touched.set(column, box.checked);
+      changed({ columns: false, chart: false });
+    });
+    label.append(box, ` Column ${column}${name ? `: ${name}` : ''}`);
     const chart = document.createElement('ul');
     chart.className = 'chart';
-    chart.setAttribute('aria-label', `Forms of column ${column + 1}`);
+    chart.setAttribute('aria-label', `Forms of column ${column}`);
     for (const row of forms.slice(0, 5)) {
       const bar = document.createElement('li');
+      if (row.form === 'blank') bar.className = 'blank-form';
+      else if (!isTimeForm(row.form)) bar.className = 'unreadable-form';
       bar.innerHTML = '<span class="bar"></span><span class="form"></span>';
       bar.firstChild.style.width = `${Math.round(row.share * 100)}%`;
       bar.lastChild.textContent = `${row.form}: ${row.count} (${Math.round(row.share * 100)}%)`;
@@ -299,7 +362,9 @@ async function open(input, name, chosen = null) {
   if (state.swap) head = swapLineEnds(head);
   // Cut at the last whole line, unless the head is the whole input.
   state.head = input.size > kHeadSize ? head.subarray(0, head.lastIndexOf(10) + 1) : head;
-  const { syntax, delimiter } = detectSyntax(new TextDecoder().decode(state.head));
+  const text = new TextDecoder().decode(state.head);
+  state.letters = new Set((text.toLowerCase().match(/\p{L}/gu) ?? []).filter((letter) => letter > '\x7f'));
+  const { syntax, delimiter } = detectSyntax(text);
   $('syntax').value = syntax;
   $('delimiter').value = delimiter;
   $('header').checked = syntax !== 'lines' && detectHeader(recordsOf(state.head, syntax, kSampleRecords));
@@ -310,16 +375,151 @@ async function open(input, name, chosen = null) {
 }
 
 // An option or the input changed: the results of a run before are no
-// longer those of what is chosen.
-function changed({ columns }) {
+// longer those of what is chosen. columns: the records changed, so the
+// boxes ticked by hand are forgotten; chart: the charts are drawn again,
+// with the reading options in force.
+function changed({ columns, chart = true }) {
   clearResults();
   const lines = $('syntax').value === 'lines';
   $('keep').disabled = $('empty').disabled = lines;
   $('unreadable-lines').hidden = !lines;
-  if (columns) showColumns();
+  if (columns) state.touched.clear();
+  if (chart) showColumns();
   showRefusal();
   showExample();
   preview();
+  scheduleFixes();
+}
+
+// The fixes, found once the preview shows (every locale is tried), unless
+// something changes before.
+function scheduleFixes() {
+  const token = ++state.fixes;
+  $('fixes').replaceChildren();
+  if (state.input === null) return;
+  setTimeout(() => token === state.fixes && showFixes(), 0);
+}
+
+// The columns whose texts fail for one reason, each with the fixes that
+// read them and would make it a column of times; columns alike in both
+// offered together.
+function showFixes() {
+  const reading = readingOptions();
+  // Every locale is tried once for the head and the reading options: a
+  // new format only writes the fixes' examples anew.
+  const key = JSON.stringify([reading, $('syntax').value, $('delimiter').value, $('header').checked]);
+  if (state.offers?.head !== state.head || state.offers.key !== key) {
+    const offers = fixOffers(reading);
+    if (offers === null) return;
+    state.offers = { head: state.head, key, offers };
+  }
+  let number = 0;
+  $('fixes').replaceChildren(...state.offers.offers.map((offer) => fixOffer(offer, ++number)));
+}
+
+// The offers for the head's columns, or null with options the module refuses.
+function fixOffers(reading) {
+  const offers = new Map();
+  try {
+    for (const { column, name, values } of headColumns()) {
+      const texts = values.filter((value) => value !== null && value.trim() !== '');
+      const failure = failureOf(api, texts, reading);
+      if (failure === null) continue;
+      const fixes = fixesOf(api, texts, reading, failure, state.letters)
+        .filter((fix) => timeShare(formsOf(values, { ...reading, ...fix.options })) >= 0.5);
+      if (fixes.length === 0) continue;
+      const key = `${failure.reason}\0${fixes.map((fix) => JSON.stringify(fix.options)).join('\0')}`;
+      const offer = offers.get(key) ?? { failure, fixes, columns: [], count: 0, total: 0 };
+      offer.columns.push($('syntax').value === 'lines' ? null : `${column}${name ? ` (${name})` : ''}`);
+      offer.count += failure.count;
+      offer.total += texts.length;
+      offers.set(key, offer);
+    }
+  } catch (error) {
+    if (!(error instanceof RangeError)) throw error;
+    return null;  // options the module refuses, said beside them
+  }
+  return [...offers.values()];
+}
+
+// What a fix makes of a few of the failing texts, as the options in force
+// and the fix's write them.
+function fixShows(failing, fix) {
+  const texts = failing.slice(0, 3);
+  const written = api.convertMany(texts, { ...textOptions(), ...fix });
+  return texts.map((text, i) => `${text} \u2192 ${written[i] ?? '(unreadable)'}`).join('   ');
+}
+
+// The words of a button that applies a fix.
+function fixLabel(fix, name) {
+  if (fix.locale !== undefined) return `Read as ${name ?? fix.locale} writes times`;
+  if (fix.separator !== undefined) return `Read "${fix.separator}" as the separator between a time's fields`;
+  if (fix.zone !== undefined) return 'Keep the zone of each time';
+  if (fix.date !== undefined) return 'Keep the date before each time';
+  return 'Read digits alone as a time';
+}
+
+// The fix's options set in the form's controls, which bear their names.
+function applyFix(fix) {
+  for (const [name, value] of Object.entries(fix)) {
+    if (typeof value === 'boolean') $(name).checked = value;
+    else $(name).value = String(value);
+  }
+  changed({ columns: false });
+  $('status').textContent = `Applied: ${Object.entries(fix).map(([name, value]) => `${name} ${value}`).join(', ')}.`;
+}
+
+// An offer: which columns, how many of their texts fail and why, in the
+// module's words, and a button for each fix with what it makes of them;
+// the locales that read them first, and any other locale by its name.
+function fixOffer({ failure, fixes, columns, count, total }, number) {
+  const box = document.createElement('div');
+  box.className = 'fix';
+  const said = document.createElement('p');
+  const where = columns[0] === null ? 'The lines' : columns.length === 1 ? `Column ${columns[0]}`
+    : `Columns ${columns.slice(0, -1).join(', ')} and ${columns.at(-1)}`;
+  const examples = failure.failing.slice(0, 3).join(', ');
+  said.append(Object.assign(document.createElement('strong'), { textContent: where }),
+    `: ${count} of ${total} texts are not read as times, for one reason: ${failure.reason} (${examples}).`);
+  box.append(said);
+  const choice = (...parts) => {
+    const line = Object.assign(document.createElement('p'), { className: 'choice' });
+    line.append(...parts);
+    box.append(line);
+    return line;
+  };
+  const button = (fix, name) => {
+    const made = Object.assign(document.createElement('button'), { type: 'button', textContent: fixLabel(fix, name) });
+    made.addEventListener('click', () => applyFix(fix));
+    return made;
+  };
+  const shows = (fix) => Object.assign(document.createElement('span'), { className: 'shows',
+    textContent: fixShows(failure.failing, fix) });
+  const locales = fixes.filter((fix) => fix.options.locale !== undefined);
+  for (const fix of fixes) {
+    if (fix !== locales[0]) {
+      if (fix.options.locale === undefined) choice(button(fix.options), shows(fix.options));
+      continue;
+    }
+    choice(button(fix.options, fix.name), shows(fix.options));
+    const select = Object.assign(document.createElement('select'), { id: `fix-${number}-locale` });
+    const group = (label, entries) => {
+      const made = Object.assign(document.createElement('optgroup'), { label });
+      made.append(...entries.map(({ tag, name }) => Object.assign(document.createElement('option'),
+        { value: tag, textContent: `${name} (${tag})` })));
+      return made;
+    };
+    const reads = new Set(locales.map((found) => found.options.locale));
+    select.append(group('Locales that read them', locales.map((found) => ({ tag: found.options.locale, name: found.name }))),
+      group('Every other locale', api.locales().filter(({ tag }) => !reads.has(tag))));
+    const shown = shows(fix.options);
+    const apply = Object.assign(document.createElement('button'), { type: 'button', textContent: 'Read as this locale' });
+    apply.addEventListener('click', () => applyFix({ locale: select.value }));
+    select.addEventListener('input', () => (shown.textContent = fixShows(failure.failing, { locale: select.value })));
+    const label = Object.assign(document.createElement('label'), { htmlFor: select.id, textContent: 'or as' });
+    choice(label, select, apply, shown);
+  }
+  return box;
 }
 
 // What the format in force writes of a time, as the options in force write it.
@@ -359,8 +559,7 @@ function link(id, parts, name, type) {
 
 // A run's results gone, and the run with them if it is going.
 function clearResults() {
-  if (state.worker) state.worker.terminate();
-  state.worker = null;
+  if (state.running) endPool();
   state.parts = [];
   state.rows = [];
   state.count = 0;
@@ -375,6 +574,26 @@ function clearResults() {
   $('progress').value = 0;
   $('cancel').disabled = true;
   $('status').textContent = '';
+  $('summary').textContent = '';
+}
+
+// The workers, each loading the module and warming it up as it starts,
+// kept from run to run; a run is given up by ending them, and new ones
+// start.
+function startPool() {
+  state.pool = Array.from({ length: kWorkers }, () => {
+    const worker = new Worker(kWorkerUrl);
+    worker.onmessage = ({ data }) => state.onWorker?.(worker, data);
+    worker.postMessage({ type: 'load', wasm });
+    return worker;
+  });
+}
+
+function endPool() {
+  for (const worker of state.pool) worker.terminate();
+  state.running = false;
+  state.onWorker = null;
+  startPool();
 }
 
 // The first text of the head's chosen fields with a fraction of a second
@@ -401,7 +620,8 @@ function droppedFraction() {
 }
 
 function finish(text) {
-  state.worker = null;
+  state.running = false;
+  state.onWorker = null;
   $('cancel').disabled = true;
   $('convert').disabled = state.refused;
   $('status').textContent = text;
@@ -422,62 +642,218 @@ function showProblems(problems) {
     : `The ${shown} unreadable ${shown === 1 ? 'cell' : 'cells'}.`;
 }
 
+// How the file's bytes end records, for cutting it into pieces: UTF-16
+// is not cut (a piece would start inside a character's pair of bytes).
+function pieceSyntax() {
+  if (state.encoding.startsWith('utf-16')) return null;
+  const syntax = $('syntax').value;
+  const delimiter = syntax === 'lines' ? '\n' : $('delimiter').value || (syntax === 'csv' ? ',' : '\t');
+  return { csv: syntax === 'csv', delimiter: encoder.encode(delimiter)[0], newline: state.swap ? 13 : 10 };
+}
+
+// A run: the file cut into pieces at records, each converted by the
+// first worker free, no more than a worker's worth ahead of the first
+// piece not done. A piece's start is guessed (pieces.js) and made sure
+// of by the piece before, whose worker finds where it truly ends; one
+// that started elsewhere is converted again from there. Each piece's
+// output is kept in its place, and its unreadable cells asked for once
+// the lines before it are known, and shown in order.
 function convert() {
   clearResults();
-  const worker = new Worker(kWorkerUrl);
-  state.worker = worker;
+  const run = ++state.run;
+  const file = state.input;
+  const given = options();
+  const after = { ...given };
+  delete after.header;  // only the first piece holds the header
+  const syntax = pieceSyntax();
+  const started = performance.now();
+  state.running = true;
   $('convert').disabled = true;
   $('cancel').disabled = false;
   $('status').textContent = 'Converting...';
-  const notes = [];
-  worker.onmessage = ({ data }) => {
-    state.parts.push(new Blob([data.output]));
-    // The list's rows kept as a Blob, out of the page's heap.
-    state.rows.push(new Blob([data.rows]));
-    state.count += data.count;
-    notes.push(...data.notes);
-    if (data.show.length > 0 || data.done) showProblems(data.show);
-    if (data.progress !== undefined) $('progress').value = data.progress;
-    if (!data.done) return;
-    worker.terminate();
-    link('problems', [kProblemsHeader, ...state.rows], 'unreadable.csv', 'text/csv');
-    if (data.undecodable) {
+  // Each piece: where it starts, the target it ends after, its attempt
+  // (a start made sure of after it was given is a new one) and results.
+  const pieces = [];
+  const idle = [...state.pool];
+  const again = [];  // pieces to give again, from their true start
+  let cut = 0;  // the start of the next piece, guessed, or null while it is guessed
+  let failed = false;
+  let read = 0;
+  let numbered = 0;  // pieces whose first line is known
+  let before = 0;  // the lines of those pieces
+  let shownThrough = 0;  // pieces whose cells are shown
+  let shownCount = 0;
+
+  const post = (piece, index) => {
+    const worker = idle.shift();
+    Object.assign(piece, { worker, attempt: piece.attempt + 1, parts: [], done: false, rows: null });
+    worker.postMessage({ type: 'piece', run, index, attempt: piece.attempt, file: file.slice(piece.begin),
+      target: piece.target - piece.begin, syntax, options: index === 0 ? given : after, encoding: state.encoding,
+      swap: state.swap });
+  };
+
+  // A piece is given with the target it ends after; the next one's start
+  // is guessed while it converts (null until then), unless a piece done
+  // meanwhile has told it.
+  const guess = async (piece) => {
+    const found = await recordStartAfter(file, piece.target, syntax);
+    if (state.run !== run || cut !== null || pieces.at(-1) !== piece || piece.done || found < 0) return;
+    cut = found;
+    give();
+  };
+
+  const give = () => {
+    while (state.run === run && idle.length > 0) {
+      if (again.length > 0) {
+        const index = again.shift();
+        post(pieces[index], index);
+        continue;
+      }
+      if (failed || cut === null || (cut >= file.size && pieces.length > 0) || pieces.length - numbered > kWorkers) break;
+      const piece = { begin: cut, target: file.size, attempt: 0, rows: null };
+      if (syntax !== null && file.size - cut > 2 * kPieceSize) piece.target = cut + kPieceSize;
+      pieces.push(piece);
+      post(piece, pieces.length - 1);
+      cut = piece.target < file.size ? null : file.size;
+      if (cut === null) guess(piece);
+    }
+  };
+
+  // A piece's true end against the next one's start, which is given
+  // again from there if it was guessed otherwise; pieces past the file's
+  // end are none.
+  const checkNext = (index, end) => {
+    if (index + 1 === pieces.length) {
+      cut = end;
+      return;
+    }
+    const next = pieces[index + 1];
+    if (next.begin === end) return;
+    if (end >= file.size) {
+      pieces.splice(index + 1);
+      cut = file.size;
+      return;
+    }
+    if (next.done) next.worker.postMessage({ type: 'lines', run, index: index + 1, attempt: next.attempt, before: -1 });
+    Object.assign(next, { begin: end, target: Math.max(next.target, end), done: false });
+    again.push(index + 1);
+  };
+
+  // Each piece done and its start sure tells its worker its first line, in order.
+  const number = () => {
+    for (; numbered < pieces.length && pieces[numbered].done; ++numbered) {
+      const piece = pieces[numbered];
+      piece.worker.postMessage({ type: 'lines', run, index: numbered, attempt: piece.attempt, before });
+      before += piece.lines;
+    }
+  };
+
+  const show = () => {
+    for (; shownThrough < pieces.length && pieces[shownThrough].rows !== null; ++shownThrough) {
+      const { show: cells } = pieces[shownThrough];
+      const room = Math.max(0, kShownProblems - shownCount);
+      shownCount += Math.min(room, cells.length);
+      showProblems(cells.slice(0, room));
+    }
+  };
+
+  state.onWorker = (worker, data) => {
+    if (data.run !== run) return;
+    if (data.type === 'error') {
+      endPool();
+      finish(`Not converted: ${data.message}`);
+      return;
+    }
+    const piece = pieces[data.index];
+    if (piece === undefined || data.attempt !== piece.attempt) {
+      // An attempt given up: its worker is free once it is done, and forgets its cells.
+      if (data.type === 'done') {
+        worker.postMessage({ type: 'lines', run, index: data.index, attempt: data.attempt, before: -1 });
+        idle.push(worker);
+        give();
+      }
+      return;
+    }
+    if (data.type === 'output') {
+      if (data.blob !== null) piece.parts.push(data.blob);
+      read += data.read;
+      $('progress').value = Math.min(1, read / Math.max(1, file.size));
+      return;
+    }
+    if (data.type === 'done') {
+      Object.assign(piece, { done: true, lines: data.lines, end: piece.begin + data.end, status: data.status,
+        notes: data.notes, unencodable: data.unencodable, undecodable: data.undecodable });
+      failed ||= Boolean(data.unencodable || data.undecodable);
+      idle.push(worker);
+      checkNext(data.index, piece.end);
+      number();
+      give();
+    } else if (data.type === 'problems') {
+      // The list's rows kept as a Blob, out of the page's heap.
+      piece.rows = new Blob([data.rows]);
+      state.count += data.count;
+      piece.show = data.show;
+      show();
+    }
+    if (((cut === null || cut < file.size) && !failed) || pieces.some((each) => each.rows === null)) return;
+    ended(pieces, (performance.now() - started) / 1000);
+  };
+  give();
+}
+
+// A run whose pieces are all in: the files to download, or why there are none.
+function ended(pieces, seconds) {
+  showProblems([]);
+  state.parts = pieces.flatMap((piece) => piece.parts);
+  state.rows = pieces.map((piece) => piece.rows);
+  link('problems', [kProblemsHeader, ...state.rows], 'unreadable.csv', 'text/csv');
+  let before = 0;
+  for (const piece of pieces) {
+    if (piece.undecodable) {
       finish(`Not converted: ${state.name} is not all ${kEncodings[state.encoding]}. Choose its encoding.`);
       return;
     }
-    if (data.unencodable) {
-      const { character, line } = data.unencodable;
-      finish(`Not converted: line ${line} would hold "${character}", which ${kEncodings[state.encoding]} cannot hold.` +
-        ' Choose another format or output locale.');
+    if (piece.unencodable) {
+      const { character, line } = piece.unencodable;
+      finish(`Not converted: line ${before + line} would hold "${character}", which ${kEncodings[state.encoding]}` +
+        ' cannot hold. Choose another format or output locale.');
       return;
     }
-    link('download', state.parts, `converted-${state.name}`, 'text/plain');
-    $('progress').value = 1;
-    const done = [`Done: ${state.count} unreadable ${state.count === 1 ? 'cell' : 'cells'}.`];
-    if (data.status === 2) done.push(...notes);
-    let dropped = null;
-    try {
-      dropped = droppedFraction();
-    } catch {
-      // Options the column takes otherwise than the filter: nothing is said.
-    }
-    if (dropped) {
-      done.push(`The format drops fractions of a second that texts among the first rows hold (line ${dropped.line}:`,
-        `${dropped.text}); choose digits of a second's fraction, or a pattern with %f, to keep them.`);
-    }
-    finish(done.join(' '));
-  };
-  worker.postMessage({ wasm, file: state.input, options: options(), encoding: state.encoding, swap: state.swap });
+    before += piece.lines;
+  }
+  link('download', state.parts, `converted-${state.name}`, 'text/plain');
+  $('progress').value = 1;
+  const done = [`Done: ${state.count} unreadable ${state.count === 1 ? 'cell' : 'cells'}.`];
+  // The filter's messages about no line, for a run in trouble, but for
+  // each piece's closing count: the page gives its own.
+  if (Math.max(...pieces.map((piece) => piece.status)) === 2) {
+    done.push(...pieces.flatMap((piece) => piece.notes).filter((note) => !/ times unreadable$/.test(note)));
+  }
+  let dropped = null;
+  try {
+    dropped = droppedFraction();
+  } catch {
+    // Options the column takes otherwise than the filter: nothing is said.
+  }
+  if (dropped) {
+    done.push(`The format drops fractions of a second that texts among the first rows hold (line ${dropped.line}:`,
+      `${dropped.text}); choose digits of a second's fraction, or a pattern with %f, to keep them.`);
+  }
+  const workers = Math.min(pieces.length, kWorkers);
+  $('summary').textContent = `${before} ${before === 1 ? 'line' : 'lines'} in ${seconds.toFixed(2)} s, ` +
+    `${pieces.length} ${pieces.length === 1 ? 'piece' : 'pieces'} on ${workers} ${workers === 1 ? 'worker' : 'workers'}.`;
+  finish(done.join(' '));
 }
 
 function cancel() {
-  if (state.worker) state.worker.terminate();
+  if (state.running) endPool();
   finish('Cancelled.');
 }
 
 async function start() {
   wasm = await moduleBytes();
   api = makeApi(await Core.load(wasm));
+  startPool();
   // The locales to choose from, by tag, each shown with its English name.
   $('locales').replaceChildren(...api.locales().map(({ tag, name }) => Object.assign(document.createElement('option'),
     { value: tag, label: name })));

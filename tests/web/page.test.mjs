@@ -1,6 +1,6 @@
 // The page in headless Chromium (Debian's, driven by puppeteer-core): a
 // CSV file opened, its columns' forms and the preview shown, converted in
-// the worker and downloaded, byte for byte what ambrelon-convert writes
+// the workers and downloaded, byte for byte what ambrelon-convert writes
 // with the options the page chose; no request after the page has loaded;
 // headers found by names against values; unreadable fields kept unless
 // emptying is chosen; a new file or option clearing the last results; a
@@ -11,7 +11,11 @@
 // and Latin-1 or with lines at CR alone back in their own bytes, and a
 // text their encoding cannot hold named; the list of unreadable cells
 // read by Python's csv module; the format by example; a dropped fraction
-// said; hidden things hidden and placeholders whole.
+// said; hidden things hidden and placeholders whole; a column that fails
+// for one reason offered the option that reads it, and converted with it
+// in one click; a locale by its name; Convert and the preview's first row
+// on a laptop's first screen; a file cut into many pieces for several
+// workers converted as one thread converts it.
 // Paths: AMBRELON_PAGE (the built page), AMBRELON_CONVERT (the filter),
 // AMBRELON_PROGRAM (the Linux program), AMBRELON_SCREENSHOTS (a folder).
 import { test, before, after } from 'node:test';
@@ -437,11 +441,9 @@ test('256 MB whose every cell is unreadable converts with the heaps under 64 MB,
   await (await page.$('#file')).uploadFile(file);
   await page.waitForFunction(() => document.getElementById('input-name').textContent.startsWith('notes.csv'));
   await chooseColumns(page, ['2']);
-  // The worker's heap too: its messages are read a slice at a time.
-  let worker = null;
-  page.once('workercreated', (created) => (worker = created));
-  const workerHeap = async () =>
-    worker ? (await worker.client.send('Runtime.getHeapUsage').catch(() => ({ usedSize: 0 }))).usedSize : 0;
+  // The workers' heaps too: their messages are read a slice at a time.
+  const workerHeap = async () => Math.max(0, ...await Promise.all(page.workers().map(async (worker) =>
+    (await worker.client.send('Runtime.getHeapUsage').catch(() => ({ usedSize: 0 }))).usedSize)));
   const started = Date.now();
   await page.click('#convert');
   let most = 0;
@@ -455,9 +457,9 @@ test('256 MB whose every cell is unreadable converts with the heaps under 64 MB,
   const after = await heap();
   const mib = (bytes) => `${(bytes / 2 ** 20).toFixed(1)} MiB`;
   console.log(`${count} unreadable cells in ${Date.now() - started} ms; the page's heap ${mib(most)} at most while`,
-    `converting, ${mib(after)} after; the worker's ${mib(mostInWorker)} at most`);
+    `converting, ${mib(after)} after; a worker's ${mib(mostInWorker)} at most`);
   assert.ok(most < 64 * 2 ** 20, `the heap reached ${most} bytes`);
-  assert.ok(mostInWorker > 0 && mostInWorker < 64 * 2 ** 20, `the worker's heap reached ${mostInWorker} bytes`);
+  assert.ok(mostInWorker > 0 && mostInWorker < 64 * 2 ** 20, `a worker's heap reached ${mostInWorker} bytes`);
   assert.ok(after < 64 * 2 ** 20, `the heap holds ${after} bytes after`);
   assert.equal(await page.$eval('#status', (status) => status.textContent), `Done: ${count} unreadable cells.`);
   const shown = await page.$$eval('#problems-shown tbody tr', (rows) => rows.map((row) => row.cells[0].textContent));
@@ -670,4 +672,166 @@ test('what is hidden is not shown, and each placeholder shows whole', async () =
   }));
   assert.deepEqual(cut, []);
   await page.close();
+});
+
+const kDanish = ['Navn;Dato;Start;Slut;Beløb', 'Hansen;03-01-2024;20.05;21.30;125,50', 'Jensen;04-01-2024;8.15;16.00;99,00',
+  'Nielsen;05-01-2024;12.30;x;10,00', 'Berg;06-01-2024;7.45;;0,50'].join('\r\n') + '\r\n';
+
+// What the filter says of one text, and its reason.
+function filterReads(text, args = []) {
+  const run = spawnSync(filter, args, { input: `${text}\n` });
+  const reason = /\(([^()]*)\)$/.exec(run.stderr.toString().split('\n')[0])?.[1] ?? null;
+  return { written: run.stdout.toString().trim(), reason };
+}
+
+test('a column whose texts fail for one reason is offered the option that reads them, shown first, applied in one click', async () => {
+  const englishName = (tag) => spawnSync(filter, ['--list-locales']).stdout.toString().split('\n')
+    .find((line) => line.startsWith(`${tag}\t`)).split('\t')[1];
+  // Each file, a failing text in it, the button that fixes it, the columns then ticked and the filter's arguments.
+  const cases = [
+    ['danish.csv', kDanish, '20.05', `Read as ${englishName('da')} writes times`, ['3', '4'],
+      ['--csv', '--header', '--keep', '--delimiter=;', '--field=3,4', '--locale=da']],
+    ['dots.txt', '20.05\n8.15\n7.45\n', '20.05', 'Read "." as the separator between a time\'s fields', null,
+      ['--separator=.']],
+    ['zones.csv', 'id,at\n1,20:00Z\n2,8:00 pm +02:00\n3,9:15 UTC\n', '20:00Z', 'Keep the zone of each time', ['2'],
+      ['--csv', '--header', '--keep', '--field=2', '--zone=keep']],
+    ['dates.csv', 'id,at\n1,2024-03-01 20:05\n2,2024-03-02 8:15 pm\n', '2024-03-01 20:05', 'Keep the date before each time',
+      ['2'], ['--csv', '--header', '--keep', '--field=2', '--date=keep']],
+  ];
+  for (const [name, text, failing, label, columns, args] of cases) {
+    const { page, downloads, file } = await opened(name, text);
+    await page.waitForSelector('#fixes .fix');
+    const offer = await page.$eval('#fixes .fix', (box) => ({
+      said: box.querySelector('p').textContent,
+      buttons: [...box.querySelectorAll('button')].map((button) => button.textContent),
+      shows: [...box.querySelectorAll('.shows')].map((shown) => shown.textContent),
+    }));
+    // The reason is the filter's, its hint to a command-line flag aside.
+    const { reason } = filterReads(failing);
+    assert.ok(offer.said.includes(reason.replace(/: see --\w+$/, '')), `${name}: ${offer.said}`);
+    assert.equal(offer.buttons[0], label, `${name}: ${offer.buttons.join('; ')}`);
+    // Previewed before it is applied: the failing text as the fix writes it.
+    assert.ok(offer.shows[0].includes(`${failing} \u2192 ${filterReads(failing, args.slice(-1)).written}`), offer.shows[0]);
+    const unreadableBars = () => page.$$eval('#columns-list .chart li.unreadable-form', (bars) => bars.length);
+    const before = await unreadableBars();
+    await page.click('#fixes .fix button');
+    await page.waitForFunction(() => document.querySelector('#fixes .fix') === null);
+    if (columns) {
+      assert.deepEqual(await page.$$eval('#columns input:checked', (boxes) => boxes.map((box) => box.value)), columns, name);
+      assert.ok(await unreadableBars() < before, `${name}: the charts read with the fix`);
+    }
+    const output = await convertAndDownload(page, downloads, name);
+    assert.deepEqual(output, spawnSync(filter, ['-j', '1', ...args, file]).stdout, name);
+    await page.close();
+  }
+  // Among the Danish offer's choices, every locale by its name, and Finnish, which reads 20.05 too, apart.
+  const { page } = await opened('danish.csv', kDanish);
+  await page.waitForSelector('#fixes .fix select');
+  const groups = await page.$$eval('#fixes .fix select optgroup', (found) => found.map((group) =>
+    [...group.querySelectorAll('option')].map((option) => option.textContent)));
+  const listed = spawnSync(filter, ['--list-locales']).stdout.toString().trim().split('\n');
+  assert.equal(groups[0].length + groups[1].length, listed.length);
+  assert.ok(groups[0].includes(`${englishName('fi')} (fi)`), groups[0].join(', '));
+  await page.select('#fixes .fix select', 'fi');
+  assert.ok((await page.$$eval('#fixes .fix .shows', (shown) => shown[1].textContent)).includes('20.05 \u2192 20:05:00'));
+  await page.close();
+});
+
+test('the locale box takes a locale by its English name', async () => {
+  const { page, downloads, file } = await opened('danish.csv', kDanish);
+  await chooseColumns(page, ['3', '4']);
+  await page.click('#options summary');
+  await page.type('#locale', 'Danish');
+  assert.equal(await page.$eval('#convert', (button) => button.disabled), false);
+  assert.deepEqual(await convertAndDownload(page, downloads, 'danish.csv'), spawnSync(filter,
+    ['-j', '1', '--csv', '--header', '--keep', '--delimiter=;', '--field=3,4', '--locale=da', file]).stdout);
+  await page.close();
+});
+
+test('at 1280x900 Convert and the first row of the preview are on the first screen; screenshots kept', async () => {
+  const folder = process.env.AMBRELON_SCREENSHOTS;
+  const { page } = await opened('danish.csv', kDanish);
+  await chooseColumns(page, ['3', '4']);
+  await page.waitForSelector('#fixes .fix');
+  for (const [name, width] of [['fixes-phone', 375], ['fixes-desktop', 1280]]) {
+    await page.setViewport({ width, height: 900 });
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), name);
+    if (folder) {
+      mkdirSync(folder, { recursive: true });
+      await page.screenshot({ path: join(folder, `${name}.png`), fullPage: true });
+    }
+  }
+  const bottoms = await page.evaluate(() => {
+    window.scrollTo(0, 0);
+    return [document.getElementById('convert'), document.querySelector('#preview-table tbody tr')]
+      .map((element) => element.getBoundingClientRect().bottom);
+  });
+  assert.ok(bottoms.every((bottom) => bottom > 0 && bottom <= 900), bottoms.join(', '));
+  await page.close();
+});
+
+test('a file cut into many pieces for several workers converts byte for byte as one thread does, its cells listed in order', async () => {
+  // Pieces of 4 KiB at least, on three workers, over files of some 100 KiB:
+  // quoted fields that hold line breaks, delimiters and quotes, some long
+  // enough to hold a piece's target, so that a guessed start is made sure of
+  // and the piece converted again; a byte-order mark and CR LF; a text
+  // that is a mark's bytes after a line end; a last line without its end.
+  const forms = ['8:00 pm', '20:05', '8 XYZ', '9.15', '오후 8:05', '', '7:05:30.25 am', 'nope'];
+  const rows = Array.from({ length: 3000 }, (_, i) => {
+    const note = i % 97 === 5 ? `"${Array.from({ length: 400 }, (_, j) => `line ${j}, "q"`).join('\r\n').replaceAll('"q"', '""q""')}"`
+      : i % 7 === 0 ? `"a, b\r\nc ""${i}"""` : `n${i}`;
+    return `${i},${forms[i % forms.length]},${note}`;
+  });
+  const csv = `\ufeffid,start,note\r\n${rows.join('\r\n')}\r\n`;
+  const lines = Array.from({ length: 20000 }, (_, i) => (i === 777 ? '\ufeff9:00' : forms[i % forms.length])).join('\n');
+  const latin1 = Buffer.from(Array.from({ length: 8000 }, (_, i) => `${i};"${forms[i % 3]}";æ${'ø'.repeat(i % 5)}`)
+    .join('\n'), 'latin1');
+  const cases = [
+    ['pieces.csv', Buffer.from(csv), ['--csv', '--header', '--field=2', '--keep']],
+    ['pieces.txt', Buffer.from(lines), []],
+    ['pieces-latin1.csv', latin1, ['--csv', '--field=2', '--delimiter=;', '--keep'], 'latin1'],
+  ];
+  for (const [name, bytes, args, encoding] of cases) {
+    const file = join(work, name);
+    writeFileSync(file, bytes);
+    const page = await browser.newPage();
+    await page.goto(`${pathToFileURL(pagePath).href}?workers=3&piece=4096`, { waitUntil: 'load' });
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Ready'));
+    const downloads = mkdtempSync(join(work, 'downloads-'));
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await (await page.$('#file')).uploadFile(file);
+    await page.waitForFunction(() => document.getElementById('input-name').textContent !== '');
+    if (encoding) {
+      await page.select('#encoding', encoding);
+      await page.waitForFunction(() => document.getElementById('input-name').textContent.includes('Latin-1'));
+    }
+    if (name.endsWith('.csv')) await chooseColumns(page, ['2']);
+    const output = await convertAndDownload(page, downloads, name);
+    const input = encoding ? recoded(bytes, 'latin-1', 'utf-8') : bytes;
+    const expected = spawnSync(filter, ['-j', '1', ...args], { input, maxBuffer: 1 << 26 });
+    assert.deepEqual(output, encoding ? recoded(expected.stdout, 'utf-8', 'latin-1') : expected.stdout, name);
+    const summary = await page.$eval('#summary', (shown) => shown.textContent);
+    const pieces = Number(/(\d+) pieces on 3 workers/.exec(summary)?.[1]);
+    assert.ok(pieces > 10, summary);
+    // As many lines as Python counts, and the cells the filter names, in its order, read by Python's csv module.
+    const count = spawnSync('/usr/bin/python3', ['-c',
+      'import sys; d = sys.stdin.buffer.read(); print(d.count(b"\\n") + (len(d) > 0 and not d.endswith(b"\\n")))'],
+    { input: bytes }).stdout.toString().trim();
+    assert.ok(summary.startsWith(`${count} lines in `), `${summary}: ${count}`);
+    await page.click('#problems');
+    const list = await downloaded(downloads, 'unreadable.csv');
+    const read = spawnSync('/usr/bin/python3', ['-c', [
+      'import csv, io, json, sys',
+      'rows = list(csv.reader(io.TextIOWrapper(sys.stdin.buffer, "utf-8", newline="")))',
+      'print(json.dumps([r[:2] for r in rows[1:]]))'].join('\n')], { input: list });
+    const named = expected.stderr.toString().split('\n').map((line) => /\):(\d+): (?:field (\d+): )?unreadable time /.exec(line))
+      .filter(Boolean).map((found) => [found[1], found[2] ?? '1']);
+    assert.ok(named.length > 100, `${name}: ${named.length}`);
+    assert.deepEqual(JSON.parse(read.stdout), named, name);
+    const shown = await page.$$eval('#problems-shown tbody tr', (found) => found.map((row) => [row.cells[0].textContent,
+      row.cells[1].textContent]));
+    assert.deepEqual(shown, named.slice(0, shown.length), `${name}: the cells shown`);
+    await page.close();
+  }
 });
