@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "connecting_words.h"
 #include "locale_reading.h"
 #include "reading_text.h"
 
@@ -265,7 +266,7 @@ std::size_t WeekdayAt(std::string_view text, const std::optional<Locale>& locale
 }  // namespace
 
 DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& locale) noexcept {
-  if (DatePrefix iso; ReadIsoDate(text, iso)) return iso;
+  if (DatePrefix iso; ReadIsoDate(text, iso)) return WithConnectingWord(text, iso, locale);
   bool year_first = false;
   std::size_t date = 0;
   if (!text.empty() && IsDigit(text[0])) {
@@ -293,7 +294,7 @@ DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& lo
   const std::size_t comma = text[date] == ',' ? 1 : 0;
   const std::size_t spaces = SpacesAt(text, date + comma);
   if (spaces == 0) return {};
-  return {date, date + comma + spaces, false};
+  return WithConnectingWord(text, {date, date + comma + spaces, false}, locale);
 }
 
 }  // namespace ambrelon::detail

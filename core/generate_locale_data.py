@@ -165,7 +165,47 @@ def locale_record(pool, name):
         "periods": periods,
         "months": date_names(locale, "getMonths"),
         "weekdays": date_names(locale, "getWeekdays"),
+        "connecting": connecting_words(name),
+        "literals": date_literal_words(name),
     }
+
+
+DATE_STYLES = (icu.DateFormat.kShort, icu.DateFormat.kMedium, icu.DateFormat.kLong, icu.DateFormat.kFull)
+# What parts a date from its time before any word: a comma, which some
+# scripts write their own way, and blanks.
+PARTING = ",\u060c"
+
+
+def connecting_words(name):
+    """The words a locale writes between a date and its time, normalized: of
+    its date-time combining patterns in the Gregorian calendar (CLDR's
+    standard and atTime forms, as ICU picks them for each date style with
+    the short and medium time), the text between the date's last field and
+    the time, the comma and blanks that open it and the blanks that close
+    it aside; the same from each later word on, for a date read short
+    of the pattern's, and up to each ("alle ore", "ore" and "alle")."""
+    locale = icu.Locale(name + "@calendar=gregorian")
+    found = set()
+    for date_style in DATE_STYLES:
+        date = icu.DateFormat.createDateInstance(date_style, locale).toPattern()
+        for time_style in STYLES.values():
+            time = icu.DateFormat.createTimeInstance(time_style, locale).toPattern()
+            both = icu.DateFormat.createDateTimeInstance(date_style, time_style, locale).toPattern()
+            if not (both.startswith(date) and both.endswith(time)) or len(both) < len(date) + len(time):
+                continue
+            parts = list(pattern_parts(both[len(date):len(both) - len(time)]))
+            if any(letter is not None for letter, _ in parts):
+                continue
+            # The date's own text after its last field ("г." of "d MMMM y 'г'."), which
+            # a date read by its fields leaves before the word.
+            date_parts = list(pattern_parts(date))
+            while date_parts and date_parts[-1][0] is None:
+                parts.insert(0, date_parts.pop())
+            between = normalized("".join(part for _, part in parts)).lstrip(PARTING + " ")
+            words = between.split(" ")
+            found.update(" ".join(words[i:]) for i in range(len(words)) if any(c.isalpha() for c in words[i]))
+            found.update(" ".join(words[:i]) for i in range(1, len(words)) if any(c.isalpha() for c in words[0]))
+    return found
 
 
 def date_names(locale, kind):
@@ -332,12 +372,51 @@ def dotless(word):
     return word.replace(".", "")
 
 
-def english_day_period_words(merged, word_list):
-    """The merged words, in their normal form, that the word list (one word a
-    line) has in any case, dots aside."""
+def english_day_period_words(merged, connecting, word_list):
+    """The merged words and the connecting words, in their normal form, that
+    the word list (one word a line) has in any case, dots aside; a
+    connecting word of several words when it has each of them."""
     with open(word_list, encoding="utf-8") as listed:
         english = {line.strip().lower() for line in listed if "'" not in line}
-    return sorted(word for word in merged if word.isascii() and dotless(word) in english)
+    found = {word for word in merged if word.isascii() and dotless(word) in english}
+    found |= {words for words in connecting if all(dotless(word) in english for word in words.split(" "))}
+    return sorted(found)
+
+
+def date_literal_words(name):
+    """The words of a locale's date patterns, in the Gregorian calendar, and of
+    its time patterns, normalized: "de" of "d 'de' MMMM"."""
+    locale = icu.Locale(name + "@calendar=gregorian")
+    patterns = [icu.DateFormat.createDateInstance(style, locale).toPattern() for style in DATE_STYLES]
+    patterns += [icu.DateFormat.createTimeInstance(style, locale).toPattern() for style in STYLES.values()]
+    found = set()
+    for pattern in patterns:
+        text = normalized("".join(part if letter is None else " " for letter, part in pattern_parts(pattern)))
+        found.update(word for word in text.split(" ") if any(c.isalpha() for c in word))
+    return found
+
+
+def connecting_lists(records, merged, english_words):
+    """The connecting words each locale reads, and those read with no locale
+    named: a word that some locale writes between a date and its time,
+    which no locale writes for anything else (a day period, a month, a
+    weekday, a word of a date or time pattern), no English word, unit or
+    code, and English "at". A locale reads its own, and those read with none
+    that it writes for nothing else."""
+    other = set(merged)
+    for record in records:
+        other.update(record["months"], record["weekdays"], record["literals"])
+    anywhere = set().union(*(record["connecting"] for record in records))
+    common = {word for word in anywhere if word not in other and not is_mistakable(word, english_words)} | {"at"}
+
+    def longest_first(words):
+        return tuple(sorted(words, key=lambda word: (-len(word.encode("utf-8")), word)))
+
+    for record in records:
+        taken = set(record["months"]) | set(record["weekdays"]) | record["literals"]
+        taken |= record["day_period_words"]
+        record["connecting_read"] = longest_first(record["connecting"] | (common - taken))
+    return longest_first(common)
 
 
 def is_mistakable(word, english_words):
@@ -568,16 +647,22 @@ def main(out):
     names = sorted(icu.Locale.getAvailableLocales())
     records = [locale_record(pool, name) for name in names]
     if len(sys.argv) == 3 and sys.argv[1] == "--english-words":
-        for word in english_day_period_words(merged_words(pool, records), sys.argv[2]):
+        connecting = set().union(*(record["connecting"] for record in records))
+        for word in english_day_period_words(merged_words(pool, records), connecting, sys.argv[2]):
             out.write(word + "\n")
         return
     with open(ENGLISH_WORDS, encoding="utf-8") as listed:
         english_words = frozenset(line.strip() for line in listed)
     words, keys, slots, slot_bits = word_table(pool, records, english_words)
+    for record in records:
+        record["day_period_words"] = {normalized(pool.text(place)) for kind in WORD_KINDS for place in record[kind]}
+        record["day_period_words"] |= {normalized(pool.text(place)) for _, sampled in record["periods"]
+                                       for place in sampled}
+    common_connecting = connecting_lists(records, merged_words(pool, records), english_words)
     quick_slots = quick_table(pool, keys)
     # Each list of names, of periods, of tokens and of words once, in arrays
     # that the locales share.
-    date_names, periods, reads, read_runs, writes, words_read = (Shared() for _ in range(6))
+    date_names, periods, reads, read_runs, writes, words_read, connecting = (Shared() for _ in range(7))
     forms = {}
     for record in records:
         for kind in ("months", "weekdays"):
@@ -587,6 +672,9 @@ def main(out):
         if shown not in forms:
             forms[shown] = (len(forms), locale_forms(pool, record, periods, reads, read_runs, writes, words_read))
         record["forms"] = forms[shown][0]
+    any_connecting = connecting.add(pool.add(word) for word in common_connecting)
+    for record in records:
+        record["connecting_range"] = connecting.add(pool.add(word) for word in record["connecting_read"])
     out.write("// Generated by core/generate_locale_data.py from ICU %s: do not edit.\n" % icu.ICU_VERSION)
     out.write('#include "locale_data.h"\n\nnamespace ambrelon::detail {\n\n')
     out.write("// Every text of the tables below, in UTF-8.\n")
@@ -618,6 +706,10 @@ def main(out):
     for row in range(0, len(date_names.rows), 8):
         out.write("    " + ", ".join(text(place) for place in date_names.rows[row:row + 8]) + ",\n")
     out.write("};\n\n")
+    out.write("constexpr LocaleText kConnectingWords[] = {\n")
+    for row in range(0, len(connecting.rows), 8):
+        out.write("    " + ", ".join(text(place) for place in connecting.rows[row:row + 8]) + ",\n")
+    out.write("};\n\n")
     out.write("constexpr LocaleForms kLocaleForms[] = {\n")
     for _, shown in forms.values():
         out.write("    {.patterns = %s,\n" % texts(shown["patterns"]))
@@ -633,8 +725,9 @@ def main(out):
     for record in records:
         out.write("    {.tag = %s, .english_name = %s, .digits = %s, .forms = &kLocaleForms[%d],\n" % (
             text(record["tag"]), text(record["english_name"]), text(record["digits"]), record["forms"]))
-        out.write("     .months_begin = %d, .months_end = %d, .weekdays_begin = %d, .weekdays_end = %d},\n" % (
+        out.write("     .months_begin = %d, .months_end = %d, .weekdays_begin = %d, .weekdays_end = %d,\n" % (
             *record["months_range"], *record["weekdays_range"]))
+        out.write("     .connecting = {%d, %d}},\n" % record["connecting_range"])
     out.write("};\n\n")
     out.write("constexpr MergedWord kMergedWords[] = {\n")
     for place, half_hours, instant, ambiguous, english, mistakable in words:
@@ -671,6 +764,8 @@ def main(out):
     out.write("    .slot_bits = %d,\n" % slot_bits)
     out.write("    .date_names = kDateNames,\n")
     out.write("    .quick_words = kQuickWords,\n")
+    out.write("    .connecting_words = kConnectingWords,\n")
+    out.write("    .any_connecting = {%d, %d},\n" % any_connecting)
     out.write("};\n\n")
     out.write("}  // namespace ambrelon::detail\n")
 

@@ -66,7 +66,8 @@ struct WrittenToken {
   LocaleText literal;
 };
 
-// A run of LocaleTables::read_tokens, written_tokens or read_patterns.
+// A run of LocaleTables::read_tokens, written_tokens, read_patterns or
+// connecting_words.
 struct TokenRun {
   std::uint16_t begin, end;
 };
@@ -124,6 +125,10 @@ struct LocaleData {
   // never matters to a date that is only copied or dropped.
   std::uint16_t months_begin, months_end;      // in LocaleTables::date_names
   std::uint16_t weekdays_begin, weekdays_end;  //
+  // The words it reads between a date and its time, or before a time
+  // ("um", "alle ore"), normalized, the longest first: its own, and those
+  // read with no locale that it writes for nothing else.
+  TokenRun connecting;  // in LocaleTables::connecting_words
 };
 
 // The half hours of the 12-hour clock that a word covering these half
@@ -203,6 +208,8 @@ struct LocaleTables {
   int slot_bits;              // of 1 << slot_bits slots
   const LocaleText* date_names;
   const QuickWord* quick_words;  // a hash table of the words quick_clock places
+  const LocaleText* connecting_words;
+  TokenRun any_connecting;  // the connecting words read with no locale named
 
   constexpr std::string_view Text(LocaleText text_of) const {
     return std::string_view(text + text_of.offset, text_of.size);

@@ -354,11 +354,7 @@ TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept {
   return Found(TimeAccess::Make(placed.hour, minute, second));
 }
 
-namespace {
-
-// The bytes of text that normalize to the start of normal: a character at
-// a time, folded, each run of blanks one space; 0 when they do not.
-std::size_t MatchNormal(std::string_view text, std::string_view normal) {
+std::size_t MatchNormal(std::string_view text, std::string_view normal) noexcept {
   std::size_t at = 0, matched = 0;
   while (matched < normal.size()) {
     if (at >= text.size()) return 0;
@@ -380,8 +376,6 @@ std::size_t MatchNormal(std::string_view text, std::string_view normal) {
   }
   return at;
 }
-
-}  // namespace
 
 std::size_t LocaleDateNameAt(std::string_view text, Locale locale, DateName kind) noexcept {
   const LocaleTables& tables = kLocaleTables;

@@ -52,6 +52,12 @@ TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept;
 // width: "오후" in Korean, "em" in Swedish.
 bool IsLocaleAmOrPm(std::string_view word, Locale locale) noexcept;
 
+// The bytes of text that normalize to the start of normal, a character at
+// a time, folded, each run of blanks one space; 0 when they do not.
+//
+//   MatchNormal("Alle  ore 6:00", "alle ore")  // 9
+std::size_t MatchNormal(std::string_view text, std::string_view normal) noexcept;
+
 // The length of the longest of the locale's month names (or weekday
 // names) that text begins with, in any case and with any of its blanks;
 // 0 when it begins with none.

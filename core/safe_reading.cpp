@@ -3,6 +3,7 @@
 //   ReadTimeSafe("11:59:59.5 PM", {})      // 23:59:59.5
 //   ReadTimeSafe("20:00Z", {}).why         // Unreadable::kZone
 #include "common_shape.h"
+#include "connecting_words.h"
 #include "date_prefix.h"
 #include "locale_reading.h"
 #include "locale_shape.h"
@@ -238,7 +239,10 @@ bool CommonShapesKeepTheirTime(Locale locale) noexcept {
   return seen == 2;
 }
 
-TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std::string_view shaped) noexcept {
+namespace {
+
+TimeReading ReadTimeSafeAsWritten(std::string_view text, const ReadOptions& options,
+                                   std::string_view shaped) noexcept {
   if (options.dates != DatePolicy::kRefuse) {
     const std::string_view trimmed = WithoutBlanks(text);
     if (const DatePrefix date = ReadDatePrefix(trimmed, options.locale); date.date_size > 0) {
@@ -258,6 +262,15 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std:
   if (const DatePrefix date = ReadDatePrefix(trimmed, options.locale); date.date_size > 0) {
     return Refused(date.time_at == trimmed.size() ? Unreadable::kDateWithoutTime : Unreadable::kHasDate);
   }
+  return reading;
+}
+
+}  // namespace
+
+TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std::string_view shaped) noexcept {
+  TimeReading reading = ReadTimeSafeAsWritten(text, options, shaped);
+  // A word it does not know may join the time to nothing before it: "at noon".
+  if (!reading.time && reading.why == Unreadable::kUnknownWord) ReadAfterConnectingWord(text, options, reading);
   return reading;
 }
 
