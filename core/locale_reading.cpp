@@ -247,8 +247,56 @@ PlacedHour PlaceHour(const MergedWord& known, int hour, int minute, int second) 
     if (hour != 12 || minute != 0 || second != 0) return {-1, Unreadable::kOutOfRange};
     return {known.half_hours == 1 ? 0 : 12, Unreadable::kNotATime};
   }
-  const int placed = HourInPeriod(known.half_hours, hour, minute);
+  int placed = HourInPeriod(known.half_hours, hour, minute);
+  // A whole hour that ends a period, as "6 in the afternoon" ends the
+  // afternoon at 18:00: the half hour before it places it. Not 12, whose
+  // "12 in the morning" people read as midnight.
+  if (placed < 0 && minute == 0 && second == 0 && hour >= 1 && hour <= 11) {
+    const int before = HourInPeriod(known.half_hours, hour == 1 ? 12 : hour - 1, 30);
+    if (before >= 0) placed = (before + 1) % 24;
+  }
   return {placed, placed < 0 ? Unreadable::kOutOfRange : Unreadable::kNotATime};
+}
+
+// Under a locale, the meaning it gives a word the merged words have: its
+// own, when it writes the word for a day period (null when it writes it
+// for a month, a weekday or between a date and a time); the merged one
+// when it writes it for nothing.
+const MergedWord* InLocale(const MergedWord* merged, std::string_view word, Locale locale, MergedWord& own) {
+  const LocaleTables& tables = kLocaleTables;
+  const LocaleData& data = tables.locales[locale.index()];
+  const ReadWordList& list = data.forms->read_words;
+  // Its periods first: a word for noon or midnight that also names the
+  // period around it ("at night" at 00:00) means the period, as merged.
+  own = MergedWord{};
+  for (const bool instants : {false, true}) {
+    bool found = false;
+    for (std::size_t w = list.begin; w < list.end; ++w) {
+      const ReadWord& read = tables.read_words[w];
+      const bool instant = read.meaning == Meaning::kNoon || read.meaning == Meaning::kMidnight;
+      if (instant != instants || tables.Text(read.normal) != word) continue;
+      constexpr std::uint64_t kMorning = (std::uint64_t(1) << 24) - 1;
+      const std::uint64_t half_hours = read.meaning == Meaning::kAm         ? kMorning
+                                       : read.meaning == Meaning::kPm       ? kMorning << 24
+                                       : read.meaning == Meaning::kNoon     ? std::uint64_t(1) << 24
+                                       : read.meaning == Meaning::kMidnight ? 1
+                                                                            : read.half_hours;
+      own.ambiguous |= instant && found && own.half_hours != half_hours;
+      own.half_hours |= half_hours;
+      found = true;
+    }
+    own.instant = instants;
+    own.ambiguous |= (own.half_hours & (own.half_hours >> 24) & ((std::uint64_t(1) << 24) - 1)) != 0 && !instants;
+    if (found) return &own;
+  }
+  if (LocaleDateNameAt(word, locale, DateName::kMonth) == word.size() ||
+      LocaleDateNameAt(word, locale, DateName::kWeekday) == word.size()) {
+    return nullptr;
+  }
+  for (std::size_t i = data.connecting.begin; i < data.connecting.end; ++i) {
+    if (tables.Text(tables.connecting_words[i]) == word) return nullptr;
+  }
+  return merged;
 }
 
 // The merged word a key finds, unless it is one the English reading reads,
@@ -317,7 +365,7 @@ bool WithAsciiDigits(std::string_view text, Out& out) {
 template bool WithAsciiDigits(std::string_view text, std::string& out);
 template bool WithAsciiDigits(std::string_view text, LocaleTextBuffer& out);
 
-TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept {
+TimeReading ReadTimeInAnyLocale(std::string_view text, const std::optional<Locale>& locale) noexcept {
   LocaleTextBuffer buffer;
   if (!Normalize(text, buffer) || buffer.empty()) return Refused(Unreadable::kNotATime);
   const std::string_view normal = buffer.view();
@@ -345,7 +393,14 @@ TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept {
     if (hour > 23) return Refused(Unreadable::kOutOfRange);
     return Found(TimeAccess::Make(hour, minute, second));
   }
-  const MergedWord* const known = MergedWordOf(kLocaleTables.FindKey(word));
+  const MergedWord* known = MergedWordOf(kLocaleTables.FindKey(word));
+  MergedWord own;
+  if (known != nullptr && locale) {
+    const MergedWord* const merged = known;
+    known = InLocale(merged, word, *locale, own);
+    // A word a locale writes for a day period is read by that locale's meaning.
+    if (known == &own) own.mistakable = false;
+  }
   if (known == nullptr) return Refused(Unreadable::kNotATime);
   // A word that locales read differently says so first.
   if (known->mistakable && !known->ambiguous) return Refused(Unreadable::kLocaleWord);

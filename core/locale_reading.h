@@ -6,6 +6,7 @@
 #include <ambrelon/locale.h>
 #include <ambrelon/time.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,8 +46,11 @@ bool WithAsciiDigits(std::string_view text, Out& out);
 // locale that has it ("오후 8:05", "٨:٠٥ م", "8:05 in the evening"). Words
 // the English reading reads are left to it, a word that means other times
 // in other locales is kAmbiguousWord, and one that is also an English
-// word, a unit or a code ("2nd", "8:05 to") is kLocaleWord.
-TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept;
+// word, a unit or a code ("2nd", "8:05 to") is kLocaleWord. Under a
+// locale, the same, but a word the locale writes keeps the locale's
+// meaning, and one it writes for a month, a weekday or between a date
+// and a time is no day period.
+TimeReading ReadTimeInAnyLocale(std::string_view text, const std::optional<Locale>& locale = std::nullopt) noexcept;
 
 // Whether word, normalized, is one of the locale's am or pm words in any
 // width: "오후" in Korean, "em" in Swedish.

@@ -391,14 +391,15 @@ TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& opti
     if (TimeReading any = ReadTimeInAnyLocale(text); any.time) return any;
   }
   TimeReading english = ReadTimeSafeInEnglish(text, options);
-  // A word English does not know may be a day period of some locale's.
-  if (english.time || english.why != Unreadable::kUnknownWord || !any_locale) return english;
+  // A word English does not know may be a day period of some locale's,
+  // under a locale too, which reads all that the default reads.
+  if (english.time || english.why != Unreadable::kUnknownWord || options.separator != ":") return english;
   // Digits of another system, all of one, read as the English forms are.
   if (LocaleTextBuffer ascii; WithAsciiDigits(text, ascii)) {
     TimeReading read = ReadTimeSafeInEnglish(ascii.view(), options);
     if (read.time || read.why == Unreadable::kBareNumber) return read;
   }
-  TimeReading any = ReadTimeInAnyLocale(text);
+  TimeReading any = ReadTimeInAnyLocale(text, options.locale);
   return any.time || any.why == Unreadable::kAmbiguousWord || any.why == Unreadable::kLocaleWord ? any : english;
 }
 
