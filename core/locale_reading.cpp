@@ -241,17 +241,17 @@ AMBRELON_ALWAYS_INLINE int HourInPeriod(std::uint64_t half_hours, int hour, int 
   return text::Hour24(hour, evening);
 }
 
-PlacedHour PlaceHour(const MergedWord& known, int hour, int minute, int second) {
+PlacedHour PlaceHour(const MergedWord& known, int hour, int minute, int second, bool hour_alone) {
   if (known.ambiguous) return {-1, Unreadable::kAmbiguousWord};
   if (known.instant) {
     if (hour != 12 || minute != 0 || second != 0) return {-1, Unreadable::kOutOfRange};
     return {known.half_hours == 1 ? 0 : 12, Unreadable::kNotATime};
   }
   int placed = HourInPeriod(known.half_hours, hour, minute);
-  // A whole hour that ends a period, as "6 in the afternoon" ends the
+  // An hour alone that ends a period, as "6 in the afternoon" ends the
   // afternoon at 18:00: the half hour before it places it. Not 12, whose
   // "12 in the morning" people read as midnight.
-  if (placed < 0 && minute == 0 && second == 0 && hour >= 1 && hour <= 11) {
+  if (placed < 0 && hour_alone && hour >= 1 && hour <= 11) {
     const int before = HourInPeriod(known.half_hours, hour == 1 ? 12 : hour - 1, 30);
     if (before >= 0) placed = (before + 1) % 24;
   }
@@ -365,6 +365,85 @@ bool WithAsciiDigits(std::string_view text, Out& out) {
 template bool WithAsciiDigits(std::string_view text, std::string& out);
 template bool WithAsciiDigits(std::string_view text, LocaleTextBuffer& out);
 
+namespace {
+
+// The time a day-period word places the hour of a clock at, the locale's
+// meaning first under a locale, or why there is none.
+TimeReading PlacedByWord(std::string_view word, int hour, int minute, int second, bool hour_alone,
+                         const std::optional<Locale>& locale) {
+  const MergedWord* known = MergedWordOf(kLocaleTables.FindKey(word));
+  MergedWord own;
+  if (known != nullptr && locale) {
+    const MergedWord* const merged = known;
+    known = InLocale(merged, word, *locale, own);
+    // A word a locale writes for a day period is read by that locale's meaning.
+    if (known == &own) own.mistakable = false;
+  }
+  if (known == nullptr) return Refused(Unreadable::kNotATime);
+  // A word that locales read differently says so first.
+  if (known->mistakable && !known->ambiguous) return Refused(Unreadable::kLocaleWord);
+  const PlacedHour placed = PlaceHour(*known, hour, minute, second, hour_alone);
+  if (placed.hour < 0) return Refused(placed.why);
+  return Found(TimeAccess::Make(placed.hour, minute, second));
+}
+
+// The units of an hour, its minutes and its seconds as a script writes
+// them after each number: Japanese and Traditional Chinese, Simplified
+// Chinese both ways, Korean.
+struct ClockUnits {
+  std::string_view hour, minute, second;
+};
+constexpr ClockUnits kClockUnits[] = {
+    {"\u6642", "\u5206", "\u79d2"},  // 時 分 秒
+    {"\u65f6", "\u5206", "\u79d2"},  // 时 分 秒
+    {"\u70b9", "\u5206", "\u79d2"},  // 点 分 秒
+    {"\u9ede", "\u5206", "\u79d2"},  // 點 分 秒
+    {"\uc2dc", "\ubd84", "\ucd08"},  // 시 분 초
+};
+
+// A number of one or two digits and the unit after it, a blank between
+// them or none, at normal[at]: true with the number, at past the unit.
+bool NumberWithUnit(std::string_view normal, std::size_t& at, std::string_view unit, int& value) {
+  std::size_t end = at;
+  while (end < normal.size() && end - at < 3 && IsDigit(normal[end])) ++end;
+  if (end == at || end - at > 2) return false;
+  std::size_t unit_at = end < normal.size() && normal[end] == ' ' ? end + 1 : end;
+  if (normal.substr(unit_at, unit.size()) != unit) return false;
+  value = normal[at] - '0';
+  if (end - at == 2) value = value * 10 + (normal[end - 1] - '0');
+  at = unit_at + unit.size();
+  if (at < normal.size() && normal[at] == ' ') ++at;
+  return true;
+}
+
+// An hour, its minutes and its seconds each with its unit, from normal[at]
+// to the end, as CJK scripts write them ("6時13分", "3시 30분", "15時"),
+// or ASCII h between an hour and two digits of minutes ("19h30"): true with
+// the clock, hour_alone when it has no minutes.
+bool ClockWithUnits(std::string_view normal, std::size_t at, int& hour, int& minute, int& second, bool& hour_alone) {
+  minute = second = 0;
+  const std::size_t begin = at;
+  for (const ClockUnits& units : kClockUnits) {
+    at = begin;
+    if (!NumberWithUnit(normal, at, units.hour, hour)) continue;
+    hour_alone = !NumberWithUnit(normal, at, units.minute, minute);
+    if (!hour_alone) NumberWithUnit(normal, at, units.second, second);
+    return at == normal.size() || (at + 1 == normal.size() && normal[at] == ' ');
+  }
+  // "8h10": an hour of one or two digits, h and two digits, and nothing more.
+  const std::string_view ascii = normal.substr(begin);
+  const std::size_t h = ascii.find('h');
+  if (h == 0 || h > 2 || ascii.size() != h + 3 || !IsDigit(ascii[h + 1]) || !IsDigit(ascii[h + 2])) return false;
+  if (h == 2 && !IsDigit(ascii[1])) return false;
+  if (!IsDigit(ascii[0])) return false;
+  hour = h == 1 ? ascii[0] - '0' : (ascii[0] - '0') * 10 + (ascii[1] - '0');
+  minute = (ascii[h + 1] - '0') * 10 + (ascii[h + 2] - '0');
+  hour_alone = false;
+  return true;
+}
+
+}  // namespace
+
 TimeReading ReadTimeInAnyLocale(std::string_view text, const std::optional<Locale>& locale) noexcept {
   LocaleTextBuffer buffer;
   if (!Normalize(text, buffer) || buffer.empty()) return Refused(Unreadable::kNotATime);
@@ -375,8 +454,19 @@ TimeReading ReadTimeInAnyLocale(std::string_view text, const std::optional<Local
   std::size_t last = first;
   while (last < normal.size() && (IsDigit(normal[last]) || normal[last] == ':')) ++last;
   std::string_view before = normal.substr(0, first);
-  std::string_view after = normal.substr(last);
   while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+  // Or the clock of units, after a word or none.
+  if (int hour, minute, second; last < normal.size() && normal[last] != ':' &&
+                                normal.find(':') == std::string_view::npos) {
+    if (bool hour_alone; ClockWithUnits(normal, first, hour, minute, second, hour_alone)) {
+      // "8h10" stands alone, where a word before it may be a count's.
+      if (minute > 59 || second > 59 || (before.empty() && hour > 23)) return Refused(Unreadable::kOutOfRange);
+      if (before.empty()) return Found(TimeAccess::Make(hour, minute, second));
+      if (normal[last] == 'h') return Refused(Unreadable::kNotATime);
+      return PlacedByWord(before, hour, minute, second, hour_alone, locale);
+    }
+  }
+  std::string_view after = normal.substr(last);
   while (!after.empty() && after.front() == ' ') after.remove_prefix(1);
   if (!before.empty() && !after.empty()) return Refused(Unreadable::kNotATime);
   const std::string_view word = before.empty() ? after : before;
@@ -393,20 +483,7 @@ TimeReading ReadTimeInAnyLocale(std::string_view text, const std::optional<Local
     if (hour > 23) return Refused(Unreadable::kOutOfRange);
     return Found(TimeAccess::Make(hour, minute, second));
   }
-  const MergedWord* known = MergedWordOf(kLocaleTables.FindKey(word));
-  MergedWord own;
-  if (known != nullptr && locale) {
-    const MergedWord* const merged = known;
-    known = InLocale(merged, word, *locale, own);
-    // A word a locale writes for a day period is read by that locale's meaning.
-    if (known == &own) own.mistakable = false;
-  }
-  if (known == nullptr) return Refused(Unreadable::kNotATime);
-  // A word that locales read differently says so first.
-  if (known->mistakable && !known->ambiguous) return Refused(Unreadable::kLocaleWord);
-  const PlacedHour placed = PlaceHour(*known, hour, minute, second);
-  if (placed.hour < 0) return Refused(placed.why);
-  return Found(TimeAccess::Make(placed.hour, minute, second));
+  return PlacedByWord(word, hour, minute, second, normal.find(':') == std::string_view::npos, locale);
 }
 
 std::size_t MatchNormal(std::string_view text, std::string_view normal) noexcept {
