@@ -463,7 +463,8 @@ TimeReading ReadTimeInAnyLocale(std::string_view text, const std::optional<Local
       if (minute > 59 || second > 59 || (before.empty() && hour > 23)) return Refused(Unreadable::kOutOfRange);
       if (before.empty()) return Found(TimeAccess::Make(hour, minute, second));
       if (normal[last] == 'h') return Refused(Unreadable::kNotATime);
-      return PlacedByWord(before, hour, minute, second, hour_alone, locale);
+      // Japanese counts the hours of its 12-hour clock from 0: 午後0時 is noon.
+      return PlacedByWord(before, hour == 0 ? 12 : hour, minute, second, hour_alone, locale);
     }
   }
   std::string_view after = normal.substr(last);
