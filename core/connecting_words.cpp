@@ -26,10 +26,106 @@ std::size_t ConnectingWordAt(std::string_view text, const std::optional<Locale>&
   return 0;
 }
 
+namespace {
+
+// A date pattern of the locale's matched from the start of a normalized
+// text: where its date ends and where the text before the time does,
+// which must leave some of the text.
+class DateMatcher {
+ public:
+  DateMatcher(const LocaleData& locale, std::string_view normal) : locale_(locale), normal_(normal) {}
+
+  bool Match(const DateToken* token, const DateToken* end, std::size_t at) {
+    if (token == end) {
+      if (at >= normal_.size()) return false;
+      time_at_ = at;
+      return true;
+    }
+    const LocaleTables& tables = kLocaleTables;
+    const auto next = [&](std::size_t from) { return Match(token + 1, end, from); };
+    switch (token->piece) {
+      case DatePiece::kBlank:
+        return next(at < normal_.size() && normal_[at] == ' ' ? at + 1 : at);
+      case DatePiece::kLiteral: {
+        const std::string_view literal = tables.Text(token->literal);
+        return normal_.substr(at, literal.size()) == literal && next(at + literal.size());
+      }
+      case DatePiece::kDateEnd:
+        date_end_ = at;
+        return next(at);
+      case DatePiece::kYear:
+      case DatePiece::kTwoDigits:
+      case DatePiece::kNumber: {
+        const std::size_t most = token->piece == DatePiece::kYear ? 4 : 2;
+        const std::size_t least = token->piece == DatePiece::kTwoDigits ? 2 : 1;
+        std::size_t digits = 0;
+        while (at + digits < normal_.size() && digits < most && IsDigit(normal_[at + digits])) ++digits;
+        // The most digits first; a field runs into no more of them.
+        if (at + digits < normal_.size() && IsDigit(normal_[at + digits])) return false;
+        for (std::size_t take = digits; take >= least && take > 0; --take) {
+          if (next(at + take)) return true;
+        }
+        return false;
+      }
+      case DatePiece::kMonthName:
+      case DatePiece::kWeekdayName: {
+        const bool month = token->piece == DatePiece::kMonthName;
+        const std::size_t begin = month ? locale_.months_begin : locale_.weekdays_begin;
+        const std::size_t names_end = month ? locale_.months_end : locale_.weekdays_end;
+        for (std::size_t i = begin; i < names_end; ++i) {
+          const std::string_view name = tables.Text(tables.date_names[i]);
+          if (normal_.substr(at, name.size()) == name && next(at + name.size())) return true;
+        }
+        return false;
+      }
+    }
+    return false;
+  }
+
+  std::size_t date_end() const { return date_end_; }
+  std::size_t time_at() const { return time_at_; }
+
+ private:
+  const LocaleData& locale_;
+  std::string_view normal_;
+  std::size_t date_end_ = 0, time_at_ = 0;
+};
+
+// A date as one of the locale's date-time patterns writes it before the
+// time, with what stands between them: the first that leaves a text.
+DatePrefix LocaleDatePrefix(std::string_view text, Locale locale) {
+  const LocaleTables& tables = kLocaleTables;
+  const LocaleData& data = tables.locales[locale.index()];
+  if (data.dates.begin == data.dates.end) return {};
+  LocaleTextBuffer normal;
+  NormalOffsets from;
+  if (!NormalizeWithOffsets(text, normal, from) || normal.empty()) return {};
+  for (std::size_t i = data.dates.begin; i < data.dates.end; ++i) {
+    const TokenRun run = tables.date_patterns[i];
+    DateMatcher matcher(data, normal.view());
+    if (!matcher.Match(tables.date_tokens + run.begin, tables.date_tokens + run.end, 0)) continue;
+    if (matcher.date_end() == 0) continue;
+    // A date that ends with the text's normal form ends where its last blank
+    // begins; in the text, each ends where the next byte of that form begins.
+    const std::size_t date_size = matcher.date_end() < normal.size ? from.at[matcher.date_end()] : text.size();
+    return {date_size, from.at[matcher.time_at()], false};
+  }
+  return {};
+}
+
+}  // namespace
+
 DatePrefix WithConnectingWord(std::string_view text, DatePrefix date, const std::optional<Locale>& locale) noexcept {
-  if (date.date_size == 0 || date.iso_t || date.time_at >= text.size()) return date;
-  date.time_at += ConnectingWordAt(text.substr(date.time_at), locale);
-  return date;
+  if (date.date_size > 0 && !date.iso_t && date.time_at < text.size()) {
+    date.time_at += ConnectingWordAt(text.substr(date.time_at), locale);
+  }
+  // A date that leaves a digit, a time's commonest start, needs no more
+  // looking; else the locale's own dates may read further.
+  if (!locale || (date.date_size > 0 && (date.iso_t || (date.time_at < text.size() && IsDigit(text[date.time_at]))))) {
+    return date;
+  }
+  const DatePrefix own = LocaleDatePrefix(text, *locale);
+  return own.time_at > date.time_at ? own : date;
 }
 
 bool ReadAfterConnectingWord(std::string_view text, const ReadOptions& options, TimeReading& reading) noexcept {

@@ -286,14 +286,14 @@ DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& lo
     if (weekday > 0) date = NamedDate(text, weekday, locale);
     if (date == 0) date = NamedDate(text, 0, locale);
   }
-  if (date == 0) return {};
+  if (date == 0) return WithConnectingWord(text, {}, locale);
   if (date == text.size()) return {date, date, false};
   if (year_first && (text[date] == 'T' || text[date] == 't')) return {date, date + 1, true};
   // Blanks, after a comma or none; a date that runs on into more digits or
   // letters is none.
   const std::size_t comma = text[date] == ',' ? 1 : 0;
   const std::size_t spaces = SpacesAt(text, date + comma);
-  if (spaces == 0) return {};
+  if (spaces == 0) return WithConnectingWord(text, {}, locale);
   return WithConnectingWord(text, {date, date + comma + spaces, false}, locale);
 }
 

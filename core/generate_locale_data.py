@@ -166,6 +166,7 @@ def locale_record(pool, name):
         "months": date_names(locale, "getMonths"),
         "weekdays": date_names(locale, "getWeekdays"),
         "connecting": connecting_words(name),
+        "date_patterns": date_time_patterns(name),
         "literals": date_literal_words(name),
     }
 
@@ -174,6 +175,24 @@ DATE_STYLES = (icu.DateFormat.kShort, icu.DateFormat.kMedium, icu.DateFormat.kLo
 # What parts a date from its time before any word: a comma, which some
 # scripts write their own way, and blanks.
 PARTING = ",\u060c"
+
+
+def date_time_patterns(name):
+    """Of each date style with the short and medium time, as the locale's
+    date-time combining pattern joins them in the Gregorian calendar, the
+    part before the time: the date, then what stands between it and the
+    time; each distinct one with the date first, as "date|between"."""
+    locale = icu.Locale(name + "@calendar=gregorian")
+    found = []
+    for date_style in DATE_STYLES:
+        date = icu.DateFormat.createDateInstance(date_style, locale).toPattern()
+        for time_style in STYLES.values():
+            time = icu.DateFormat.createTimeInstance(time_style, locale).toPattern()
+            both = icu.DateFormat.createDateTimeInstance(date_style, time_style, locale).toPattern()
+            if both.startswith(date) and both.endswith(time) and len(both) >= len(date) + len(time):
+                if (date, both[len(date):len(both) - len(time)]) not in found:
+                    found.append((date, both[len(date):len(both) - len(time)]))
+    return found
 
 
 def connecting_words(name):
@@ -209,14 +228,15 @@ def connecting_words(name):
 
 
 def date_names(locale, kind):
-    """The locale's month or weekday names as its dates write them, wide and
-    abbreviated, in a sentence and alone, in the reading's normal form:
+    """The locale's month or weekday names as its dates write them, in its
+    own calendar and the Gregorian, wide and abbreviated, in a sentence and
+    alone, in the reading's normal form:
     each once, the longest first. Which month a name is never matters."""
-    symbols = icu.DateFormatSymbols(locale)
     names = set()
-    for context in (icu.DateFormatSymbols.FORMAT, icu.DateFormatSymbols.STANDALONE):
-        for width in (icu.DateFormatSymbols.WIDE, icu.DateFormatSymbols.ABBREVIATED):
-            names.update(getattr(symbols, kind)(context, width))
+    for symbols in (icu.DateFormatSymbols(locale), icu.DateFormatSymbols(icu.Locale(locale.getName() + "@calendar=gregorian"))):
+        for context in (icu.DateFormatSymbols.FORMAT, icu.DateFormatSymbols.STANDALONE):
+            for width in (icu.DateFormatSymbols.WIDE, icu.DateFormatSymbols.ABBREVIATED):
+                names.update(getattr(symbols, kind)(context, width))
     # A name with digits of another system is read by the numeric dates' rules.
     names = {normalized(name) for name in names if not any(c.isdecimal() and not c.isascii() for c in name)}
     return tuple(sorted((name for name in names if name), key=lambda name: (-len(name.encode("utf-8")), name)))
@@ -560,6 +580,47 @@ def read_tokens(pool, pattern):
                  for piece, letter, literal in tokens) or None
 
 
+# The date fields as a date prefix reads them: which text each stands for.
+DATE_PIECES = {"y": "kYear", "yy": "kTwoDigits", "yyy": "kYear", "yyyy": "kYear", "M": "kNumber", "MM": "kTwoDigits",
+               "L": "kNumber", "LL": "kTwoDigits", "d": "kNumber", "dd": "kTwoDigits"}
+
+
+def date_piece(letter, count):
+    if letter in "ML" and count >= 3:
+        return "kMonthName"
+    if letter == "E" or (letter in "ce" and count >= 3):
+        return "kWeekdayName"
+    return DATE_PIECES.get(letter * count)
+
+
+def date_tokens(pool, date, between):
+    """A date pattern and the text after it before the time, as the date
+    prefix matches them: (piece, literal) for each field and each
+    normalized run of text, a run of blanks one kBlank, marks of direction
+    dropped, kDateEnd between the two; None when the date has a field
+    that is no year, month, day or weekday."""
+    tokens = []
+    for source in (date, between):
+        for letter, part in pattern_parts(source):
+            if letter is not None:
+                piece = date_piece(letter, part)
+                if piece is None:
+                    return None
+                tokens.append([piece, ""])
+                continue
+            for char in part:
+                if char in BLANKS:
+                    if not tokens or tokens[-1][0] != "kBlank":
+                        tokens.append(["kBlank", ""])
+                elif char not in DIRECTION_MARKS:
+                    if not tokens or tokens[-1][0] != "kLiteral":
+                        tokens.append(["kLiteral", ""])
+                    tokens[-1][1] += folded(char)
+        if source is date:
+            tokens.append(["kDateEnd", ""])
+    return tuple((piece, pool.add(literal) if piece == "kLiteral" else (0, 0)) for piece, literal in tokens)
+
+
 def written_tokens(pool, pattern):
     """A pattern as the writing writes it: (letter, count, None) for each
     field, (None, 0, text) for the text between."""
@@ -675,6 +736,11 @@ def main(out):
     any_connecting = connecting.add(pool.add(word) for word in common_connecting)
     for record in records:
         record["connecting_range"] = connecting.add(pool.add(word) for word in record["connecting_read"])
+    date_tokens_shared, date_runs = Shared(), Shared()
+    for record in records:
+        compiled = [tokens for tokens in (date_tokens(pool, date, between) for date, between in record["date_patterns"])
+                    if tokens]
+        record["dates_range"] = date_runs.add(date_tokens_shared.add(tokens) for tokens in compiled)
     out.write("// Generated by core/generate_locale_data.py from ICU %s: do not edit.\n" % icu.ICU_VERSION)
     out.write('#include "locale_data.h"\n\nnamespace ambrelon::detail {\n\n')
     out.write("// Every text of the tables below, in UTF-8.\n")
@@ -706,6 +772,14 @@ def main(out):
     for row in range(0, len(date_names.rows), 8):
         out.write("    " + ", ".join(text(place) for place in date_names.rows[row:row + 8]) + ",\n")
     out.write("};\n\n")
+    out.write("constexpr DateToken kDateTokens[] = {\n")
+    for piece, place in date_tokens_shared.rows:
+        out.write("    {DatePiece::%s, %s},\n" % (piece, text(place)))
+    out.write("};\n\n")
+    out.write("constexpr TokenRun kDatePatternRuns[] = {\n")
+    for row in range(0, len(date_runs.rows), 8):
+        out.write("    " + ", ".join("{%d, %d}" % run for run in date_runs.rows[row:row + 8]) + ",\n")
+    out.write("};\n\n")
     out.write("constexpr LocaleText kConnectingWords[] = {\n")
     for row in range(0, len(connecting.rows), 8):
         out.write("    " + ", ".join(text(place) for place in connecting.rows[row:row + 8]) + ",\n")
@@ -727,7 +801,7 @@ def main(out):
             text(record["tag"]), text(record["english_name"]), text(record["digits"]), record["forms"]))
         out.write("     .months_begin = %d, .months_end = %d, .weekdays_begin = %d, .weekdays_end = %d,\n" % (
             *record["months_range"], *record["weekdays_range"]))
-        out.write("     .connecting = {%d, %d}},\n" % record["connecting_range"])
+        out.write("     .connecting = {%d, %d}, .dates = {%d, %d}},\n" % (*record["connecting_range"], *record["dates_range"]))
     out.write("};\n\n")
     out.write("constexpr MergedWord kMergedWords[] = {\n")
     for place, half_hours, instant, ambiguous, english, mistakable in words:
@@ -766,6 +840,8 @@ def main(out):
     out.write("    .quick_words = kQuickWords,\n")
     out.write("    .connecting_words = kConnectingWords,\n")
     out.write("    .any_connecting = {%d, %d},\n" % any_connecting)
+    out.write("    .date_tokens = kDateTokens,\n")
+    out.write("    .date_patterns = kDatePatternRuns,\n")
     out.write("};\n\n")
     out.write("}  // namespace ambrelon::detail\n")
 

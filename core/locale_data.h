@@ -115,6 +115,25 @@ struct LocaleForms {
   ReadWordList read_words;
 };
 
+// A date before a time as the locale's date-time patterns write it, as
+// the date prefix matches it, compiled by the generator: its fields, its
+// literal text normalized (each run of blanks one kBlank), and kDateEnd
+// where the date ends and the text before the time begins.
+enum class DatePiece : std::uint8_t {
+  kYear,         // one to four digits
+  kTwoDigits,    // two digits: a year, month or day
+  kNumber,       // one or two: a month or day
+  kMonthName,    // one of the locale's month names
+  kWeekdayName,  // one of its weekday names
+  kLiteral,
+  kBlank,
+  kDateEnd,
+};
+struct DateToken {
+  DatePiece piece;
+  LocaleText literal;  // of a kLiteral
+};
+
 struct LocaleData {
   LocaleText tag;           // CLDR's: "zh_Hant_TW"
   LocaleText english_name;  // ICU's: "Chinese (Traditional, Taiwan)"
@@ -129,6 +148,9 @@ struct LocaleData {
   // ("um", "alle ore"), normalized, the longest first: its own, and those
   // read with no locale that it writes for nothing else.
   TokenRun connecting;  // in LocaleTables::connecting_words
+  // Its dates as they stand before a time, in the Gregorian calendar: runs
+  // of LocaleTables::date_tokens, in LocaleTables::date_patterns.
+  TokenRun dates;
 };
 
 // The half hours of the 12-hour clock that a word covering these half
@@ -210,6 +232,8 @@ struct LocaleTables {
   const QuickWord* quick_words;  // a hash table of the words quick_clock places
   const LocaleText* connecting_words;
   TokenRun any_connecting;  // the connecting words read with no locale named
+  const DateToken* date_tokens;
+  const TokenRun* date_patterns;  // runs of date_tokens
 
   constexpr std::string_view Text(LocaleText text_of) const {
     return std::string_view(text + text_of.offset, text_of.size);

@@ -30,14 +30,30 @@ using text::IsDirectionMark;
 // Text as the matcher compares it: digits of any one system as ASCII, each
 // run of blanks one space, none at the ends, direction marks dropped,
 // letters folded. False when digits of two systems mix, or the text is no
-// UTF-8 or too long.
-bool Normalize(std::string_view text, LocaleTextBuffer& out) {
+// UTF-8 or too long. With kOffsets, from[k] is where in text the character
+// of byte k begins (of a space, the first of its blanks).
+template <bool kOffsets>
+bool NormalizeFrom(std::string_view text, LocaleTextBuffer& out, std::uint8_t* from) {
   out.clear();
   if (text.size() > kLongestLocaleText) return false;
   int system = -1;
   bool blank = false;
+  std::size_t blank_at = 0;
+  const auto mark = [&](std::size_t begin, std::size_t at) {
+    if constexpr (kOffsets) {
+      for (std::size_t k = begin; k < out.size; ++k) from[k] = std::uint8_t(at);
+    }
+  };
+  const auto blank_before = [&]() {
+    if (blank) {
+      out.push_back(' ');
+      mark(out.size - 1, blank_at);
+    }
+    blank = false;
+  };
   for (std::size_t i = 0; i < text.size();) {
     if (const std::size_t blank_size = text::BlankAt(text, i); blank_size > 0) {
+      if (!blank) blank_at = i;
       blank = !out.empty();
       i += blank_size;
       continue;
@@ -45,32 +61,36 @@ bool Normalize(std::string_view text, LocaleTextBuffer& out) {
     // Most characters are ASCII, which need no decoding.
     const unsigned char byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80) {
-      if (blank) out.push_back(' ');
-      blank = false;
+      blank_before();
       if (IsDigit(char(byte))) {
         if (system > 0) return false;
         system = 0;
       }
       out.push_back(char(Folded(byte)));
+      mark(out.size - 1, i);
       ++i;
       continue;
     }
     const CodePoint c = DecodeAt(text, i);
     if (c.size == 0) return false;
+    const std::size_t at = i;
     i += c.size;
     if (IsDirectionMark(c.value)) continue;
-    if (blank) out.push_back(' ');
-    blank = false;
+    blank_before();
+    const std::size_t begin = out.size;
     if (const int digits = DigitSystemOf(c.value); digits >= 0) {
       if (system >= 0 && system != digits) return false;
       system = digits;
       out.push_back(char('0' + (c.value - kDigitZeros[digits])));
-      continue;
+    } else {
+      text::AppendUtf8(Folded(c.value), out);
     }
-    text::AppendUtf8(Folded(c.value), out);
+    mark(begin, at);
   }
   return true;
 }
+
+bool Normalize(std::string_view text, LocaleTextBuffer& out) { return NormalizeFrom<false>(text, out, nullptr); }
 
 struct Pieces {
   int hour = -1, minute = 0, second = 0;
@@ -485,6 +505,10 @@ TimeReading ReadTimeInAnyLocale(std::string_view text, const std::optional<Local
     return Found(TimeAccess::Make(hour, minute, second));
   }
   return PlacedByWord(word, hour, minute, second, normal.find(':') == std::string_view::npos, locale);
+}
+
+bool NormalizeWithOffsets(std::string_view text, LocaleTextBuffer& out, NormalOffsets& from) noexcept {
+  return NormalizeFrom<true>(text, out, from.at);
 }
 
 std::size_t MatchNormal(std::string_view text, std::string_view normal) noexcept {

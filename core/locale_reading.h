@@ -6,6 +6,7 @@
 #include <ambrelon/locale.h>
 #include <ambrelon/time.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,18 @@ TimeReading ReadTimeInAnyLocale(std::string_view text, const std::optional<Local
 // Whether word, normalized, is one of the locale's am or pm words in any
 // width: "오후" in Korean, "em" in Swedish.
 bool IsLocaleAmOrPm(std::string_view word, Locale locale) noexcept;
+
+// Text in the normal form the locale readings match, digits made ASCII,
+// with where in text the character of each of its bytes begins (of a
+// space, the first of its blanks): false when the text mixes digits of two
+// systems, is no UTF-8 or is longer than kLongestLocaleText.
+//
+//   NormalizeWithOffsets("1 Mär  2024", out, from)  // "1 mär 2024", from.at[6] == 7
+struct NormalOffsets {
+  static_assert(kLongestLocaleText < 256, "an offset in a byte");
+  std::uint8_t at[kLongestLocaleText + 4];
+};
+bool NormalizeWithOffsets(std::string_view text, LocaleTextBuffer& out, NormalOffsets& from) noexcept;
 
 // The bytes of text that normalize to the start of normal, a character at
 // a time, folded, each run of blanks one space; 0 when they do not.
