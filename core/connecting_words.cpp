@@ -92,7 +92,9 @@ class DateMatcher {
 };
 
 // A date as one of the locale's date-time patterns writes it before the
-// time, with what stands between them: the first that leaves a text.
+// time, with what stands between them: of those that leave a text, the
+// one that reads furthest ("3. listopada 1972. u" before "3. listopada
+// 1972.").
 DatePrefix LocaleDatePrefix(std::string_view text, Locale locale) {
   const LocaleTables& tables = kLocaleTables;
   const LocaleData& data = tables.locales[locale.index()];
@@ -100,17 +102,17 @@ DatePrefix LocaleDatePrefix(std::string_view text, Locale locale) {
   LocaleTextBuffer normal;
   NormalOffsets from;
   if (!NormalizeWithOffsets(text, normal, from) || normal.empty()) return {};
+  DatePrefix furthest;
   for (std::size_t i = data.dates.begin; i < data.dates.end; ++i) {
     const TokenRun run = tables.date_patterns[i];
     DateMatcher matcher(data, normal.view());
     if (!matcher.Match(tables.date_tokens + run.begin, tables.date_tokens + run.end, 0)) continue;
     if (matcher.date_end() == 0) continue;
-    // A date that ends with the text's normal form ends where its last blank
-    // begins; in the text, each ends where the next byte of that form begins.
-    const std::size_t date_size = matcher.date_end() < normal.size ? from.at[matcher.date_end()] : text.size();
-    return {date_size, from.at[matcher.time_at()], false};
+    // In the text, each ends where the next byte of the normal form begins.
+    const std::size_t time_at = from.at[matcher.time_at()];
+    if (time_at > furthest.time_at) furthest = {from.at[matcher.date_end()], time_at, false};
   }
-  return {};
+  return furthest;
 }
 
 }  // namespace
