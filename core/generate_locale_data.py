@@ -192,7 +192,25 @@ def date_time_patterns(name):
             if both.startswith(date) and both.endswith(time) and len(both) >= len(date) + len(time):
                 if (date, both[len(date):len(both) - len(time)]) not in found:
                     found.append((date, both[len(date):len(both) - len(time)]))
-    return found
+    return [(with_era_written(date, locale), between) for date, between in found]
+
+
+def with_era_written(pattern, locale):
+    """The pattern with its era fields written as the era of our years is
+    ("ค.ศ." for G in Thai), quoted: the only era a date before a time has."""
+    if all(letter != "G" for letter, _ in pattern_parts(pattern)):
+        return pattern
+    out = ""
+    for letter, part in pattern_parts(pattern):
+        if letter == "G":
+            era = icu.SimpleDateFormat(letter * part, locale)
+            era.setTimeZone(GMT)
+            out += "'" + era.format(0.0).replace("'", "''") + "'"
+        elif letter is not None:
+            out += letter * part
+        else:
+            out += "''" if part == "'" else "'" + part + "'" if part.isascii() and part.isalpha() else part
+    return out
 
 
 def connecting_words(name):
