@@ -70,5 +70,7 @@ def test_every_locales_dates_and_times_read_back():
                 missed.append((name, date_style, time_style, text))
     assert len(by_locale) == 805
     assert misread == []
-    assert right / total >= 0.0, (f"{right} of {total}", missed[:40])
+    # What is left: times before their dates or with words after them, and
+    # dates too long to keep before a time; a few mix two digit systems.
+    assert right / total >= 0.97, (f"{right} of {total}", missed[:40])
     print(f"{right} of {total} ({right / total:.2%}) read with the time right and the date kept")
