@@ -101,7 +101,8 @@ DatePrefix LocaleDatePrefix(std::string_view text, Locale locale) {
   if (data.dates.begin == data.dates.end) return {};
   LocaleTextBuffer normal;
   NormalOffsets from;
-  if (!NormalizeWithOffsets(text, normal, from) || normal.empty()) return {};
+  // A date begins the text, as the other dates do, with no blank before it.
+  if (!NormalizeWithOffsets(text, normal, from) || normal.empty() || from.at[0] != 0) return {};
   DatePrefix furthest;
   for (std::size_t i = data.dates.begin; i < data.dates.end; ++i) {
     const TokenRun run = tables.date_patterns[i];
