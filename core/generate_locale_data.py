@@ -8,8 +8,11 @@ digits, its time patterns (short, medium, and the best patterns for the
 skeletons hmm, hmmss, Hmm and Bhmm, and for those of each clock, field count
 and hour width), its name in English, its am and pm words, its noon and
 midnight words, and its flexible day periods with the half hours they
-cover, each word in the abbreviated, wide and narrow widths; and the
-names of its months and weekdays as its dates write them. All of it is
+cover, each word in the abbreviated, wide and narrow widths; the
+names of its months and weekdays as its dates write them; and, from its
+date-time combining patterns in the Gregorian calendar (the standard and
+atTime forms), its dates as they stand before a time and the words it
+writes between a date and its time ("at", "um", "alle ore"). All of it is
 written in the form the library uses: the patterns compiled into the
 tokens it reads and writes by, the words normalized as it matches them,
 with their meanings and half hours, and what locales share (their forms,
@@ -25,8 +28,10 @@ text/ambrelon_text/rules.def and the patterns kept from
 core/locale_patterns.def, the files the library's C++ reads them from.
 
 A merged word that is also an English word, a unit or a code is marked
-mistakable, and read only under a locale that has it. Which merged words
-are English words is committed in core/english_day_period_words.txt, made
+mistakable, and read only under a locale that has it; a connecting word
+is read with no locale named only when no locale writes it for anything
+else and it is none of those. Which merged and connecting words are
+English words is committed in core/english_day_period_words.txt, made
 from Debian's wamerican list, so that a new list changes nothing here
 until the words are made again:
 
