@@ -4,7 +4,6 @@
 
 #include "locale_data.h"
 #include "locale_reading.h"
-#include "reading_text.h"
 #include "time_reading.h"
 
 namespace ambrelon::detail {
@@ -118,15 +117,14 @@ DatePrefix LocaleDatePrefix(std::string_view text, Locale locale) {
 
 }  // namespace
 
-DatePrefix WithConnectingWord(std::string_view text, DatePrefix date, const std::optional<Locale>& locale) noexcept {
+DatePrefix WithConnectingWordOrLocaleDate(std::string_view text, DatePrefix date,
+                                          const std::optional<Locale>& locale) noexcept {
   if (date.date_size > 0 && !date.iso_t && date.time_at < text.size()) {
     date.time_at += ConnectingWordAt(text.substr(date.time_at), locale);
   }
   // A date that leaves a digit, a time's commonest start, needs no more
   // looking; else the locale's own dates may read further.
-  if (!locale || (date.date_size > 0 && (date.iso_t || (date.time_at < text.size() && IsDigit(text[date.time_at]))))) {
-    return date;
-  }
+  if (!locale || (date.date_size > 0 && date.time_at < text.size() && IsDigit(text[date.time_at]))) return date;
   const DatePrefix own = LocaleDatePrefix(text, *locale);
   return own.time_at > date.time_at ? own : date;
 }

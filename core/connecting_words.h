@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "date_prefix.h"
+#include "reading_text.h"
 
 namespace ambrelon::detail {
 
@@ -25,8 +26,21 @@ std::size_t ConnectingWordAt(std::string_view text, const std::optional<Locale>&
 
 // A date read at the start of text, with a connecting word after it, when
 // one comes before the time, taken into what stands before the time:
-// "November 19, 2014 at noon" has its time at "noon".
-DatePrefix WithConnectingWord(std::string_view text, DatePrefix date, const std::optional<Locale>& locale) noexcept;
+// "November 19, 2014 at noon" has its time at "noon". Under a locale, its
+// own dates may read further, and find one where none was read.
+DatePrefix WithConnectingWordOrLocaleDate(std::string_view text, DatePrefix date,
+                                          const std::optional<Locale>& locale) noexcept;
+
+// The same, on every date's path: most times after a date begin with a
+// digit, and need neither, nor does a text with no date and no locale.
+inline DatePrefix WithConnectingWord(std::string_view text, DatePrefix date,
+                                     const std::optional<Locale>& locale) noexcept {
+  if (date.date_size == 0 ? !locale
+                          : date.iso_t || (date.time_at < text.size() && IsDigit(text[date.time_at]))) {
+    return date;
+  }
+  return WithConnectingWordOrLocaleDate(text, date, locale);
+}
 
 // A time after a connecting word that opens text, with no date before the
 // word, read as after a date: true with the reading, the word and its

@@ -2,6 +2,7 @@
 //
 //   ReadTimeSafe("11:59:59.5 PM", {})      // 23:59:59.5
 //   ReadTimeSafe("20:00Z", {}).why         // Unreadable::kZone
+#include "always_inline.h"
 #include "common_shape.h"
 #include "connecting_words.h"
 #include "date_prefix.h"
@@ -241,8 +242,8 @@ bool CommonShapesKeepTheirTime(Locale locale) noexcept {
 
 namespace {
 
-TimeReading ReadTimeSafeAsWritten(std::string_view text, const ReadOptions& options,
-                                   std::string_view shaped) noexcept {
+AMBRELON_ALWAYS_INLINE TimeReading ReadTimeSafeAsWritten(std::string_view text, const ReadOptions& options,
+                                                          std::string_view shaped) noexcept {
   if (options.dates != DatePolicy::kRefuse) {
     const std::string_view trimmed = WithoutBlanks(text);
     if (const DatePrefix date = ReadDatePrefix(trimmed, options.locale); date.date_size > 0) {
