@@ -115,25 +115,33 @@ DatePrefix LocaleDatePrefix(std::string_view text, Locale locale) {
   return furthest;
 }
 
+// A connecting word at the start of text, as ConnectingWordAt finds it,
+// unless another follows it: one word, not a run of them, whose reading
+// would read each again, or keep fewer than came.
+std::size_t OneConnectingWordAt(std::string_view text, const std::optional<Locale>& locale) {
+  const std::size_t word = ConnectingWordAt(text, locale);
+  return word == 0 || ConnectingWordAt(text.substr(word), locale) != 0 ? 0 : word;
+}
+
 }  // namespace
 
 DatePrefix WithConnectingWordOrLocaleDate(std::string_view text, DatePrefix date,
                                           const std::optional<Locale>& locale) noexcept {
-  if (date.date_size > 0 && !date.iso_t && date.time_at < text.size()) {
-    date.time_at += ConnectingWordAt(text.substr(date.time_at), locale);
-  }
   // A date that leaves a digit, a time's commonest start, needs no more
   // looking; else the locale's own dates may read further.
-  if (!locale || (date.date_size > 0 && date.time_at < text.size() && IsDigit(text[date.time_at]))) return date;
-  const DatePrefix own = LocaleDatePrefix(text, *locale);
-  return own.time_at > date.time_at ? own : date;
+  if (locale && (date.date_size == 0 || date.time_at >= text.size() || !IsDigit(text[date.time_at]))) {
+    if (const DatePrefix own = LocaleDatePrefix(text, *locale); own.time_at > date.time_at) date = own;
+  }
+  if (date.date_size > 0 && !date.iso_t && date.time_at < text.size()) {
+    date.time_at += OneConnectingWordAt(text.substr(date.time_at), locale);
+  }
+  return date;
 }
 
 bool ReadAfterConnectingWord(std::string_view text, const ReadOptions& options, TimeReading& reading) noexcept {
   const std::string_view trimmed = WithoutBlanks(text);
-  const std::size_t word = ConnectingWordAt(trimmed, options.locale);
-  // One word, not a run of them, which would read each again.
-  if (word == 0 || ConnectingWordAt(trimmed.substr(word), options.locale) != 0) return false;
+  const std::size_t word = OneConnectingWordAt(trimmed, options.locale);
+  if (word == 0) return false;
   TimeReading after = ReadTimeSafe(trimmed.substr(word), options);
   if (after.blank) return false;
   if (after.time) {

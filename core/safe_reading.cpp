@@ -2,7 +2,6 @@
 //
 //   ReadTimeSafe("11:59:59.5 PM", {})      // 23:59:59.5
 //   ReadTimeSafe("20:00Z", {}).why         // Unreadable::kZone
-#include "always_inline.h"
 #include "common_shape.h"
 #include "connecting_words.h"
 #include "date_prefix.h"
@@ -240,10 +239,7 @@ bool CommonShapesKeepTheirTime(Locale locale) noexcept {
   return seen == 2;
 }
 
-namespace {
-
-AMBRELON_ALWAYS_INLINE TimeReading ReadTimeSafeAsWritten(std::string_view text, const ReadOptions& options,
-                                                          std::string_view shaped) noexcept {
+TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std::string_view shaped) noexcept {
   if (options.dates != DatePolicy::kRefuse) {
     const std::string_view trimmed = WithoutBlanks(text);
     if (const DatePrefix date = ReadDatePrefix(trimmed, options.locale); date.date_size > 0) {
@@ -263,15 +259,6 @@ AMBRELON_ALWAYS_INLINE TimeReading ReadTimeSafeAsWritten(std::string_view text, 
   if (const DatePrefix date = ReadDatePrefix(trimmed, options.locale); date.date_size > 0) {
     return Refused(date.time_at == trimmed.size() ? Unreadable::kDateWithoutTime : Unreadable::kHasDate);
   }
-  return reading;
-}
-
-}  // namespace
-
-TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std::string_view shaped) noexcept {
-  TimeReading reading = ReadTimeSafeAsWritten(text, options, shaped);
-  // A word it does not know may join the time to nothing before it: "at noon".
-  if (!reading.time && reading.why == Unreadable::kUnknownWord) ReadAfterConnectingWord(text, options, reading);
   return reading;
 }
 
@@ -384,7 +371,9 @@ TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& opti
   return reading;
 }
 
-TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept {
+namespace {
+
+TimeReading ReadTimeSafeInGeneralAsWritten(std::string_view text, const ReadOptions& options) noexcept {
   const bool any_locale = options.separator == ":" && !options.locale;
   // A text with letters or digits past ASCII is most likely a locale's: its
   // reading goes first, and reads no word the English reading reads.
@@ -402,6 +391,15 @@ TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& opti
   }
   TimeReading any = ReadTimeInAnyLocale(text, options.locale);
   return any.time || any.why == Unreadable::kAmbiguousWord || any.why == Unreadable::kLocaleWord ? any : english;
+}
+
+}  // namespace
+
+TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept {
+  TimeReading reading = ReadTimeSafeInGeneralAsWritten(text, options);
+  // A word it does not know may join the time to nothing before it: "at noon".
+  if (!reading.time && reading.why == Unreadable::kUnknownWord) ReadAfterConnectingWord(text, options, reading);
+  return reading;
 }
 
 }  // namespace ambrelon::detail

@@ -59,8 +59,8 @@ TEST(ConnectingWords, DatesWithTheirWordAndALocalesOwnDates) {
       {"3. listopada 1972. u 00:18:07", "hr", 18, 21},            // the pattern that reads furthest
       {"21. 12. 2023, 17:30", "sk", 12, 14},
       {"2021\xe5\xb9\xb4" "2\xe6\x9c\x88" "8\xe6\x97\xa5\xe4\xb8\x8b\xe5\x8d\x88" "8:30", "yue_Hant", 15, 15},
-      // The English reading's date, and the rest of the pattern's before the time.
-      {"1 \xd0\xbc\xd0\xb0\xd1\x80\xd1\x82\xd0\xb0 2024 \xd0\xb3. \xd0\xb2 12:30", "ru", 17, 25},
+      // The locale's own date, with the year's word after it.
+      {"1 \xd0\xbc\xd0\xb0\xd1\x80\xd1\x82\xd0\xb0 2024 \xd0\xb3. \xd0\xb2 12:30", "ru", 21, 25},
       {"\xd9\xa3\xd9\xa0\xe2\x80\x8f/\xd9\xa0\xd9\xa7\xe2\x80\x8f/\xd9\xa2\xd9\xa0\xd9\xa1\xd9\xa6\xd8\x8c "
        "\xd9\xa1\xd9\xa0:\xd9\xa0\xd9\xa8 \xd8\xb5",
        "ar_YE", 24, 27},                                          // marks of direction and Arabic-Indic digits
