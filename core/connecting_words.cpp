@@ -97,7 +97,20 @@ class DateMatcher {
 DatePrefix LocaleDatePrefix(std::string_view text, Locale locale) {
   const LocaleTables& tables = kLocaleTables;
   const LocaleData& data = tables.locales[locale.index()];
-  if (data.dates.begin == data.dates.end) return {};
+  // Most texts with no date begin with a clock, ASCII digits and a colon,
+  // as no date does; the rest begin as some of the locale's dates may,
+  // with a number (of any digits) or with none.
+  std::size_t digits = 0;
+  while (digits < text.size() && IsDigit(text[digits])) ++digits;
+  if (digits > 0 && digits < text.size() && text[digits] == ':') return {};
+  const bool other_digit = digits == 0 && !text.empty() && static_cast<unsigned char>(text[0]) >= 0x80;
+  bool may_begin = false;
+  for (std::size_t i = data.dates.begin; i < data.dates.end && !may_begin; ++i) {
+    const DatePiece first = tables.date_tokens[tables.date_patterns[i].begin].piece;
+    const bool number = first == DatePiece::kYear || first == DatePiece::kTwoDigits || first == DatePiece::kNumber;
+    may_begin = other_digit || number == (digits > 0);
+  }
+  if (!may_begin) return {};
   LocaleTextBuffer normal;
   NormalOffsets from;
   // A date begins the text, as the other dates do, with no blank before it.

@@ -511,7 +511,10 @@ bool NormalizeWithOffsets(std::string_view text, LocaleTextBuffer& out, NormalOf
   return NormalizeFrom<true>(text, out, from.at);
 }
 
-std::size_t MatchNormal(std::string_view text, std::string_view normal) noexcept {
+namespace {
+
+// MatchNormal, taken into the loop over a locale's names.
+AMBRELON_ALWAYS_INLINE std::size_t MatchNormalAt(std::string_view text, std::string_view normal) {
   std::size_t at = 0, matched = 0;
   while (matched < normal.size()) {
     if (at >= text.size()) return 0;
@@ -534,14 +537,23 @@ std::size_t MatchNormal(std::string_view text, std::string_view normal) noexcept
   return at;
 }
 
+}  // namespace
+
+std::size_t MatchNormal(std::string_view text, std::string_view normal) noexcept { return MatchNormalAt(text, normal); }
+
 std::size_t LocaleDateNameAt(std::string_view text, Locale locale, DateName kind) noexcept {
   const LocaleTables& tables = kLocaleTables;
   const LocaleData& data = tables.locales[locale.index()];
   const std::size_t begin = kind == DateName::kMonth ? data.months_begin : data.weekdays_begin;
   const std::size_t end = kind == DateName::kMonth ? data.months_end : data.weekdays_end;
+  // Most texts differ from most names at their first byte, which folds at
+  // once when it is ASCII (no name begins with a blank).
+  const unsigned char first = text.empty() ? 0x80 : static_cast<unsigned char>(text[0]);
   // The longest first: "juni" before "jun".
   for (std::size_t i = begin; i < end; ++i) {
-    if (const std::size_t length = MatchNormal(text, tables.Text(tables.date_names[i])); length > 0) return length;
+    const std::string_view name = tables.Text(tables.date_names[i]);
+    if (first < 0x80 && name[0] != char(Folded(first))) continue;
+    if (const std::size_t length = MatchNormalAt(text, name); length > 0) return length;
   }
   return 0;
 }
