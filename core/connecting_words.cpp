@@ -129,11 +129,11 @@ DatePrefix LocaleDatePrefix(std::string_view text, Locale locale) {
 }
 
 // A connecting word at the start of text, as ConnectingWordAt finds it,
-// unless another follows it: one word, not a run of them, whose reading
-// would read each again, or keep fewer than came.
+// unless another follows it, line ends aside: one word, not a run of
+// them, whose reading would read each again, or keep fewer than came.
 std::size_t OneConnectingWordAt(std::string_view text, const std::optional<Locale>& locale) {
   const std::size_t word = ConnectingWordAt(text, locale);
-  return word == 0 || ConnectingWordAt(text.substr(word), locale) != 0 ? 0 : word;
+  return word == 0 || ConnectingWordAt(WithoutBlanks(text.substr(word)), locale) != 0 ? 0 : word;
 }
 
 }  // namespace
@@ -158,7 +158,10 @@ bool ReadAfterConnectingWord(std::string_view text, const ReadOptions& options, 
   TimeReading after = ReadTimeSafe(trimmed.substr(word), options);
   if (after.blank) return false;
   if (after.time) {
-    const std::size_t time_at = after.before_time.empty() ? word : word + after.before_time.size();
+    // Up to the time, past a date it may have after the word.
+    const std::size_t time_at = after.before_time.empty()
+                                    ? word
+                                    : std::size_t(after.before_time.data() + after.before_time.size() - trimmed.data());
     after.before_time = trimmed.substr(0, time_at);
   }
   reading = after;

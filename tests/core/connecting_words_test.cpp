@@ -90,6 +90,10 @@ TEST(ConnectingWords, TheTimeAfterAWordAsAfterADate) {
   EXPECT_EQ(reading.word, "xyz");
   // One word, not a run of them; none, and nothing after one.
   EXPECT_FALSE(ReadAfterConnectingWord("at at 8:00", keep, reading));
+  EXPECT_FALSE(ReadAfterConnectingWord("at \nat 8:00", keep, reading));  // a line's end between them
+  // A date after the word is kept with it, up to the time.
+  ASSERT_TRUE(ReadAfterConnectingWord("at 2024-03-01 8:00", keep, reading));
+  EXPECT_EQ(reading.before_time, "at 2024-03-01 ");
   EXPECT_FALSE(ReadAfterConnectingWord("8:00", keep, reading));
   EXPECT_FALSE(ReadAfterConnectingWord("at  ", keep, reading));
 }
@@ -100,7 +104,7 @@ TEST(ConnectingWords, LongAndBrokenTextsReadNothingPastThem) {
   const std::string long_date = std::string(200, '1') + " 8:00";
   const std::string words = std::string(5000, 'a') + " 8:00";
   std::string runs;
-  for (int i = 0; i < 2000; ++i) runs += "at ";
+  for (int i = 0; i < 2000; ++i) runs += i % 2 ? "at " : "at \n";
   runs += "8:00";
   for (const std::string& text : {long_date, words, runs, std::string("\xff\xfe at 8:00"),
                                   std::string("1 M\xc3\xa4rz\xc3 2024 um 8:00")}) {
