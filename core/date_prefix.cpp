@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "connecting_words.h"
 #include "locale_reading.h"
 #include "reading_text.h"
 
@@ -288,7 +289,7 @@ bool DottedClockAt(std::string_view text, std::size_t at) {
 }  // namespace
 
 DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& locale) noexcept {
-  if (DatePrefix iso; ReadIsoDate(text, iso)) return iso;
+  if (DatePrefix iso; ReadIsoDate(text, iso)) return WithConnectingWord(text, iso, locale);
   if (DatePrefix log; ReadLogDate(text, log)) return log;
   if (!text.empty() && text[0] == '[') return Bracketed(text, locale);
   bool year_first = false, yearless = false;
@@ -318,17 +319,18 @@ DatePrefix ReadDatePrefix(std::string_view text, const std::optional<Locale>& lo
       date = NamedDate(text, 0, locale, yearless);
     }
   }
-  if (date == 0) return {};
+  if (date == 0) return WithConnectingWord(text, {}, locale);
   if (date == text.size()) return {date, date, false};
   if (year_first && (text[date] == 'T' || text[date] == 't')) return {date, date + 1, true};
   // Blanks, after a comma or none; a date that runs on into more digits or
   // letters is none.
   const std::size_t comma = text[date] == ',' ? 1 : 0;
   const std::size_t spaces = SpacesAt(text, date + comma);
-  if (spaces == 0) return {};
+  if (spaces == 0) return WithConnectingWord(text, {}, locale);
   const std::size_t time_at = date + comma + spaces;
   // ctime's, a weekday and no year before the time, has it after.
-  return {date, time_at, false, weekday > 0 && yearless && comma == 0 ? CtimeYearAt(text, time_at) : 0};
+  return WithConnectingWord(
+      text, {date, time_at, false, weekday > 0 && yearless && comma == 0 ? CtimeYearAt(text, time_at) : 0}, locale);
 }
 
 bool LooksDated(std::string_view text) noexcept {

@@ -8,8 +8,11 @@ digits, its time patterns (short, medium, and the best patterns for the
 skeletons hmm, hmmss, Hmm and Bhmm, and for those of each clock, field count
 and hour width), its name in English, its am and pm words, its noon and
 midnight words, and its flexible day periods with the half hours they
-cover, each word in the abbreviated, wide and narrow widths; and the
-names of its months and weekdays as its dates write them. All of it is
+cover, each word in the abbreviated, wide and narrow widths; the
+names of its months and weekdays as its dates write them; and, from its
+date-time combining patterns in the Gregorian calendar (the standard and
+atTime forms), its dates as they stand before a time and the words it
+writes between a date and its time ("at", "um", "alle ore"). All of it is
 written in the form the library uses: the patterns compiled into the
 tokens it reads and writes by, the words normalized as it matches them,
 with their meanings and half hours, and what locales share (their forms,
@@ -25,8 +28,10 @@ text/ambrelon_text/rules.def and the patterns kept from
 core/locale_patterns.def, the files the library's C++ reads them from.
 
 A merged word that is also an English word, a unit or a code is marked
-mistakable, and read only under a locale that has it. Which merged words
-are English words is committed in core/english_day_period_words.txt, made
+mistakable, and read only under a locale that has it; a connecting word
+is read with no locale named only when no locale writes it for anything
+else and it is none of those. Which merged and connecting words are
+English words is committed in core/english_day_period_words.txt, made
 from Debian's wamerican list, so that a new list changes nothing here
 until the words are made again:
 
@@ -165,18 +170,96 @@ def locale_record(pool, name):
         "periods": periods,
         "months": date_names(locale, "getMonths"),
         "weekdays": date_names(locale, "getWeekdays"),
+        "connecting": connecting_words(name),
+        "date_patterns": date_time_patterns(name),
+        "literals": date_literal_words(name),
     }
 
 
+DATE_STYLES = (icu.DateFormat.kShort, icu.DateFormat.kMedium, icu.DateFormat.kLong, icu.DateFormat.kFull)
+# What parts a date from its time before any word: a comma, which some
+# scripts write their own way, and blanks.
+PARTING = ",\u060c"
+
+
+def date_time_patterns(name):
+    """Of each date style with the short and medium time, as the locale's
+    date-time combining pattern joins them in the Gregorian calendar, the
+    part before the time: the date, then what stands between it and the
+    time; each distinct one with the date first, as "date|between"."""
+    locale = icu.Locale(name + "@calendar=gregorian")
+    found = []
+    for date_style in DATE_STYLES:
+        date = icu.DateFormat.createDateInstance(date_style, locale).toPattern()
+        for time_style in STYLES.values():
+            time = icu.DateFormat.createTimeInstance(time_style, locale).toPattern()
+            both = icu.DateFormat.createDateTimeInstance(date_style, time_style, locale).toPattern()
+            if both.startswith(date) and both.endswith(time) and len(both) >= len(date) + len(time):
+                if (date, both[len(date):len(both) - len(time)]) not in found:
+                    found.append((date, both[len(date):len(both) - len(time)]))
+    return [(with_era_written(date, locale), between) for date, between in found]
+
+
+def with_era_written(pattern, locale):
+    """The pattern with its era fields written as the era of our years is
+    ("ค.ศ." for G in Thai), quoted: the only era a date before a time has."""
+    if all(letter != "G" for letter, _ in pattern_parts(pattern)):
+        return pattern
+    out = ""
+    for letter, part in pattern_parts(pattern):
+        if letter == "G":
+            era = icu.SimpleDateFormat(letter * part, locale)
+            era.setTimeZone(GMT)
+            out += "'" + era.format(0.0).replace("'", "''") + "'"
+        elif letter is not None:
+            out += letter * part
+        else:
+            out += "''" if part == "'" else "'" + part + "'" if part.isascii() and part.isalpha() else part
+    return out
+
+
+def connecting_words(name):
+    """The words a locale writes between a date and its time, normalized: of
+    its date-time combining patterns in the Gregorian calendar (CLDR's
+    standard and atTime forms, as ICU picks them for each date style with
+    the short and medium time), the text between the date's last field and
+    the time, the comma and blanks that open it and the blanks that close
+    it aside; the same from each later word on, for a date read short
+    of the pattern's, and up to each ("alle ore", "ore" and "alle")."""
+    locale = icu.Locale(name + "@calendar=gregorian")
+    found = set()
+    for date_style in DATE_STYLES:
+        date = icu.DateFormat.createDateInstance(date_style, locale).toPattern()
+        for time_style in STYLES.values():
+            time = icu.DateFormat.createTimeInstance(time_style, locale).toPattern()
+            both = icu.DateFormat.createDateTimeInstance(date_style, time_style, locale).toPattern()
+            if not (both.startswith(date) and both.endswith(time)) or len(both) < len(date) + len(time):
+                continue
+            parts = list(pattern_parts(both[len(date):len(both) - len(time)]))
+            if any(letter is not None for letter, _ in parts):
+                continue
+            # The date's own text after its last field ("г." of "d MMMM y 'г'."), which
+            # a date read by its fields leaves before the word.
+            date_parts = list(pattern_parts(date))
+            while date_parts and date_parts[-1][0] is None:
+                parts.insert(0, date_parts.pop())
+            between = normalized("".join(part for _, part in parts)).lstrip(PARTING + " ")
+            words = between.split(" ")
+            found.update(" ".join(words[i:]) for i in range(len(words)) if any(c.isalpha() for c in words[i]))
+            found.update(" ".join(words[:i]) for i in range(1, len(words)) if any(c.isalpha() for c in words[0]))
+    return found
+
+
 def date_names(locale, kind):
-    """The locale's month or weekday names as its dates write them, wide and
-    abbreviated, in a sentence and alone, in the reading's normal form:
+    """The locale's month or weekday names as its dates write them, in its
+    own calendar and the Gregorian, wide and abbreviated, in a sentence and
+    alone, in the reading's normal form:
     each once, the longest first. Which month a name is never matters."""
-    symbols = icu.DateFormatSymbols(locale)
     names = set()
-    for context in (icu.DateFormatSymbols.FORMAT, icu.DateFormatSymbols.STANDALONE):
-        for width in (icu.DateFormatSymbols.WIDE, icu.DateFormatSymbols.ABBREVIATED):
-            names.update(getattr(symbols, kind)(context, width))
+    for symbols in (icu.DateFormatSymbols(locale), icu.DateFormatSymbols(icu.Locale(locale.getName() + "@calendar=gregorian"))):
+        for context in (icu.DateFormatSymbols.FORMAT, icu.DateFormatSymbols.STANDALONE):
+            for width in (icu.DateFormatSymbols.WIDE, icu.DateFormatSymbols.ABBREVIATED):
+                names.update(getattr(symbols, kind)(context, width))
     # A name with digits of another system is read by the numeric dates' rules.
     names = {normalized(name) for name in names if not any(c.isdecimal() and not c.isascii() for c in name)}
     return tuple(sorted((name for name in names if name), key=lambda name: (-len(name.encode("utf-8")), name)))
@@ -332,12 +415,51 @@ def dotless(word):
     return word.replace(".", "")
 
 
-def english_day_period_words(merged, word_list):
-    """The merged words, in their normal form, that the word list (one word a
-    line) has in any case, dots aside."""
+def english_day_period_words(merged, connecting, word_list):
+    """The merged words and the connecting words, in their normal form, that
+    the word list (one word a line) has in any case, dots aside; a
+    connecting word of several words when it has each of them."""
     with open(word_list, encoding="utf-8") as listed:
         english = {line.strip().lower() for line in listed if "'" not in line}
-    return sorted(word for word in merged if word.isascii() and dotless(word) in english)
+    found = {word for word in merged if word.isascii() and dotless(word) in english}
+    found |= {words for words in connecting if all(dotless(word) in english for word in words.split(" "))}
+    return sorted(found)
+
+
+def date_literal_words(name):
+    """The words of a locale's date patterns, in the Gregorian calendar, and of
+    its time patterns, normalized: "de" of "d 'de' MMMM"."""
+    locale = icu.Locale(name + "@calendar=gregorian")
+    patterns = [icu.DateFormat.createDateInstance(style, locale).toPattern() for style in DATE_STYLES]
+    patterns += [icu.DateFormat.createTimeInstance(style, locale).toPattern() for style in STYLES.values()]
+    found = set()
+    for pattern in patterns:
+        text = normalized("".join(part if letter is None else " " for letter, part in pattern_parts(pattern)))
+        found.update(word for word in text.split(" ") if any(c.isalpha() for c in word))
+    return found
+
+
+def connecting_lists(records, merged, english_words):
+    """The connecting words each locale reads, and those read with no locale
+    named: a word that some locale writes between a date and its time,
+    which no locale writes for anything else (a day period, a month, a
+    weekday, a word of a date or time pattern), no English word, unit or
+    code, and English "at". A locale reads its own, and those read with none
+    that it writes for nothing else."""
+    other = set(merged)
+    for record in records:
+        other.update(record["months"], record["weekdays"], record["literals"])
+    anywhere = set().union(*(record["connecting"] for record in records))
+    common = {word for word in anywhere if word not in other and not is_mistakable(word, english_words)} | {"at"}
+
+    def longest_first(words):
+        return tuple(sorted(words, key=lambda word: (-len(word.encode("utf-8")), word)))
+
+    for record in records:
+        taken = set(record["months"]) | set(record["weekdays"]) | record["literals"]
+        taken |= record["day_period_words"]
+        record["connecting_read"] = longest_first(record["connecting"] | (common - taken))
+    return longest_first(common)
 
 
 def is_mistakable(word, english_words):
@@ -481,6 +603,47 @@ def read_tokens(pool, pattern):
                  for piece, letter, literal in tokens) or None
 
 
+# The date fields as a date prefix reads them: which text each stands for.
+DATE_PIECES = {"y": "kYear", "yy": "kTwoDigits", "yyy": "kYear", "yyyy": "kYear", "M": "kNumber", "MM": "kTwoDigits",
+               "L": "kNumber", "LL": "kTwoDigits", "d": "kNumber", "dd": "kTwoDigits"}
+
+
+def date_piece(letter, count):
+    if letter in "ML" and count >= 3:
+        return "kMonthName"
+    if letter == "E" or (letter in "ce" and count >= 3):
+        return "kWeekdayName"
+    return DATE_PIECES.get(letter * count)
+
+
+def date_tokens(pool, date, between):
+    """A date pattern and the text after it before the time, as the date
+    prefix matches them: (piece, literal) for each field and each
+    normalized run of text, a run of blanks one kBlank, marks of direction
+    dropped, kDateEnd between the two; None when the date has a field
+    that is no year, month, day or weekday."""
+    tokens = []
+    for source in (date, between):
+        for letter, part in pattern_parts(source):
+            if letter is not None:
+                piece = date_piece(letter, part)
+                if piece is None:
+                    return None
+                tokens.append([piece, ""])
+                continue
+            for char in part:
+                if char in BLANKS:
+                    if not tokens or tokens[-1][0] != "kBlank":
+                        tokens.append(["kBlank", ""])
+                elif char not in DIRECTION_MARKS:
+                    if not tokens or tokens[-1][0] != "kLiteral":
+                        tokens.append(["kLiteral", ""])
+                    tokens[-1][1] += folded(char)
+        if source is date:
+            tokens.append(["kDateEnd", ""])
+    return tuple((piece, pool.add(literal) if piece == "kLiteral" else (0, 0)) for piece, literal in tokens)
+
+
 def written_tokens(pool, pattern):
     """A pattern as the writing writes it: (letter, count, None) for each
     field, (None, 0, text) for the text between."""
@@ -568,16 +731,22 @@ def main(out):
     names = sorted(icu.Locale.getAvailableLocales())
     records = [locale_record(pool, name) for name in names]
     if len(sys.argv) == 3 and sys.argv[1] == "--english-words":
-        for word in english_day_period_words(merged_words(pool, records), sys.argv[2]):
+        connecting = set().union(*(record["connecting"] for record in records))
+        for word in english_day_period_words(merged_words(pool, records), connecting, sys.argv[2]):
             out.write(word + "\n")
         return
     with open(ENGLISH_WORDS, encoding="utf-8") as listed:
         english_words = frozenset(line.strip() for line in listed)
     words, keys, slots, slot_bits = word_table(pool, records, english_words)
+    for record in records:
+        record["day_period_words"] = {normalized(pool.text(place)) for kind in WORD_KINDS for place in record[kind]}
+        record["day_period_words"] |= {normalized(pool.text(place)) for _, sampled in record["periods"]
+                                       for place in sampled}
+    common_connecting = connecting_lists(records, merged_words(pool, records), english_words)
     quick_slots = quick_table(pool, keys)
     # Each list of names, of periods, of tokens and of words once, in arrays
     # that the locales share.
-    date_names, periods, reads, read_runs, writes, words_read = (Shared() for _ in range(6))
+    date_names, periods, reads, read_runs, writes, words_read, connecting = (Shared() for _ in range(7))
     forms = {}
     for record in records:
         for kind in ("months", "weekdays"):
@@ -587,6 +756,14 @@ def main(out):
         if shown not in forms:
             forms[shown] = (len(forms), locale_forms(pool, record, periods, reads, read_runs, writes, words_read))
         record["forms"] = forms[shown][0]
+    any_connecting = connecting.add(pool.add(word) for word in common_connecting)
+    for record in records:
+        record["connecting_range"] = connecting.add(pool.add(word) for word in record["connecting_read"])
+    date_tokens_shared, date_runs = Shared(), Shared()
+    for record in records:
+        compiled = [tokens for tokens in (date_tokens(pool, date, between) for date, between in record["date_patterns"])
+                    if tokens]
+        record["dates_range"] = date_runs.add(date_tokens_shared.add(tokens) for tokens in compiled)
     out.write("// Generated by core/generate_locale_data.py from ICU %s: do not edit.\n" % icu.ICU_VERSION)
     out.write('#include "locale_data.h"\n\nnamespace ambrelon::detail {\n\n')
     out.write("// Every text of the tables below, in UTF-8.\n")
@@ -618,6 +795,18 @@ def main(out):
     for row in range(0, len(date_names.rows), 8):
         out.write("    " + ", ".join(text(place) for place in date_names.rows[row:row + 8]) + ",\n")
     out.write("};\n\n")
+    out.write("constexpr DateToken kDateTokens[] = {\n")
+    for piece, place in date_tokens_shared.rows:
+        out.write("    {DatePiece::%s, %s},\n" % (piece, text(place)))
+    out.write("};\n\n")
+    out.write("constexpr TokenRun kDatePatternRuns[] = {\n")
+    for row in range(0, len(date_runs.rows), 8):
+        out.write("    " + ", ".join("{%d, %d}" % run for run in date_runs.rows[row:row + 8]) + ",\n")
+    out.write("};\n\n")
+    out.write("constexpr LocaleText kConnectingWords[] = {\n")
+    for row in range(0, len(connecting.rows), 8):
+        out.write("    " + ", ".join(text(place) for place in connecting.rows[row:row + 8]) + ",\n")
+    out.write("};\n\n")
     out.write("constexpr LocaleForms kLocaleForms[] = {\n")
     for _, shown in forms.values():
         out.write("    {.patterns = %s,\n" % texts(shown["patterns"]))
@@ -633,8 +822,9 @@ def main(out):
     for record in records:
         out.write("    {.tag = %s, .english_name = %s, .digits = %s, .forms = &kLocaleForms[%d],\n" % (
             text(record["tag"]), text(record["english_name"]), text(record["digits"]), record["forms"]))
-        out.write("     .months_begin = %d, .months_end = %d, .weekdays_begin = %d, .weekdays_end = %d},\n" % (
+        out.write("     .months_begin = %d, .months_end = %d, .weekdays_begin = %d, .weekdays_end = %d,\n" % (
             *record["months_range"], *record["weekdays_range"]))
+        out.write("     .connecting = {%d, %d}, .dates = {%d, %d}},\n" % (*record["connecting_range"], *record["dates_range"]))
     out.write("};\n\n")
     out.write("constexpr MergedWord kMergedWords[] = {\n")
     for place, half_hours, instant, ambiguous, english, mistakable in words:
@@ -671,6 +861,10 @@ def main(out):
     out.write("    .slot_bits = %d,\n" % slot_bits)
     out.write("    .date_names = kDateNames,\n")
     out.write("    .quick_words = kQuickWords,\n")
+    out.write("    .connecting_words = kConnectingWords,\n")
+    out.write("    .any_connecting = {%d, %d},\n" % any_connecting)
+    out.write("    .date_tokens = kDateTokens,\n")
+    out.write("    .date_patterns = kDatePatternRuns,\n")
     out.write("};\n\n")
     out.write("}  // namespace ambrelon::detail\n")
 

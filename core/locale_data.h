@@ -66,7 +66,8 @@ struct WrittenToken {
   LocaleText literal;
 };
 
-// A run of LocaleTables::read_tokens, written_tokens or read_patterns.
+// A run of LocaleTables::read_tokens, written_tokens, read_patterns or
+// connecting_words.
 struct TokenRun {
   std::uint16_t begin, end;
 };
@@ -114,6 +115,25 @@ struct LocaleForms {
   ReadWordList read_words;
 };
 
+// A date before a time as the locale's date-time patterns write it, as
+// the date prefix matches it, compiled by the generator: its fields, its
+// literal text normalized (each run of blanks one kBlank), and kDateEnd
+// where the date ends and the text before the time begins.
+enum class DatePiece : std::uint8_t {
+  kYear,         // one to four digits
+  kTwoDigits,    // two digits: a year, month or day
+  kNumber,       // one or two: a month or day
+  kMonthName,    // one of the locale's month names
+  kWeekdayName,  // one of its weekday names
+  kLiteral,
+  kBlank,
+  kDateEnd,
+};
+struct DateToken {
+  DatePiece piece;
+  LocaleText literal;  // of a kLiteral
+};
+
 struct LocaleData {
   LocaleText tag;           // CLDR's: "zh_Hant_TW"
   LocaleText english_name;  // ICU's: "Chinese (Traditional, Taiwan)"
@@ -124,6 +144,13 @@ struct LocaleData {
   // never matters to a date that is only copied or dropped.
   std::uint16_t months_begin, months_end;      // in LocaleTables::date_names
   std::uint16_t weekdays_begin, weekdays_end;  //
+  // The words it reads between a date and its time, or before a time
+  // ("um", "alle ore"), normalized, the longest first: its own, and those
+  // read with no locale that it writes for nothing else.
+  TokenRun connecting;  // in LocaleTables::connecting_words
+  // Its dates as they stand before a time, in the Gregorian calendar: runs
+  // of LocaleTables::date_tokens, in LocaleTables::date_patterns.
+  TokenRun dates;
 };
 
 // The half hours of the 12-hour clock that a word covering these half
@@ -203,6 +230,10 @@ struct LocaleTables {
   int slot_bits;              // of 1 << slot_bits slots
   const LocaleText* date_names;
   const QuickWord* quick_words;  // a hash table of the words quick_clock places
+  const LocaleText* connecting_words;
+  TokenRun any_connecting;  // the connecting words read with no locale named
+  const DateToken* date_tokens;
+  const TokenRun* date_patterns;  // runs of date_tokens
 
   constexpr std::string_view Text(LocaleText text_of) const {
     return std::string_view(text + text_of.offset, text_of.size);

@@ -24,7 +24,7 @@ LocaleDateName LocaleDateMeaningAt(std::string_view text, Locale locale) noexcep
   const LocaleDateTables& tables = LocaleDateTablesOf();
   for (std::uint32_t i = row->names_begin; i < row->names_end; ++i) {
     const LocaleDateNameEntry& entry = tables.names[i];
-    if (const std::size_t length = NormalNameAt(text, tables.Text(entry.offset, entry.size)); length > 0) {
+    if (const std::size_t length = MatchNormal(text, tables.Text(entry.offset, entry.size)); length > 0) {
       return {length, entry.month, entry.weekday};
     }
   }

@@ -30,14 +30,30 @@ using text::IsDirectionMark;
 // Text as the matcher compares it: digits of any one system as ASCII, each
 // run of blanks one space, none at the ends, direction marks dropped,
 // letters folded. False when digits of two systems mix, or the text is no
-// UTF-8 or too long.
-bool Normalize(std::string_view text, LocaleTextBuffer& out) {
+// UTF-8 or too long. With kOffsets, from[k] is where in text the character
+// of byte k begins (of a space, the first of its blanks).
+template <bool kOffsets>
+bool NormalizeFrom(std::string_view text, LocaleTextBuffer& out, std::uint8_t* from) {
   out.clear();
   if (text.size() > kLongestLocaleText) return false;
   int system = -1;
   bool blank = false;
+  std::size_t blank_at = 0;
+  const auto mark = [&](std::size_t begin, std::size_t at) {
+    if constexpr (kOffsets) {
+      for (std::size_t k = begin; k < out.size; ++k) from[k] = std::uint8_t(at);
+    }
+  };
+  const auto blank_before = [&]() {
+    if (blank) {
+      out.push_back(' ');
+      mark(out.size - 1, blank_at);
+    }
+    blank = false;
+  };
   for (std::size_t i = 0; i < text.size();) {
     if (const std::size_t blank_size = text::BlankAt(text, i); blank_size > 0) {
+      if (!blank) blank_at = i;
       blank = !out.empty();
       i += blank_size;
       continue;
@@ -45,32 +61,36 @@ bool Normalize(std::string_view text, LocaleTextBuffer& out) {
     // Most characters are ASCII, which need no decoding.
     const unsigned char byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80) {
-      if (blank) out.push_back(' ');
-      blank = false;
+      blank_before();
       if (IsDigit(char(byte))) {
         if (system > 0) return false;
         system = 0;
       }
       out.push_back(char(Folded(byte)));
+      mark(out.size - 1, i);
       ++i;
       continue;
     }
     const CodePoint c = DecodeAt(text, i);
     if (c.size == 0) return false;
+    const std::size_t at = i;
     i += c.size;
     if (IsDirectionMark(c.value)) continue;
-    if (blank) out.push_back(' ');
-    blank = false;
+    blank_before();
+    const std::size_t begin = out.size;
     if (const int digits = DigitSystemOf(c.value); digits >= 0) {
       if (system >= 0 && system != digits) return false;
       system = digits;
       out.push_back(char('0' + (c.value - kDigitZeros[digits])));
-      continue;
+    } else {
+      text::AppendUtf8(Folded(c.value), out);
     }
-    text::AppendUtf8(Folded(c.value), out);
+    mark(begin, at);
   }
   return true;
 }
+
+bool Normalize(std::string_view text, LocaleTextBuffer& out) { return NormalizeFrom<false>(text, out, nullptr); }
 
 struct Pieces {
   int hour = -1, minute = 0, second = 0;
@@ -241,14 +261,62 @@ AMBRELON_ALWAYS_INLINE int HourInPeriod(std::uint64_t half_hours, int hour, int 
   return text::Hour24(hour, evening);
 }
 
-PlacedHour PlaceHour(const MergedWord& known, int hour, int minute, int second) {
+PlacedHour PlaceHour(const MergedWord& known, int hour, int minute, int second, bool hour_alone) {
   if (known.ambiguous) return {-1, Unreadable::kAmbiguousWord};
   if (known.instant) {
     if (hour != 12 || minute != 0 || second != 0) return {-1, Unreadable::kOutOfRange};
     return {known.half_hours == 1 ? 0 : 12, Unreadable::kNotATime};
   }
-  const int placed = HourInPeriod(known.half_hours, hour, minute);
+  int placed = HourInPeriod(known.half_hours, hour, minute);
+  // An hour alone that ends a period, as "6 in the afternoon" ends the
+  // afternoon at 18:00: the half hour before it places it. Not 12, whose
+  // "12 in the morning" people read as midnight.
+  if (placed < 0 && hour_alone && hour >= 1 && hour <= 11) {
+    const int before = HourInPeriod(known.half_hours, hour == 1 ? 12 : hour - 1, 30);
+    if (before >= 0) placed = (before + 1) % 24;
+  }
   return {placed, placed < 0 ? Unreadable::kOutOfRange : Unreadable::kNotATime};
+}
+
+// Under a locale, the meaning it gives a word the merged words have: its
+// own, when it writes the word for a day period (null when it writes it
+// for a month, a weekday or between a date and a time); the merged one
+// when it writes it for nothing.
+const MergedWord* InLocale(const MergedWord* merged, std::string_view word, Locale locale, MergedWord& own) {
+  const LocaleTables& tables = kLocaleTables;
+  const LocaleData& data = tables.locales[locale.index()];
+  const ReadWordList& list = data.forms->read_words;
+  // Its periods first: a word for noon or midnight that also names the
+  // period around it ("at night" at 00:00) means the period, as merged.
+  own = MergedWord{};
+  for (const bool instants : {false, true}) {
+    bool found = false;
+    for (std::size_t w = list.begin; w < list.end; ++w) {
+      const ReadWord& read = tables.read_words[w];
+      const bool instant = read.meaning == Meaning::kNoon || read.meaning == Meaning::kMidnight;
+      if (instant != instants || tables.Text(read.normal) != word) continue;
+      constexpr std::uint64_t kMorning = (std::uint64_t(1) << 24) - 1;
+      const std::uint64_t half_hours = read.meaning == Meaning::kAm         ? kMorning
+                                       : read.meaning == Meaning::kPm       ? kMorning << 24
+                                       : read.meaning == Meaning::kNoon     ? std::uint64_t(1) << 24
+                                       : read.meaning == Meaning::kMidnight ? 1
+                                                                            : read.half_hours;
+      own.ambiguous |= instant && found && own.half_hours != half_hours;
+      own.half_hours |= half_hours;
+      found = true;
+    }
+    own.instant = instants;
+    own.ambiguous |= (own.half_hours & (own.half_hours >> 24) & ((std::uint64_t(1) << 24) - 1)) != 0 && !instants;
+    if (found) return &own;
+  }
+  if (LocaleDateNameAt(word, locale, DateName::kMonth) == word.size() ||
+      LocaleDateNameAt(word, locale, DateName::kWeekday) == word.size()) {
+    return nullptr;
+  }
+  for (std::size_t i = data.connecting.begin; i < data.connecting.end; ++i) {
+    if (tables.Text(tables.connecting_words[i]) == word) return nullptr;
+  }
+  return merged;
 }
 
 // The merged word a key finds, unless it is one the English reading reads,
@@ -317,7 +385,86 @@ bool WithAsciiDigits(std::string_view text, Out& out) {
 template bool WithAsciiDigits(std::string_view text, std::string& out);
 template bool WithAsciiDigits(std::string_view text, LocaleTextBuffer& out);
 
-TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept {
+namespace {
+
+// The time a day-period word places the hour of a clock at, the locale's
+// meaning first under a locale, or why there is none.
+TimeReading PlacedByWord(std::string_view word, int hour, int minute, int second, bool hour_alone,
+                         const std::optional<Locale>& locale) {
+  const MergedWord* known = MergedWordOf(kLocaleTables.FindKey(word));
+  MergedWord own;
+  if (known != nullptr && locale) {
+    const MergedWord* const merged = known;
+    known = InLocale(merged, word, *locale, own);
+    // A word a locale writes for a day period is read by that locale's meaning.
+    if (known == &own) own.mistakable = false;
+  }
+  if (known == nullptr) return Refused(Unreadable::kNotATime);
+  // A word that locales read differently says so first.
+  if (known->mistakable && !known->ambiguous) return Refused(Unreadable::kLocaleWord);
+  const PlacedHour placed = PlaceHour(*known, hour, minute, second, hour_alone);
+  if (placed.hour < 0) return Refused(placed.why);
+  return Found(TimeAccess::Make(placed.hour, minute, second));
+}
+
+// The units of an hour, its minutes and its seconds as a script writes
+// them after each number: Japanese and Traditional Chinese, Simplified
+// Chinese both ways, Korean.
+struct ClockUnits {
+  std::string_view hour, minute, second;
+};
+constexpr ClockUnits kClockUnits[] = {
+    {"\u6642", "\u5206", "\u79d2"},  // 時 分 秒
+    {"\u65f6", "\u5206", "\u79d2"},  // 时 分 秒
+    {"\u70b9", "\u5206", "\u79d2"},  // 点 分 秒
+    {"\u9ede", "\u5206", "\u79d2"},  // 點 分 秒
+    {"\uc2dc", "\ubd84", "\ucd08"},  // 시 분 초
+};
+
+// A number of one or two digits and the unit after it, a blank between
+// them or none, at normal[at]: true with the number, at past the unit.
+bool NumberWithUnit(std::string_view normal, std::size_t& at, std::string_view unit, int& value) {
+  std::size_t end = at;
+  while (end < normal.size() && end - at < 3 && IsDigit(normal[end])) ++end;
+  if (end == at || end - at > 2) return false;
+  std::size_t unit_at = end < normal.size() && normal[end] == ' ' ? end + 1 : end;
+  if (normal.substr(unit_at, unit.size()) != unit) return false;
+  value = normal[at] - '0';
+  if (end - at == 2) value = value * 10 + (normal[end - 1] - '0');
+  at = unit_at + unit.size();
+  if (at < normal.size() && normal[at] == ' ') ++at;
+  return true;
+}
+
+// An hour, its minutes and its seconds each with its unit, from normal[at]
+// to the end, as CJK scripts write them ("6時13分", "3시 30분", "15時"),
+// or ASCII h between an hour and two digits of minutes ("19h30"): true with
+// the clock, hour_alone when it has no minutes.
+bool ClockWithUnits(std::string_view normal, std::size_t at, int& hour, int& minute, int& second, bool& hour_alone) {
+  minute = second = 0;
+  const std::size_t begin = at;
+  for (const ClockUnits& units : kClockUnits) {
+    at = begin;
+    if (!NumberWithUnit(normal, at, units.hour, hour)) continue;
+    hour_alone = !NumberWithUnit(normal, at, units.minute, minute);
+    if (!hour_alone) NumberWithUnit(normal, at, units.second, second);
+    return at == normal.size() || (at + 1 == normal.size() && normal[at] == ' ');
+  }
+  // "8h10": an hour of one or two digits, h and two digits, and nothing more.
+  const std::string_view ascii = normal.substr(begin);
+  const std::size_t h = ascii.find('h');
+  if (h == 0 || h > 2 || ascii.size() != h + 3 || !IsDigit(ascii[h + 1]) || !IsDigit(ascii[h + 2])) return false;
+  if (h == 2 && !IsDigit(ascii[1])) return false;
+  if (!IsDigit(ascii[0])) return false;
+  hour = h == 1 ? ascii[0] - '0' : (ascii[0] - '0') * 10 + (ascii[1] - '0');
+  minute = (ascii[h + 1] - '0') * 10 + (ascii[h + 2] - '0');
+  hour_alone = false;
+  return true;
+}
+
+}  // namespace
+
+TimeReading ReadTimeInAnyLocale(std::string_view text, const std::optional<Locale>& locale) noexcept {
   LocaleTextBuffer buffer;
   if (!Normalize(text, buffer) || buffer.empty()) return Refused(Unreadable::kNotATime);
   const std::string_view normal = buffer.view();
@@ -327,8 +474,20 @@ TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept {
   std::size_t last = first;
   while (last < normal.size() && (IsDigit(normal[last]) || normal[last] == ':')) ++last;
   std::string_view before = normal.substr(0, first);
-  std::string_view after = normal.substr(last);
   while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+  // Or the clock of units, after a word or none.
+  if (int hour, minute, second; last < normal.size() && normal[last] != ':' &&
+                                normal.find(':') == std::string_view::npos) {
+    if (bool hour_alone; ClockWithUnits(normal, first, hour, minute, second, hour_alone)) {
+      // "8h10" stands alone, where a word before it may be a count's.
+      if (minute > 59 || second > 59 || (before.empty() && hour > 23)) return Refused(Unreadable::kOutOfRange);
+      if (before.empty()) return Found(TimeAccess::Make(hour, minute, second));
+      if (normal[last] == 'h') return Refused(Unreadable::kNotATime);
+      // Japanese counts the hours of its 12-hour clock from 0: 午後0時 is noon.
+      return PlacedByWord(before, hour == 0 ? 12 : hour, minute, second, hour_alone, locale);
+    }
+  }
+  std::string_view after = normal.substr(last);
   while (!after.empty() && after.front() == ' ') after.remove_prefix(1);
   if (!before.empty() && !after.empty()) return Refused(Unreadable::kNotATime);
   const std::string_view word = before.empty() ? after : before;
@@ -345,20 +504,17 @@ TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept {
     if (hour > 23) return Refused(Unreadable::kOutOfRange);
     return Found(TimeAccess::Make(hour, minute, second));
   }
-  const MergedWord* const known = MergedWordOf(kLocaleTables.FindKey(word));
-  if (known == nullptr) return Refused(Unreadable::kNotATime);
-  // A word that locales read differently says so first.
-  if (known->mistakable && !known->ambiguous) return Refused(Unreadable::kLocaleWord);
-  const PlacedHour placed = PlaceHour(*known, hour, minute, second);
-  if (placed.hour < 0) return Refused(placed.why);
-  return Found(TimeAccess::Make(placed.hour, minute, second));
+  return PlacedByWord(word, hour, minute, second, normal.find(':') == std::string_view::npos, locale);
+}
+
+bool NormalizeWithOffsets(std::string_view text, LocaleTextBuffer& out, NormalOffsets& from) noexcept {
+  return NormalizeFrom<true>(text, out, from.at);
 }
 
 namespace {
 
-// The bytes of text that normalize to the start of normal: a character at
-// a time, folded, each run of blanks one space; 0 when they do not.
-std::size_t MatchNormal(std::string_view text, std::string_view normal) {
+// MatchNormal, taken into the loop over a locale's names.
+AMBRELON_ALWAYS_INLINE std::size_t MatchNormalAt(std::string_view text, std::string_view normal) {
   std::size_t at = 0, matched = 0;
   while (matched < normal.size()) {
     if (at >= text.size()) return 0;
@@ -383,16 +539,21 @@ std::size_t MatchNormal(std::string_view text, std::string_view normal) {
 
 }  // namespace
 
-std::size_t NormalNameAt(std::string_view text, std::string_view normal) noexcept { return MatchNormal(text, normal); }
+std::size_t MatchNormal(std::string_view text, std::string_view normal) noexcept { return MatchNormalAt(text, normal); }
 
 std::size_t LocaleDateNameAt(std::string_view text, Locale locale, DateName kind) noexcept {
   const LocaleTables& tables = kLocaleTables;
   const LocaleData& data = tables.locales[locale.index()];
   const std::size_t begin = kind == DateName::kMonth ? data.months_begin : data.weekdays_begin;
   const std::size_t end = kind == DateName::kMonth ? data.months_end : data.weekdays_end;
+  // Most texts differ from most names at their first byte, which folds at
+  // once when it is ASCII (no name begins with a blank).
+  const unsigned char first = text.empty() ? 0x80 : static_cast<unsigned char>(text[0]);
   // The longest first: "juni" before "jun".
   for (std::size_t i = begin; i < end; ++i) {
-    if (const std::size_t length = MatchNormal(text, tables.Text(tables.date_names[i])); length > 0) return length;
+    const std::string_view name = tables.Text(tables.date_names[i]);
+    if (first < 0x80 && name[0] != char(Folded(first))) continue;
+    if (const std::size_t length = MatchNormalAt(text, name); length > 0) return length;
   }
   return 0;
 }

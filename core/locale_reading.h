@@ -6,6 +6,8 @@
 #include <ambrelon/locale.h>
 #include <ambrelon/time.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,12 +47,33 @@ bool WithAsciiDigits(std::string_view text, Out& out);
 // locale that has it ("오후 8:05", "٨:٠٥ م", "8:05 in the evening"). Words
 // the English reading reads are left to it, a word that means other times
 // in other locales is kAmbiguousWord, and one that is also an English
-// word, a unit or a code ("2nd", "8:05 to") is kLocaleWord.
-TimeReading ReadTimeInAnyLocale(std::string_view text) noexcept;
+// word, a unit or a code ("2nd", "8:05 to") is kLocaleWord. Under a
+// locale, the same, but a word the locale writes keeps the locale's
+// meaning, and one it writes for a month, a weekday or between a date
+// and a time is no day period.
+TimeReading ReadTimeInAnyLocale(std::string_view text, const std::optional<Locale>& locale = std::nullopt) noexcept;
 
 // Whether word, normalized, is one of the locale's am or pm words in any
 // width: "오후" in Korean, "em" in Swedish.
 bool IsLocaleAmOrPm(std::string_view word, Locale locale) noexcept;
+
+// Text in the normal form the locale readings match, digits made ASCII,
+// with where in text the character of each of its bytes begins (of a
+// space, the first of its blanks): false when the text mixes digits of two
+// systems, is no UTF-8 or is longer than kLongestLocaleText.
+//
+//   NormalizeWithOffsets("1 Mär  2024", out, from)  // "1 mär 2024", from.at[6] == 7
+struct NormalOffsets {
+  static_assert(kLongestLocaleText < 256, "an offset in a byte");
+  std::uint8_t at[kLongestLocaleText + 4];
+};
+bool NormalizeWithOffsets(std::string_view text, LocaleTextBuffer& out, NormalOffsets& from) noexcept;
+
+// The bytes of text that normalize to the start of normal, a character at
+// a time, folded, each run of blanks one space; 0 when they do not.
+//
+//   MatchNormal("Alle  ore 6:00", "alle ore")  // 9
+std::size_t MatchNormal(std::string_view text, std::string_view normal) noexcept;
 
 // The length of the longest of the locale's month names (or weekday
 // names) that text begins with, in any case and with any of its blanks;
@@ -59,9 +82,5 @@ bool IsLocaleAmOrPm(std::string_view word, Locale locale) noexcept;
 //   LocaleDateNameAt("März 2024", *Locale::Find("de"), DateName::kMonth)  // 5
 enum class DateName { kMonth, kWeekday };
 std::size_t LocaleDateNameAt(std::string_view text, Locale locale, DateName kind) noexcept;
-
-// The length of text's start that is normal, a name in the readings'
-// normal form, matched as LocaleDateNameAt matches; 0 when it is not.
-std::size_t NormalNameAt(std::string_view text, std::string_view normal) noexcept;
 
 }  // namespace ambrelon::detail

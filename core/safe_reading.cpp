@@ -4,6 +4,7 @@
 //   ReadTimeSafe("20:00Z", {}).why         // Unreadable::kZone
 #include "civil_date.h"
 #include "common_shape.h"
+#include "connecting_words.h"
 #include "date_prefix.h"
 #include "locale_reading.h"
 #include "locale_shape.h"
@@ -490,7 +491,9 @@ TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& opti
   return reading;
 }
 
-TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept {
+namespace {
+
+TimeReading ReadTimeSafeInGeneralAsWritten(std::string_view text, const ReadOptions& options) noexcept {
   const bool any_locale = options.separator == ":" && !options.locale;
   // A text with letters or digits past ASCII is most likely a locale's: its
   // reading goes first, and reads no word the English reading reads.
@@ -498,15 +501,25 @@ TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& opti
     if (TimeReading any = ReadTimeInAnyLocale(text); any.time) return any;
   }
   TimeReading english = ReadTimeSafeInEnglish(text, options);
-  // A word English does not know may be a day period of some locale's.
-  if (english.time || english.why != Unreadable::kUnknownWord || !any_locale) return english;
+  // A word English does not know may be a day period of some locale's,
+  // under a locale too, which reads all that the default reads.
+  if (english.time || english.why != Unreadable::kUnknownWord || options.separator != ":") return english;
   // Digits of another system, all of one, read as the English forms are.
   if (LocaleTextBuffer ascii; WithAsciiDigits(text, ascii)) {
     TimeReading read = ReadTimeSafeInEnglish(ascii.view(), options);
     if (read.time || read.why == Unreadable::kBareNumber) return read;
   }
-  TimeReading any = ReadTimeInAnyLocale(text);
+  TimeReading any = ReadTimeInAnyLocale(text, options.locale);
   return any.time || any.why == Unreadable::kAmbiguousWord || any.why == Unreadable::kLocaleWord ? any : english;
+}
+
+}  // namespace
+
+TimeReading ReadTimeSafeInGeneral(std::string_view text, const ReadOptions& options) noexcept {
+  TimeReading reading = ReadTimeSafeInGeneralAsWritten(text, options);
+  // A word it does not know may join the time to nothing before it: "at noon".
+  if (!reading.time && reading.why == Unreadable::kUnknownWord) ReadAfterConnectingWord(text, options, reading);
+  return reading;
 }
 
 }  // namespace ambrelon::detail

@@ -266,7 +266,7 @@ enum class Unreadable : unsigned char {
   kHourOver12WithPm,      // "13:05 pm"
   kCompact,               // digits alone, without ReadOptions::compact
   kEmptyField,            // "8::30", "8:30:", "8: pm", ":30", "PM"
-  kUnknownWord,           // "8 XYZ", "8h30": TimeReading::word holds it
+  kUnknownWord,           // "8 XYZ", "8h3": TimeReading::word holds it
   kOutOfRange,            // "24:01", "23:59:60", "8 noon"
   kFractionNotOnSeconds,  // "08:15.5"
   kTooManyFields,         // "1:2:3:4"

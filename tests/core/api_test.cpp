@@ -244,7 +244,11 @@ TEST(ParseTime, SafeReadingOfRealDataForms) {
       {"1:2:3:4", {}, Unreadable::kTooManyFields},
       {"8 noon", {}, Unreadable::kOutOfRange},
       {"8 XYZ", {}, Unreadable::kUnknownWord, "XYZ"},
-      {"8h30", {}, Unreadable::kUnknownWord, "h30"},
+      // An h between the hour and two digits of minutes, alone.
+      {"8h30", T(8, 30), no},
+      {"19h05", T(19, 5), no},
+      {"8h3", {}, Unreadable::kUnknownWord, "h3"},
+      {"8h30 pm", {}, Unreadable::kUnknownWord, "h30"},
       {"8:00 pm tomorrow night", {}, Unreadable::kUnknownWord, "tomorrow"},
       {"8:00 \xff", {}, Unreadable::kNotUtf8},
       {"8:00 \xed\xa0\x80", {}, Unreadable::kNotUtf8},  // a surrogate

@@ -46,6 +46,16 @@ def test_no_word_after_a_number_or_clock_reads_as_a_time():
         assert read == []
 
 
+def test_no_word_before_a_clock_reads_as_a_time_but_at():
+    # Connecting words read with no locale are no English words: only "at",
+    # the English one, joins a word to a clock.
+    words = [word for word in candidate_words() if not TIME_WORDS.fullmatch(word)]
+    for spelled in (str.lower, str.upper):
+        texts = [spelled(word) + after for word in words for after in (" 8:05", " 8:05 pm")]
+        read = [(text, time) for text, time in zip(texts, ambrelon.convert_many(texts)) if time is not None]
+        assert {text.split()[0].lower() for text, _ in read} == {"at"}
+
+
 def test_the_english_time_words_and_locales_own_words_read():
     assert ambrelon.convert_many(["2 pm", "2a", "8:05 P.M.", "8:05 p. m.", "8:05 in the evening"]) == [
         "14:00:00", "02:00:00", "20:05:00", "20:05:00", "20:05:00"]
