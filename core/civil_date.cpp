@@ -195,6 +195,8 @@ struct Fields {
 // The fields in one order the shape allows.
 Fields FieldsIn(const DateParts& parts, DateOrder order) {
   if (parts.month != 0) {
+    // A year of four digits before the month's word comes first ("2034 M-Ɔ 9").
+    if (parts.count > 1 && parts.digits[0] == 4) return {parts.numbers[0], 4, unsigned(parts.month), parts.numbers[1]};
     return {parts.count > 1 ? parts.numbers[1] : 0, parts.count > 1 ? parts.digits[1] : 0, unsigned(parts.month),
             parts.numbers[0]};
   }

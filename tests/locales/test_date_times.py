@@ -45,7 +45,9 @@ def date_time_cases(seed=20270104, per_style=2):
                     expected = "%02d:%02d:%02d" % (shown // 3600 % 24, shown // 60 % 60, shown % 60)
                     text = both.format(float(instant))
                     time_text = time.format(float(instant))
-                    kept = text[:-len(time_text)] + expected if text.endswith(time_text) else None
+                    # The date kept where it stands, before the time or after it.
+                    kept = (text[:-len(time_text)] + expected if text.endswith(time_text) else
+                            expected + text[len(time_text):] if text.startswith(time_text) else None)
                     yield name, date_style, time_style, text, expected, kept
 
 
@@ -70,7 +72,7 @@ def test_every_locales_dates_and_times_read_back():
                 missed.append((name, date_style, time_style, text))
     assert len(by_locale) == 805
     assert misread == []
-    # What is left: times before their dates or with words after them, and
-    # dates too long to keep before a time; a few mix two digit systems.
+    # What is left: times with words after them, dates too long to keep
+    # with a time, a few that mix two digit systems.
     assert right / total >= 0.97, (f"{right} of {total}", missed[:40])
     print(f"{right} of {total} ({right / total:.2%}) read with the time right and the date kept")
