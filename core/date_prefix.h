@@ -9,6 +9,7 @@
 //   ReadDatePrefix("8:00")                 // {0, 0, false}: no date
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -162,6 +163,32 @@ static_assert(kMonthKeys.distinct && kWeekdayKeys.distinct);
 
 constexpr bool Digit(char c) { return c >= '0' && c <= '9'; }
 
+// Of each year of the 400 the calendar repeats, from a year divisible by
+// 400: the weekday of its 1 January (0 for Monday), plus 8 in a leap year.
+inline constexpr auto kYearStarts = [] {
+  std::array<std::uint8_t, 400> starts{};
+  unsigned weekday = 5;  // 1 January 2000 was a Saturday
+  for (unsigned year = 0; year < 400; ++year) {
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year == 0);
+    starts[year] = std::uint8_t(weekday + (leap ? 8 : 0));
+    weekday = (weekday + (leap ? 366 : 365)) % 7;
+  }
+  return starts;
+}();
+// The days before each month, less whole weeks, in a common and a leap year.
+inline constexpr std::uint8_t kMonthStarts[2][12] = {{0, 3, 3, 6, 1, 4, 6, 2, 5, 0, 3, 5},
+                                                     {0, 3, 4, 0, 2, 5, 0, 3, 6, 1, 4, 6}};
+
+// Whether year (1 to 9999), month and day are a date whose weekday is
+// weekday (0 for Monday), by two loads: cheaper than counting days.
+AMBRELON_ALWAYS_INLINE constexpr bool AgreesWithWeekday(unsigned year, unsigned month, unsigned day, unsigned weekday) {
+  const unsigned start = kYearStarts[year % 400], leap = start / 8;
+  if (month == 2 && day == 29 && leap == 0) return false;
+  return (start % 8 + kMonthStarts[leap][month - 1] + day - 1) % 7 == weekday;
+}
+static_assert(AgreesWithWeekday(2005, 12, 4, 6) && AgreesWithWeekday(2024, 3, 1, 4) &&
+              AgreesWithWeekday(2000, 2, 29, 1) && !AgreesWithWeekday(1900, 2, 29, 3));
+
 }  // namespace log_date
 
 // ctime's year after the time, blanks and 4 digits that end text past
@@ -213,8 +240,8 @@ AMBRELON_ALWAYS_INLINE bool ReadLogDate(std::string_view text, DatePrefix& date)
   if (after_size > 0) {
     const char* const digits = text.data() + text.size() - 4;
     const int year = (digits[0] - '0') * 1000 + (digits[1] - '0') * 100 + (digits[2] - '0') * 10 + (digits[3] - '0');
-    if (year == 0 || day > LastDayOfMonth(year, month) ||
-        WeekdayOf({year, month, day}) != log_date::kWeekdayKeys.Index(log_date::KeyAt(text.data()))) {
+    if (year == 0 || !log_date::AgreesWithWeekday(unsigned(year), month, day,
+                                                  log_date::kWeekdayKeys.Index(log_date::KeyAt(text.data())))) {
       return false;
     }
   }

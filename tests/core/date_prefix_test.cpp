@@ -382,3 +382,30 @@ TEST(DatePrefix, AKeptDateThatLeavesNoRoomIsTooLong) {
 
 }  // namespace
 }  // namespace ambrelon::detail
+
+// ctime's weekday is checked on the quick path by two tables; the days
+// count of the date readings is the reference, over every day there is.
+TEST(DatePrefix, TheLogWeekdayTablesAgreeWithTheDaysCount) {
+  for (int year = 1; year <= 9999; ++year) {
+    for (unsigned month = 1; month <= 12; ++month) {
+      // Every day some year's month has: 29 February is one only in a leap year.
+      for (unsigned day = 1; day <= ambrelon::detail::LastDayOfMonth(2000, month); ++day) {
+        const bool exists = day <= ambrelon::detail::LastDayOfMonth(year, month);
+        const unsigned weekday = exists ? ambrelon::detail::WeekdayOf({year, month, day}) : 7;
+        for (unsigned said = 0; said < 7; ++said) {
+          if (ambrelon::detail::log_date::AgreesWithWeekday(unsigned(year), month, day, said) != (said == weekday)) {
+            FAIL() << year << "-" << month << "-" << day << " said " << said;
+          }
+        }
+      }
+    }
+  }
+  // A ctime stamp whose weekday or leap day is wrong goes the whole way,
+  // and is refused there.
+  const ambrelon::ReadOptions keep{.dates = ambrelon::DatePolicy::kKeep};
+  EXPECT_TRUE(ambrelon::ConvertTime("Sun Dec  4 04:47:44 2005", ambrelon::TimeFormat{}, keep));
+  EXPECT_EQ(ambrelon::ConvertTime("Mon Dec  4 04:47:44 2005", ambrelon::TimeFormat{}, keep).why,
+            ambrelon::Unreadable::kWeekdayContradictsDate);
+  EXPECT_EQ(ambrelon::ConvertTime("Tue Feb 29 04:47:44 2005", ambrelon::TimeFormat{}, keep).why,
+            ambrelon::Unreadable::kDayPastMonthEnd);
+}
