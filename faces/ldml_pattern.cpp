@@ -15,7 +15,11 @@ enum class Field : unsigned char {
   kFraction,    // S
   kDayPeriod,   // a
   kOffset,      // x: xx +0530, xxx +05:30
-  kMonth,       // M, L: what HH:MM means by minutes
+  kMonth,       // M, L: a month in a pattern with a year or a day; else what HH:MM means by minutes
+  kYear,        // y: yy two digits, y and yyyy four
+  kDay,         // d
+  kWeekday,     // E: E to EEE the abbreviation, EEEE the name
+  kDayOfYear,   // D
   kDate,        // the date's other letters
   kOtherHour,   // k (1 to 24), K (0 to 11)
   // X (Z for UTC), z, O, v, V: names and forms no directive writes; Z,
@@ -34,11 +38,11 @@ struct LetterField {
 constexpr LetterField kLetters[] = {
     {'H', Field::kHour24},     {'h', Field::kHour12},     {'m', Field::kMinute},     {'s', Field::kSecond},
     {'S', Field::kFraction},   {'a', Field::kDayPeriod},  {'x', Field::kOffset},     {'Z', Field::kOtherZone},
-    {'M', Field::kMonth},      {'L', Field::kMonth},      {'G', Field::kDate},       {'y', Field::kDate},
+    {'M', Field::kMonth},      {'L', Field::kMonth},      {'G', Field::kDate},       {'y', Field::kYear},
     {'Y', Field::kDate},       {'u', Field::kDate},       {'U', Field::kDate},       {'r', Field::kDate},
     {'Q', Field::kDate},       {'q', Field::kDate},       {'l', Field::kDate},       {'w', Field::kDate},
-    {'W', Field::kDate},       {'d', Field::kDate},       {'D', Field::kDate},       {'F', Field::kDate},
-    {'g', Field::kDate},       {'E', Field::kDate},       {'e', Field::kDate},       {'c', Field::kDate},
+    {'W', Field::kDate},       {'d', Field::kDay},        {'D', Field::kDayOfYear},       {'F', Field::kDate},
+    {'g', Field::kDate},       {'E', Field::kWeekday},       {'e', Field::kDate},       {'c', Field::kDate},
     {'k', Field::kOtherHour},  {'K', Field::kOtherHour},  {'X', Field::kOtherZone},  {'z', Field::kOtherZone},
     {'O', Field::kOtherZone},  {'v', Field::kOtherZone},  {'V', Field::kOtherZone},  {'b', Field::kWordPeriod},
     {'B', Field::kWordPeriod}, {'A', Field::kDayMilliseconds}, {'j', Field::kOtherField}, {'J', Field::kOtherField},
@@ -69,8 +73,9 @@ constexpr std::string_view kWriteZone = ": write the zone as xx (+0530) or xxx (
 constexpr std::string_view kWritePeriod = ": write the day period as a (AM or PM)";
 
 // The directive for count letters of field, appended to pattern; else why
-// not, after the run quoted.
-std::string Translate(Field field, std::string_view run, std::string& pattern) {
+// not, after the run quoted. A month is one only in a pattern that writes
+// a year or a day (dated).
+std::string Translate(Field field, std::string_view run, bool dated, std::string& pattern) {
   const std::size_t count = run.size();
   const auto one_or_two = [&](ShortAndLong directives) -> std::string {
     if (count > 2) return ": write " + std::string(run.substr(0, 1)) + " or " + std::string(run.substr(0, 2));
@@ -99,9 +104,26 @@ std::string Translate(Field field, std::string_view run, std::string& pattern) {
       pattern.append(count == 2 ? "%z" : "%:z");
       return {};
     case Field::kMonth:
-      return " is the month: minutes are mm";
+      if (!dated) return " is the month: minutes are mm";
+      if (count > 4) return ": write M, MM, MMM or MMMM";
+      pattern.append(count == 1 ? "%-m" : count == 2 ? "%m" : count == 3 ? "%b" : "%B");
+      return {};
+    case Field::kYear:
+      if (count == 3 || count > 4) return ": write y, yy or yyyy";
+      pattern.append(count == 2 ? "%y" : "%Y");
+      return {};
+    case Field::kDay:
+      return one_or_two({"%-d", "%d"});
+    case Field::kWeekday:
+      if (count > 4) return ": write E, EEE or EEEE";
+      pattern.append(count == 4 ? "%A" : "%a");
+      return {};
+    case Field::kDayOfYear:
+      if (count != 3) return ": write DDD, the day of the year in three digits";
+      pattern.append("%j");
+      return {};
     case Field::kDate:
-      return " is part of a date, and a format writes the time alone";
+      return " is a field of the date a format does not write";
     case Field::kOtherHour:
       return " counts the hours otherwise: write H (0 to 23) or h (1 to 12)";
     case Field::kOtherZone:
@@ -132,6 +154,11 @@ bool LooksLikeLdml(std::string_view text) {
 
 LdmlReading ReadLdmlPattern(std::string_view text) {
   LdmlReading read;
+  bool dated = false, quoted = false;
+  for (const char c : text) {
+    if (c == '\'') quoted = !quoted;
+    dated = dated || (!quoted && (c == 'y' || c == 'd'));
+  }
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
     if (c == '\'') {
@@ -167,7 +194,7 @@ LdmlReading ReadLdmlPattern(std::string_view text) {
     std::size_t end = i;
     while (end < text.size() && text[end] == c) ++end;
     const std::string_view run = text.substr(i, end - i);
-    if (std::string why = Translate(FieldOf(c), run, read.pattern); !why.empty()) {
+    if (std::string why = Translate(FieldOf(c), run, dated, read.pattern); !why.empty()) {
       read.error = Quoted(run) + why;
       read.pattern.clear();
       return read;

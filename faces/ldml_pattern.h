@@ -8,10 +8,13 @@
 // Letters: H and HH the hour from 0 to 23, h and hh from 1 to 12, m and
 // mm, s and ss, one letter without a leading zero; S to SSSSSSSSS the
 // second's fraction in as many digits, cut; a (and aa) AM or PM; xx the
-// zone as +0530, xxx as +05:30. Every other ASCII letter is refused,
-// naming what to write instead: the date's letters (y, M, d, E...) among
-// them, since a format writes the time alone, and Z, whose offset the
-// libraries write in two ways. Anything else is copied as it is.
+// zone as +0530, xxx as +05:30; the date's, for times read with their
+// dates: yyyy (or y) and yy the year, d and dd the day, M to MMMM the month
+// (only where a year or a day is written too, so that HH:MM is refused:
+// minutes are mm), E to EEE and EEEE the weekday, DDD the day of the year.
+// Every other ASCII letter is refused, naming what to write instead: Z,
+// whose offset the libraries write in two ways, among them. Anything else
+// is copied as it is.
 #pragma once
 
 #include <string>

@@ -33,6 +33,12 @@ TEST(LdmlPattern, ReadsAsDirectives) {
       {"'T'HH:mm", "T%H:%M"},
       {"HH時mm分", "%H時%M分"},  // text that is not ASCII is no letter
       {"h a", "%-I %p"},
+      // The date's letters, the month only beside a year or a day.
+      {"yyyy-MM-dd'T'HH:mm:ss", "%Y-%m-%dT%H:%M:%S"},
+      {"EEE, d MMM y h:mm a", "%a, %-d %b %Y %-I:%M %p"},
+      {"EEEE d MMMM yy", "%A %-d %B %y"},
+      {"M/d/yyyy H:mm", "%-m/%-d/%Y %-H:%M"},
+      {"yyyy DDD", "%Y %j"},
   };
   for (const auto& [ldml, directives] : kCases) {
     SCOPED_TRACE(ldml);
@@ -53,9 +59,13 @@ TEST(LdmlPattern, RefusesWithWhatToWrite) {
   constexpr Refused kCases[] = {
       {"HH:MM", R"(format "HH:MM": "MM" is the month: minutes are mm)"},
       {"HH:LL", R"(format "HH:LL": "LL" is the month: minutes are mm)"},
-      {"yyyy-MM-dd HH:mm", R"(format "yyyy-MM-dd HH:mm": "yyyy" is part of a date, and a format writes the time alone)"},
-      {"EEE HH:mm", R"(format "EEE HH:mm": "EEE" is part of a date, and a format writes the time alone)"},
-      {"HH:mm d", R"(format "HH:mm d": "d" is part of a date, and a format writes the time alone)"},
+      {"MM:mm", R"(format "MM:mm": "MM" is the month: minutes are mm)"},  // no year or day
+      {"yyy-MM-dd HH:mm", R"(format "yyy-MM-dd HH:mm": "yyy": write y, yy or yyyy)"},
+      {"dd MMMMM", R"(format "dd MMMMM": "MMMMM": write M, MM, MMM or MMMM)"},
+      {"EEEEE HH:mm", R"(format "EEEEE HH:mm": "EEEEE": write E, EEE or EEEE)"},
+      {"ddd HH:mm", R"(format "ddd HH:mm": "ddd": write d or dd)"},
+      {"yyyy D", R"(format "yyyy D": "D": write DDD, the day of the year in three digits)"},
+      {"yyyy ww", R"(format "yyyy ww": "ww" is a field of the date a format does not write)"},
       {"kk:mm", R"(format "kk:mm": "kk" counts the hours otherwise: write H (0 to 23) or h (1 to 12))"},
       {"K:mm a", R"(format "K:mm a": "K" counts the hours otherwise: write H (0 to 23) or h (1 to 12))"},
       {"HHH:mm", R"(format "HHH:mm": "HHH": write H or HH)"},
