@@ -124,7 +124,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE FieldRunEnd ConvertFieldRun(const char* begin, co
     const char* field = record;
     std::size_t number = 1;
     FieldMasks masks = FieldMasks::At(scan, record);
-    const char* newline;  // the record's LF; null when it goes the general way
+    const char* newline = nullptr;  // the record's LF; null when it goes the general way
     for (;;) {
       const char* content = field;  // the field without its quotes
       const char* field_end;        // and its end
