@@ -54,10 +54,11 @@ struct DateTime {
   std::chrono::local_time<std::chrono::nanoseconds> ToLocalTime() const noexcept {
     return std::chrono::local_days(date.ToYearMonthDay()) + time.ToDuration();
   }
-  // The instant it names in UTC, when it has a zone.
+  // The instant it names in UTC, when it has a zone of fixed offset ("ET"
+  // is a region's time, standard or daylight, and names none).
   std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> ToSysTime() const noexcept {
     const std::optional<Zone> zone = time.zone();
-    if (!zone) return std::nullopt;
+    if (!zone || !zone->HasFixedOffset()) return std::nullopt;
     return std::chrono::sys_days(date.ToYearMonthDay()) + time.ToDuration() - zone->Offset();
   }
 #endif

@@ -369,7 +369,12 @@ TEST(ReadDateTime, GivesTheValueOrWhyNot) {
   EXPECT_EQ(*offset.value->ToSysTime(),
             std::chrono::sys_days(std::chrono::year(2024) / 2 / 29) + std::chrono::hours(23) +
                 std::chrono::minutes(30));
+  // A region's time names no instant: its offset is standard or daylight.
+  const DateTimeReading eastern = ReadDateTime("2024-03-01 01:30 ET", zoned);
+  ASSERT_TRUE(eastern.value);
+  EXPECT_FALSE(eastern.value->ToSysTime());
   zoned.zones = ZonePolicy::kUtc;
+  EXPECT_EQ(ReadDateTime("2024-03-01 01:30 ET", zoned).why, Unreadable::kZoneWithoutOffset);
   const DateTimeReading utc = ReadDateTime("2024-03-01 01:30+02:00", zoned);
   ASSERT_TRUE(utc.value);
   EXPECT_EQ(utc.value->date, (Date{2024, 2, 29}));
