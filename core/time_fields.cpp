@@ -107,27 +107,26 @@ constexpr bool EightDigits(std::uint64_t word) {
 // general one gives, or false for it to read the text.
 bool ScanClock(std::string_view text, int split, Scan& scan) {
   if (text.size() < 7) return false;
-  // Bytes past the text's end load as 0; byte 7 is the one-digit hour's
-  // stop and must be no digit, which a 0 is not.
+  // Bytes past the text's end load as 0, which no digit test passes.
   const std::uint64_t word = text::BytesAt(text.data(), text.size() < 8 ? text.size() : 8);
   const auto byte = [word](int i) { return int(word >> (8 * i) & 0xFF); };
-  constexpr std::uint64_t kTwoDigitSplits = 0xFFu << 16 | std::uint64_t(0xFF) << 40;
-  constexpr std::uint64_t kOneDigitSplits = 0xFFu << 8 | std::uint64_t(0xFF) << 32 | std::uint64_t(0xFF) << 56;
+  // The splits, and the one-digit hour's stop (byte 7, tested with the
+  // text's), read as zeros, so that one test sees every digit.
+  constexpr std::uint64_t kTwoDigitOthers = 0xFFu << 16 | std::uint64_t(0xFF) << 40;
+  constexpr std::uint64_t kOneDigitOthers = 0xFFu << 8 | std::uint64_t(0xFF) << 32 | std::uint64_t(0xFF) << 56;
   std::size_t hour_digits;
-  std::uint64_t not_digits;
+  std::uint64_t others;
   if (byte(2) == split && byte(5) == split) {
     hour_digits = 2;
-    not_digits = kTwoDigitSplits;
-  } else if (byte(1) == split && byte(4) == split && byte(7) != split) {
+    others = kTwoDigitOthers;
+  } else if (byte(1) == split && byte(4) == split) {
     hour_digits = 1;
-    not_digits = kOneDigitSplits;
+    others = kOneDigitOthers;
   } else {
     return false;
   }
-  // The splits read as zeros, so that one test sees every digit; the
-  // one-digit hour's stop, byte 7, must then be no digit.
-  const bool stop_is_digit = hour_digits == 1 && unsigned(byte(7) - '0') <= 9;
-  if (!EightDigits((word & ~not_digits) | (0x3030303030303030u & not_digits)) || stop_is_digit) return false;
+  if (!EightDigits((word & ~others) | (0x3030303030303030u & others))) return false;
+  // Where the general scan stops: at neither a digit nor a separator.
   const std::size_t stop = hour_digits + 6;
   if (stop < text.size() && (IsDigit(text[stop]) || static_cast<unsigned char>(text[stop]) == split)) return false;
   const auto two = [&](std::size_t at) { return (byte(int(at)) - '0') * 10 + (byte(int(at) + 1) - '0'); };
