@@ -99,7 +99,7 @@ Scan ScanFieldByField(std::string_view text, int split, int split_lower) {
 
 // Whether each of the eight bytes of word is a digit (fast_float's test).
 constexpr bool EightDigits(std::uint64_t word) {
-  return ((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) & 0x8080808080808080u ? false : true;
+  return (((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) & 0x8080808080808080u) == 0;
 }
 
 // The common clocks, "HH:MM:SS" and "H:MM:SS" with split as the
@@ -156,6 +156,7 @@ Scan ScanFields(std::string_view text, std::string_view separator) {
   // no character takes.
   const int split = separator.empty() ? -1 : static_cast<unsigned char>(Upper(separator[0]));
   const int split_lower = IsLetter(char(split)) ? split + ('a' - 'A') : split;
+  // The common clocks from one load, else a field at a time.
   Scan scan{};
   if (split == split_lower && ScanClock(text, split, scan)) return scan;
   return ScanFieldByField(text, split, split_lower);
