@@ -171,14 +171,19 @@ Fields ReadFields(std::string_view text, std::string_view separator) {
 
 TimeReading Resolve(int hour, int minute, int second, int nanosecond, Designator designator, Reading reading,
                     Written* written) {
-  constexpr TimeReading kOutOfRange = Refused(Unreadable::kOutOfRange);
-  if (!(hour >= 0 && hour <= 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60)) return kOutOfRange;
+  // Each refusal built where it is returned: a named one would be built
+  // on every call, the whole reading's bytes.
+  if (!(hour >= 0 && hour <= 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60)) {
+    return Refused(Unreadable::kOutOfRange);
+  }
   const bool safe = reading == Reading::kSafe;
   if (designator == Designator::kPm && hour > 12) return Refused(Unreadable::kHourOver12WithPm);
   if (designator == Designator::kAm && hour > 12 && safe) return Refused(Unreadable::kHourOver12WithAm);
   if (hour == 24) {
     // The end of the day, only as 24:00:00 on the 24-hour clock.
-    if (!safe || minute != 0 || second != 0 || nanosecond != 0 || designator != Designator::kNone) return kOutOfRange;
+    if (!safe || minute != 0 || second != 0 || nanosecond != 0 || designator != Designator::kNone) {
+      return Refused(Unreadable::kOutOfRange);
+    }
     return Found(TimeAccess::Make(24, 0, 0));
   }
   if (written != nullptr) {
