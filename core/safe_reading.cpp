@@ -2,6 +2,7 @@
 //
 //   ReadTimeSafe("11:59:59.5 PM", {})      // 23:59:59.5
 //   ReadTimeSafe("20:00Z", {}).why         // Unreadable::kZone
+#include "ambrelon_text/words.h"
 #include "civil_date.h"
 #include "common_shape.h"
 #include "connecting_words.h"
@@ -112,12 +113,18 @@ TimeReading ReadWithLongSeparator(std::string_view text, const ReadOptions& opti
                         designator_at == 0, designator);
 }
 
+// Eight bytes at a time: a byte past ASCII has its high bit set.
 bool HasNonAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    if (text::LoadLittle<std::uint64_t>(text.data() + at) & kHigh) return true;
   }
-  return false;
+  return at < text.size() && (text::BytesAt(text.data() + at, text.size() - at) & kHigh) != 0;
 }
+
+// The colon as the separator, compared without a call: every text asks.
+bool IsColon(std::string_view separator) { return separator.size() == 1 && separator[0] == ':'; }
 
 // Up to nine digits of a fraction of a second as nanoseconds; the rest are
 // dropped, so that no time rounds into the next second.
@@ -160,7 +167,7 @@ TimeReading ReadTimeSafeWithoutDate(std::string_view text, const ReadOptions& op
       return in_locale;
     }
   }
-  if (!Shaped(text, shaped) && options.separator == ":" &&
+  if (!Shaped(text, shaped) && IsColon(options.separator) &&
       (ReadCommonShape(text, common) || (!options.locale && ReadAnyLocaleShape(text, common)))) {
     return Found(
         TimeAccess::Make(int(common.hour), int(common.Minute()), int(common.Second()), int(common.Nanoseconds())));
@@ -218,7 +225,7 @@ TimeReading ReadTimeAfterDate(std::string_view text, const DatePrefix& date, con
   const std::size_t time_at = date.iso_t ? date.time_at - 1 : date.time_at;
   const std::string_view time = text.substr(time_at, text.size() - date.after_size - time_at);
   TimeReading reading;
-  if (LogClock clock; options.separator == ":" && clock.Rewrite(time, date.iso_t, date.dotted_clock)) {
+  if (LogClock clock; IsColon(options.separator) && clock.Rewrite(time, date.iso_t, date.dotted_clock)) {
     reading = clock.Read(time, options);
   } else {
     reading = ReadTimeSafeWithoutDate(time, options, shaped);
@@ -355,7 +362,7 @@ TimeReading ReadTimeSafe(std::string_view text, const ReadOptions& options, std:
     }
     TimeReading plain = ReadTimeSafeWithoutDate(text, options, shaped);
     if (plain.time || plain.blank) return plain;
-    if (LogClock clock; options.separator == ":" && clock.Rewrite(trimmed, 0, false)) {
+    if (LogClock clock; IsColon(options.separator) && clock.Rewrite(trimmed, 0, false)) {
       return clock.Read(trimmed, options);
     }
     if (compact.date_size > 0) return Refused(Unreadable::kCompact);
@@ -494,7 +501,7 @@ TimeReading ReadTimeSafeInEnglish(std::string_view text, const ReadOptions& opti
 namespace {
 
 TimeReading ReadTimeSafeInGeneralAsWritten(std::string_view text, const ReadOptions& options) noexcept {
-  const bool any_locale = options.separator == ":" && !options.locale;
+  const bool any_locale = IsColon(options.separator) && !options.locale;
   // A text with letters or digits past ASCII is most likely a locale's: its
   // reading goes first, and reads no word the English reading reads.
   if (any_locale && HasNonAscii(text)) {
@@ -503,7 +510,7 @@ TimeReading ReadTimeSafeInGeneralAsWritten(std::string_view text, const ReadOpti
   TimeReading english = ReadTimeSafeInEnglish(text, options);
   // A word English does not know may be a day period of some locale's,
   // under a locale too, which reads all that the default reads.
-  if (english.time || english.why != Unreadable::kUnknownWord || options.separator != ":") return english;
+  if (english.time || english.why != Unreadable::kUnknownWord || !IsColon(options.separator)) return english;
   // Digits of another system, all of one, read as the English forms are.
   if (LocaleTextBuffer ascii; WithAsciiDigits(text, ascii)) {
     TimeReading read = ReadTimeSafeInEnglish(ascii.view(), options);
