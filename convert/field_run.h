@@ -74,6 +74,10 @@ inline constexpr std::size_t kRecordRoom = std::size_t(1) << 14;
 // texts. The selection has no range to the last field, and a time
 // written never needs quotes. With kOneChosen, one field is chosen, the
 // last of those numbered.
+// Every way out of the loop over a record's fields sets its line end, which
+// GCC cannot always see where this is taken in: no store is spent on it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 template <bool kOneChosen>
 AMBRELON_CONVERT_ALWAYS_INLINE FieldRunEnd ConvertFieldRun(const char* begin, const char* end, RecordSyntax syntax,
                                                            const FieldSelection& selection, ConversionMemo& memo,
@@ -124,7 +128,7 @@ AMBRELON_CONVERT_ALWAYS_INLINE FieldRunEnd ConvertFieldRun(const char* begin, co
     const char* field = record;
     std::size_t number = 1;
     FieldMasks masks = FieldMasks::At(scan, record);
-    const char* newline = nullptr;  // the record's LF; null when it goes the general way
+    const char* newline;  // the record's LF; null when it goes the general way
     for (;;) {
       const char* content = field;  // the field without its quotes
       const char* field_end;        // and its end
@@ -193,5 +197,6 @@ AMBRELON_CONVERT_ALWAYS_INLINE FieldRunEnd ConvertFieldRun(const char* begin, co
   memo.Passed(records * chosen);
   return {record, copied, records, records * chosen - missing};
 }
+#pragma GCC diagnostic pop
 
 }  // namespace ambrelon_convert

@@ -6,7 +6,12 @@
 
 #include <cctype>
 #include <cstdio>
+// GCC 12 warns of std::function members in std::regex's own headers
+// that its optimizer cannot see set (a known false warning).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 #include <vector>
 
