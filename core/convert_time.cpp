@@ -239,9 +239,11 @@ struct DatedShape {
   }
   const std::string_view time(text.data() + date.time_at, text.size() - date.time_at - date.after_size);
   if (keep) dated.kept_after = text.substr(text.size() - date.after_size);
-  // ISO 8601's date was read with the common shapes after it; after its T
-  // the time is read as ISO 8601 writes it, in no locale's words.
-  dated.read = (!iso_read && detail::ReadCommonShape(time, dated.plain)) ||
+  // ISO 8601's date was read with the common shapes after it, unless it is
+  // read for its meaning or written by a locale; after its T the time is
+  // read as ISO 8601 writes it, in no locale's words.
+  const bool shapes_tried = iso_read && options.dates != DatePolicy::kIso && !converter.format().locale;
+  dated.read = (!shapes_tried && detail::ReadCommonShape(time, dated.plain)) ||
                (other_shapes && !date.iso_t && detail::ReadAnyLocaleShape(time, dated.plain));
   dated.shaped = time;
   return dated;
@@ -313,6 +315,7 @@ AMBRELON_ALWAYS_INLINE TimeConverter::Plan TimeConverter::PlanOf(const TimeForma
   plan.other_shapes = plan.shapes && !options.locale;
   plan.dates = options.dates != DatePolicy::kRefuse;
   plan.plain = !format.locale;
+  plan.iso_as_written = plan.plain && (options.dates == DatePolicy::kKeep || options.dates == DatePolicy::kDrop);
   plan.shortest = plan.shapes && !plan.dates && plan.plain;
   plan.alone = plan.other_shapes ? nullptr : detail::LocaleShapeMemo::FindingNone();
   return plan;
@@ -379,20 +382,19 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   detail::DatePrefix date;
   PlainTime plain;
   // With a locale, a time after T is left to its reading, and a date read
-  // for its meaning is read in its calendar.
+  // for its meaning is read in its calendar; a date read for its meaning
+  // is written by the reading after this one.
   const bool iso =
       detail::ReadIsoDate(text, date) && !(options_.locale && (date.iso_t || options_.dates == DatePolicy::kIso));
-  if (iso && plan.plain &&
+  if (iso && plan.iso_as_written &&
       detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
                                                text.size() - detail::kIsoDateAndSeparator),
                               plain)) {
     static_assert(detail::kIsoDateAndSeparator == 11);
-    // ISO 8601's date read for its meaning is the date as it came, a blank after it.
-    const bool keep = options_.dates != DatePolicy::kDrop;
+    const bool keep = options_.dates == DatePolicy::kKeep;
     if (keep) {
       std::memcpy(out, text.data(), 8);
       std::memcpy(out + 3, text.data() + 3, 8);
-      if (options_.dates == DatePolicy::kIso) out[10] = ' ';
     }
     return PlainConverted(out, text.data(), 0, plain, Layout(plan), keep ? detail::kIsoDateAndSeparator : 0);
   }
@@ -438,6 +440,18 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
                                                                   int iso) const noexcept {
   const Plan& plan = plan_;
   PlainTime plain;
+  // ISO 8601's date read for its meaning, with no locale to read it in its
+  // calendar or write it, is the date as it came (ReadIsoDate found it one),
+  // a blank after it.
+  if (iso > 0 && plan.plain && options_.dates == DatePolicy::kIso && !options_.locale &&
+      detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,
+                                               text.size() - detail::kIsoDateAndSeparator),
+                              plain)) {
+    std::memcpy(out, text.data(), 8);
+    std::memcpy(out + 2, text.data() + 2, 8);
+    out[10] = ' ';
+    return PlainConverted(out, text.data(), 0, plain, Layout(plan), detail::kIsoDateAndSeparator);
+  }
   // A date read for its meaning is written by the output locale.
   if (iso > 0 && !plan.plain && options_.dates != DatePolicy::kIso &&
       detail::ReadCommonShape(std::string_view(text.data() + detail::kIsoDateAndSeparator,

@@ -110,8 +110,10 @@ class TimeConverter {
     std::uint8_t fields_size, fraction_size, designator_size;
     bool short_hour;
     // The common shapes go first; other locales' too; a date may come
-    // before the time; the plain writer writes it.
-    bool shapes, other_shapes, dates, plain;
+    // before the time; the plain writer writes it; and, with a date, ISO
+    // 8601's date is copied or dropped as it came with the plain writer's
+    // time, its meaning not read.
+    bool shapes, other_shapes, dates, plain, iso_as_written;
     // The first two readings are taken in where ConvertTo is called (no
     // date, the plain writer); the second reads other locales' shapes
     // through a memo, which where they do not go is one that finds none,
