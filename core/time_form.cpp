@@ -1,8 +1,10 @@
 #include <ambrelon/form.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "ambrelon_text/utf8.h"
+#include "civil_date.h"
 #include "date_prefix.h"
 #include "locale_reading.h"
 #include "reading_text.h"
@@ -22,10 +24,8 @@ std::string BlankCode(std::string_view blank) {
   return shown + ">";
 }
 
-}  // namespace
-
-std::string DescribeForm(std::string_view text, const ReadOptions& options) {
-  const TimeReading reading = ReadTime(text, options);
+// The form of text as reading read it.
+std::string FormOf(std::string_view text, const TimeReading& reading, const ReadOptions& options) {
   if (reading.blank) return "blank";
   if (!reading.time) return "unreadable: " + std::string(Describe(reading.why));
 
@@ -105,6 +105,53 @@ std::string DescribeForm(std::string_view text, const ReadOptions& options) {
     i += run;
   }
   return form + after;
+}
+
+// Whether a text is refused for its date, which a reading that keeps
+// dates as they come may still find.
+bool RefusedForDate(Unreadable why) {
+  switch (why) {
+    case Unreadable::kHasDate:
+    case Unreadable::kUncertainDateOrder:
+    case Unreadable::kDateWithoutYear:
+    case Unreadable::kDayPastMonthEnd:
+    case Unreadable::kImpossibleDate:
+    case Unreadable::kWeekdayContradictsDate:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The date a text holds, as its reading found it; for a text refused for
+// its date, as a reading that keeps dates finds it, or else, for a date
+// impossible in every order, where one begins the text.
+std::string_view FoundDate(std::string_view text, const TimeReading& reading, const ReadOptions& options) {
+  if (reading.time || !RefusedForDate(reading.why)) return reading.date;
+  ReadOptions keeping = options;
+  keeping.dates = DatePolicy::kKeep;
+  if (const TimeReading kept = ReadTime(text, keeping); kept.time) return kept.date;
+  const std::string_view trimmed = detail::WithoutBlanks(text);
+  return trimmed.substr(0, detail::ReadDatePrefix(trimmed, options.locale).date_size);
+}
+
+}  // namespace
+
+std::string DescribeForm(std::string_view text, const ReadOptions& options) {
+  return FormOf(text, ReadTime(text, options), options);
+}
+
+FormAndDateOrders DescribeFormAndDateOrders(std::string_view text, const ReadOptions& options) {
+  const TimeReading reading = ReadTime(text, options);
+  FormAndDateOrders described{FormOf(text, reading, options), {}, 0, 0};
+  const std::string_view date = FoundDate(text, reading, options);
+  if (date.empty()) return described;
+  const detail::DateOrderBits orders = detail::OrdersOfDate(date, detail::DateContextOf(options));
+  if (std::popcount(orders.allowed) < 2) return described;
+  for (const char c : date) described.date_shape.push_back(IsDigit(c) ? '9' : c);
+  described.orders = std::uint8_t(orders.allowed);
+  described.refusing = std::uint8_t(orders.refusing);
+  return described;
 }
 
 }  // namespace ambrelon::inline v1
