@@ -70,7 +70,8 @@ void Profile::PrintOrders(std::string& text) const {
     const char* joint = " ";
     for (const OrderName& name : kOrderNames) {
       if ((refused->orders & Bit(name.order)) == 0) continue;
-      text.append(joint).append(name.name).append(" refuses ").append(std::to_string(refused->by[unsigned(name.order)]));
+      const std::size_t refusals = refused->by[unsigned(name.order)];
+      text.append(joint).append(name.name).append(" refuses ").append(std::to_string(refusals));
       joint = ", ";
     }
     text.push_back('\n');

@@ -33,9 +33,9 @@ std::string DescribeForm(std::string_view text, const ReadOptions& options = {})
 //   // {"99/9/9999 H:MM", "99/9/9999", day and month first, refused month first}
 struct FormAndDateOrders {
   std::string form;
-  std::string date_shape;        // empty when there is no such date
-  std::uint8_t orders = 0;       // a bit 1 << DateOrder for each order the shape allows
-  std::uint8_t refusing = 0;     // of those, the orders in which the date is none
+  std::string date_shape;     // empty when there is no such date
+  std::uint8_t orders = 0;    // a bit 1 << DateOrder for each order the shape allows
+  std::uint8_t refusing = 0;  // of those, the orders in which the date is none
 };
 FormAndDateOrders DescribeFormAndDateOrders(std::string_view text, const ReadOptions& options = {});
 
