@@ -124,15 +124,22 @@ bool RefusedForDate(Unreadable why) {
 }
 
 // The date a text holds, as its reading found it; for a text refused for
-// its date, as a reading that keeps dates finds it, or else, for a date
-// impossible in every order, where one begins the text.
+// its date, where one begins the text, or else as a reading that keeps
+// dates finds it (a log's compact date, a date after the time). A web
+// log's bracket is no part of it.
 std::string_view FoundDate(std::string_view text, const TimeReading& reading, const ReadOptions& options) {
-  if (reading.time || !RefusedForDate(reading.why)) return reading.date;
-  ReadOptions keeping = options;
-  keeping.dates = DatePolicy::kKeep;
-  if (const TimeReading kept = ReadTime(text, keeping); kept.time) return kept.date;
-  const std::string_view trimmed = detail::WithoutBlanks(text);
-  return trimmed.substr(0, detail::ReadDatePrefix(trimmed, options.locale).date_size);
+  std::string_view date = reading.date;
+  if (!reading.time && RefusedForDate(reading.why)) {
+    const std::string_view trimmed = detail::WithoutBlanks(text);
+    date = trimmed.substr(0, detail::ReadDatePrefix(trimmed, options.locale).date_size);
+    if (date.empty()) {
+      ReadOptions keeping = options;
+      keeping.dates = DatePolicy::kKeep;
+      date = ReadTime(text, keeping).date;
+    }
+  }
+  if (!date.empty() && date.front() == '[') date.remove_prefix(1);
+  return date;
 }
 
 }  // namespace
@@ -148,7 +155,8 @@ FormAndDateOrders DescribeFormAndDateOrders(std::string_view text, const ReadOpt
   if (date.empty()) return described;
   const detail::DateOrderBits orders = detail::OrdersOfDate(date, detail::DateContextOf(options));
   if (std::popcount(orders.allowed) < 2) return described;
-  for (const char c : date) described.date_shape.push_back(IsDigit(c) ? '9' : c);
+  described.date_shape.assign(date);
+  std::replace_if(described.date_shape.begin(), described.date_shape.end(), IsDigit, '9');
   described.orders = std::uint8_t(orders.allowed);
   described.refusing = std::uint8_t(orders.refusing);
   return described;

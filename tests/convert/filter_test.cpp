@@ -472,6 +472,9 @@ TEST(ProfileSink, CountsWhatEachDateOrderRefuses) {
       {{"--date", "keep", "--compact"}, {"311209 203615"},
        "999999: day first refuses 0, month first refuses 1, year first refuses 0\n"},
       {{"--date", "keep"}, {"14:15 05/31/2024"}, "99/99/9999: day first refuses 1, month first refuses 0\n"},
+      // A web log's bracket is no part of the date's shape.
+      {{"--date", "iso"}, {"[3/1/2024 8:00 PM]", "[13/1/2024 8:00 PM]"},
+       "9/9/9999: day first refuses 0, month first refuses 0\n99/9/9999: day first refuses 0, month first refuses 1\n"},
   };
   for (const Case& c : cases) {
     std::string as_lines, as_records;
