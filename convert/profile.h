@@ -6,6 +6,11 @@
 //   profile.Add("12:30", 2);
 //   profile.Print(output);  // H:MM pm  1  50.0%  1 ...
 //
+// Below the forms, each numeric date shape whose order is open says how
+// many of its texts each order it allows would refuse:
+//
+//   99/9/9999: day first refuses 0, month first refuses 311
+//
 // ProfileSink is what a converter hands its times to when it profiles:
 // each is counted by its form, and nothing is written.
 //
@@ -41,14 +46,23 @@ class Profile {
 
  private:
   void Count(std::string form, std::size_t line);
+  void CountOrders(std::string shape, unsigned orders, unsigned refusing);
+  void PrintOrders(std::string& text) const;
 
   struct Seen {
     std::size_t count = 0;
     std::size_t first_line = 0;
     std::size_t order = 0;
   };
+  // A date shape's texts refused in each order, by DateOrder.
+  struct Refused {
+    std::size_t by[4] = {};
+    unsigned orders = 0;  // a bit 1 << DateOrder for each the shape allows
+    std::size_t order = 0;
+  };
   ambrelon::ReadOptions options_;
   std::map<std::string, Seen, std::less<>> forms_;
+  std::map<std::string, Refused, std::less<>> date_shapes_;
   std::size_t total_ = 0;
 };
 

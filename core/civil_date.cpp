@@ -346,6 +346,24 @@ Unreadable CheckDateShape(std::string_view date, const std::optional<Locale>& lo
   return CheckParts(parts, OrdersOf(parts));
 }
 
+DateOrderBits OrdersOfDate(std::string_view date, const DateContext& context) noexcept {
+  DateParts parts;
+  if ((context.locale && !LocaleIsGregorian(*context.locale)) || !ReadParts(date, context.locale, parts) ||
+      parts.month != 0) {
+    return {};
+  }
+  DateOrderBits bits{OrdersOf(parts), 0};
+  // Year first, four digits last would be the day's.
+  if (parts.count == 3 && parts.digits[2] > 2) bits.allowed &= ~kYearFirst;
+  const int year = context.year != 0 ? context.year : 2000;
+  for (const DateOrder order : {DateOrder::kYearMonthDay, DateOrder::kDayMonthYear, DateOrder::kMonthDayYear}) {
+    if ((bits.allowed & Bit(order)) != 0 && !DateOf(FieldsIn(parts, order), parts.weekday, year).date) {
+      bits.refusing |= Bit(order);
+    }
+  }
+  return bits;
+}
+
 DateAndTime InUtc(const CivilDate& date, const TimeOfDay& time) noexcept {
   constexpr std::int64_t kDay = std::int64_t(86400) * 1000000000;
   const std::int64_t local = DaysFromCivil(date) * kDay + time.ToDuration().count();

@@ -111,6 +111,17 @@ std::string_view JoinedDate(std::string_view date, std::string_view after_time,
 // for its meaning: kNotATime when it is, else why not.
 Unreadable CheckDateShape(std::string_view date, const std::optional<Locale>& locale) noexcept;
 
+// The orders a numeric date's shape allows, a bit 1 << DateOrder each, and
+// of those the ones in which it is no date: a year-less date in the
+// context's year, else in a leap year. None for a date whose month is a
+// word, or under a locale of another calendar.
+//   OrdersOfDate("13/1/2024", {})  // {day first | month first, month first}
+struct DateOrderBits {
+  unsigned allowed = 0;
+  unsigned refusing = 0;
+};
+DateOrderBits OrdersOfDate(std::string_view date, const DateContext& context) noexcept;
+
 // The reason a date refuses a time under the options' DatePolicy, or
 // kNotATime when it stands.
 inline Unreadable CheckDate(std::string_view date, const ReadOptions& options) noexcept {

@@ -1,8 +1,10 @@
 #include <ambrelon/form.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "ambrelon_text/utf8.h"
+#include "civil_date.h"
 #include "date_prefix.h"
 #include "locale_reading.h"
 #include "reading_text.h"
@@ -22,10 +24,8 @@ std::string BlankCode(std::string_view blank) {
   return shown + ">";
 }
 
-}  // namespace
-
-std::string DescribeForm(std::string_view text, const ReadOptions& options) {
-  const TimeReading reading = ReadTime(text, options);
+// The form of text as reading read it.
+std::string FormOf(std::string_view text, const TimeReading& reading, const ReadOptions& options) {
   if (reading.blank) return "blank";
   if (!reading.time) return "unreadable: " + std::string(Describe(reading.why));
 
@@ -105,6 +105,61 @@ std::string DescribeForm(std::string_view text, const ReadOptions& options) {
     i += run;
   }
   return form + after;
+}
+
+// Whether a text is refused for its date, which a reading that keeps
+// dates as they come may still find.
+bool RefusedForDate(Unreadable why) {
+  switch (why) {
+    case Unreadable::kHasDate:
+    case Unreadable::kUncertainDateOrder:
+    case Unreadable::kDateWithoutYear:
+    case Unreadable::kDayPastMonthEnd:
+    case Unreadable::kImpossibleDate:
+    case Unreadable::kWeekdayContradictsDate:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The date a text holds, as its reading found it; for a text refused for
+// its date, where one begins the text, or else as a reading that keeps
+// dates finds it (a log's compact date, a date after the time). A web
+// log's bracket is no part of it.
+std::string_view FoundDate(std::string_view text, const TimeReading& reading, const ReadOptions& options) {
+  std::string_view date = reading.date;
+  if (!reading.time && RefusedForDate(reading.why)) {
+    const std::string_view trimmed = detail::WithoutBlanks(text);
+    date = trimmed.substr(0, detail::ReadDatePrefix(trimmed, options.locale).date_size);
+    if (date.empty()) {
+      ReadOptions keeping = options;
+      keeping.dates = DatePolicy::kKeep;
+      date = ReadTime(text, keeping).date;
+    }
+  }
+  if (!date.empty() && date.front() == '[') date.remove_prefix(1);
+  return date;
+}
+
+}  // namespace
+
+std::string DescribeForm(std::string_view text, const ReadOptions& options) {
+  return FormOf(text, ReadTime(text, options), options);
+}
+
+FormAndDateOrders DescribeFormAndDateOrders(std::string_view text, const ReadOptions& options) {
+  const TimeReading reading = ReadTime(text, options);
+  FormAndDateOrders described{FormOf(text, reading, options), {}, 0, 0};
+  const std::string_view date = FoundDate(text, reading, options);
+  if (date.empty()) return described;
+  const detail::DateOrderBits orders = detail::OrdersOfDate(date, detail::DateContextOf(options));
+  if (std::popcount(orders.allowed) < 2) return described;
+  described.date_shape.assign(date);
+  std::replace_if(described.date_shape.begin(), described.date_shape.end(), IsDigit, '9');
+  described.orders = std::uint8_t(orders.allowed);
+  described.refusing = std::uint8_t(orders.refusing);
+  return described;
 }
 
 }  // namespace ambrelon::inline v1

@@ -8,6 +8,7 @@
 //   ambrelon::DescribeForm("3/1/2024 8:00 PM", {.dates = DatePolicy::kKeep})  // "9/9/9999 H:MM PM"
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,21 @@ inline namespace v1 {
 // "blank"; one that is no time "unreadable: " and the reason in Describe's
 // words ("unreadable: it has a zone", "unreadable: compact digits").
 std::string DescribeForm(std::string_view text, const ReadOptions& options = {});
+
+// A text's form, and its numeric date's orders when its shape leaves the
+// order open: the date's shape, digits as 9, and of the orders the shape
+// allows, those in which the date is none, so that a profile shows which
+// order a column is written in before one is chosen. A date with no year
+// is taken in ReadOptions::year, else in a leap year.
+//   DescribeFormAndDateOrders("13/1/2024 8:00", {.dates = DatePolicy::kKeep})
+//   // {"99/9/9999 H:MM", "99/9/9999", day and month first, refused month first}
+struct FormAndDateOrders {
+  std::string form;
+  std::string date_shape;     // empty when there is no such date
+  std::uint8_t orders = 0;    // a bit 1 << DateOrder for each order the shape allows
+  std::uint8_t refusing = 0;  // of those, the orders in which the date is none
+};
+FormAndDateOrders DescribeFormAndDateOrders(std::string_view text, const ReadOptions& options = {});
 
 // The name DescribeForm had before.
 [[deprecated("use DescribeForm")]] inline std::string TimeForm(std::string_view text, const ReadOptions& options = {}) {

@@ -85,6 +85,7 @@ const kCases = [
   ['csv', { csv: true, fields: ['2-3', 5] }, ['--csv', '-k', '2-3,5']],
   ['tsv', { fields: '2-' }, ['-k', '2-']],
   ['log', { fields: '-2', delimiter: 'blanks' }, ['-k', '-2', '--delimiter=blanks']],
+  ['lines', { profile: true, date: 'iso' }, ['--profile', '--date=iso']],
 ];
 
 async function throughStream(input, options, generator) {

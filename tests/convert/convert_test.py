@@ -763,6 +763,68 @@ class RealData(unittest.TestCase):
                 self.assertEqual((done.stdout, done.returncode), (b"", 2))
                 self.assertIn(b"Try 'ambrelon-convert --help'", done.stderr)
 
+class ProfileDateOrders(unittest.TestCase):
+    """What each order would refuse of a column's numeric dates, written
+    by datetime in one order, against strptime reading them in each."""
+
+    ORDERS = (("day first", "%d{0}%m{0}{1}"), ("month first", "%m{0}%d{0}{1}"), ("year first", "%y{0}%m{0}%d"))
+
+    @staticmethod
+    def texts(layouts, count, seed):
+        import datetime
+        rng = random.Random(seed)
+        start = datetime.datetime(1969, 1, 1)
+        span = (datetime.datetime(2069, 1, 1) - start).total_seconds()
+        moments = [start + datetime.timedelta(seconds=rng.randrange(int(span))) for _ in range(count)]
+        # Leap days, where a two-digit year's century decides.
+        moments += [datetime.datetime(year, 2, 29, 12, 30) for year in range(1972, 2069, 4)]
+        return [layouts[rng.randrange(len(layouts))](moment) for moment in moments]
+
+    @classmethod
+    def expected(cls, texts):
+        import datetime
+        counts = {}
+        for text in texts:
+            date = text.split(" ")[0]
+            joint = re.search(r"\D", date).group(0)
+            parts = date.split(joint)
+            year = "%Y" if len(parts[2]) == 4 else "%y"
+            shape = counts.setdefault(re.sub(r"\d", "9", date), {})
+            for name, layout in cls.ORDERS:
+                if name == "year first" and (len(parts[0]) != 2 or len(parts[2]) != 2):
+                    continue
+                try:
+                    datetime.datetime.strptime(date, layout.format(joint, year))
+                    refused = 0
+                except ValueError:
+                    refused = 1
+                shape[name] = shape.get(name, 0) + refused
+        return [f"{shape}: " + ", ".join(f"{name} refuses {n}" for name, n in orders.items())
+                for shape, orders in counts.items()]
+
+    def profiled(self, args, data):
+        with tempfile.NamedTemporaryFile(suffix=".txt") as file:
+            file.write(data.encode())
+            file.flush()
+            done = run(["--profile", *args, file.name])
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        table, _, orders = done.stdout.decode().partition("\n\n")
+        return orders.splitlines()
+
+    def test_each_order_refuses_what_strptime_does(self):
+        month_first = self.texts([lambda d: f"{d.month}/{d.day}/{d.year} {d:%I:%M %p}",
+                                  lambda d: d.strftime("%m/%d/%Y %H:%M:%S"),
+                                  lambda d: d.strftime("%m/%d/%y %H:%M")], 3000, 20270104)
+        day_first = self.texts([lambda d: d.strftime("%d.%m.%Y %H:%M"),
+                                lambda d: f"{d.day}-{d.month}-{d.year} {d:%H:%M}",
+                                lambda d: d.strftime("%d/%m/%y %H:%M")], 3000, 20270105)
+        # Lines on threads, dates read in no order; CSV fields, dates kept.
+        self.assertEqual(self.profiled(["--date", "iso", "-j", "2"], "".join(t + "\n" for t in month_first)),
+                         self.expected(month_first))
+        records = "".join(f"{n},{t},x\n" for n, t in enumerate(day_first))
+        self.assertEqual(self.profiled(["--date", "keep", "--csv", "-k", "2"], records), self.expected(day_first))
+
+
 class Remembered(unittest.TestCase):
     def test_a_repeated_text_converts_as_it_does_alone(self):
         # Texts alike but for their length, NULs at the end, or bytes past

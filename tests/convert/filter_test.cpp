@@ -424,6 +424,75 @@ TEST(ProfileSink, LinesAndFieldsCountAlike) {
   }
 }
 
+// What a profile says below its table of forms: a line for each numeric
+// date shape whose order is open.
+std::string DateOrderLines(const std::string& table) {
+  const std::size_t blank = table.find("\n\n");
+  return blank == std::string::npos ? "" : table.substr(blank + 2);
+}
+
+// Each order a date shape allows counts the texts it would refuse, as
+// lines and as a CSV file's second field, whatever the date policy and
+// order chosen, a text refused for its date or its time counted too.
+TEST(ProfileSink, CountsWhatEachDateOrderRefuses) {
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string_view> texts;
+    std::string_view orders;
+  };
+  constexpr std::string_view kOpen[] = {"3/1/2024 8:00 PM", "13/1/2024 8:00 PM", "1/13/2024 8:00 PM",
+                                        "2/13/2024 8:00 PM"};
+  constexpr std::string_view kOpenOrders =
+      "9/9/9999: day first refuses 0, month first refuses 0\n"
+      "99/9/9999: day first refuses 0, month first refuses 1\n"
+      "9/99/9999: day first refuses 2, month first refuses 0\n";
+  const Case cases[] = {
+      // Counted whether dates are refused, kept, or read for their meaning
+      // in an order given or in none.
+      {{}, {std::begin(kOpen), std::end(kOpen)}, kOpenOrders},
+      {{"--date", "keep"}, {std::begin(kOpen), std::end(kOpen)}, kOpenOrders},
+      {{"--date", "iso"}, {std::begin(kOpen), std::end(kOpen)}, kOpenOrders},
+      {{"--date", "iso", "--date-order", "mdy"}, {std::begin(kOpen), std::end(kOpen)}, kOpenOrders},
+      // A shape whose order is certain says nothing.
+      {{"--date", "keep"}, {"2024-03-01 10:00", "Fri 1 Mar 2024 10:00", "20240301T1000", "8:00 pm"}, ""},
+      // A year of two digits may come first.
+      {{"--date", "keep"}, {"12/25/24 10:00", "03/04/05 10:00"},
+       "99/99/99: day first refuses 1, month first refuses 0, year first refuses 1\n"},
+      // Impossible in every order, or past the month's end in one, or
+      // with a time that is none: refused for the date in each order.
+      {{"--date", "keep"}, {"13/13/2024 9:00", "2/30/2024 9:00", "3/13/2024 25:00"},
+       "99/99/9999: day first refuses 1, month first refuses 1\n"
+       "9/99/9999: day first refuses 2, month first refuses 1\n"},
+      // A date with no year is of a leap year unless --year says which.
+      {{"--date", "keep"}, {"02-29 16:13:38", "24.12. 16:13:38"},
+       "99-99: day first refuses 1, month first refuses 0\n99.99.: day first refuses 0, month first refuses 1\n"},
+      {{"--date", "iso", "--year", "2023"}, {"02-29 16:13:38"}, "99-99: day first refuses 1, month first refuses 1\n"},
+      // A log's compact date, in any order its digits allow; a date after
+      // its time.
+      {{"--date", "keep", "--compact"}, {"311209 203615"},
+       "999999: day first refuses 0, month first refuses 1, year first refuses 0\n"},
+      {{"--date", "keep"}, {"14:15 05/31/2024"}, "99/99/9999: day first refuses 1, month first refuses 0\n"},
+      // A web log's bracket is no part of the date's shape.
+      {{"--date", "iso"}, {"[3/1/2024 8:00 PM]", "[13/1/2024 8:00 PM]"},
+       "9/9/9999: day first refuses 0, month first refuses 0\n99/9/9999: day first refuses 0, month first refuses 1\n"},
+  };
+  for (const Case& c : cases) {
+    std::string as_lines, as_records;
+    for (std::size_t n = 0; n < c.texts.size(); ++n) {
+      as_lines.append(c.texts[n]).append("\n");
+      as_records.append(std::to_string(n)).append(",\"").append(c.texts[n]).append("\",note\n");
+    }
+    std::vector<std::string> field_options = c.options;
+    field_options.insert(field_options.end(), {"--csv", "-k", "2"});
+    const Settings lines = CommandLineSettings(c.options);
+    const Settings fields = CommandLineSettings(field_options);
+    for (const std::size_t part : {as_records.size() + 1, std::size_t(3)}) {
+      EXPECT_EQ(DateOrderLines(Profiled<LineProfiler>(lines, as_lines, part, false)), c.orders) << as_lines;
+      EXPECT_EQ(DateOrderLines(Profiled<FieldProfiler>(fields, as_records, part, false)), c.orders) << as_records;
+    }
+  }
+}
+
 TEST(Messages, UnreadableTimeQuotesTheTextAndGivesTheReason) {
   const ambrelon::ReadOptions options;
   EXPECT_EQ(ambrelon::faces::UnreadableTime("20:00Z", options, ambrelon::Unreadable::kZone,
