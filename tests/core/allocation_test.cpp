@@ -66,7 +66,8 @@ std::vector<std::string> Texts() {
       "٨:٠٥:٠٧ in a while", "२०:०५", "8:05 in the evening", "8:05 ip.", "8:05 em", "2nd", "13:05 am", "24:00:00",
       "8::30", "1:2:3:4", "8", "0830", "083000.25", "8h30", "8.30 pm", "T0830", "20:00Z", "8:05 PM +02:00",
       "2024-03-01 20:00", "2024-03-01T08:05:07Z", "3/1/2024 8:00 PM", "Fri, 1 Mar 2024 20:00", "1 марта 2024 8:05",
-      "2024-03-01", "", "   ", "\t8:05 pm\r", "8:05 xyz", "8:05\xc0\xa0pm", "\xe5\x8d\x88 8:05"};
+      "2024-03-01", "Jul  1 09:00:55", "[Sun Dec 04 04:47:44 2005]", "8:23 AM, Jul 9", "2024-03-01 01:30+02:00",
+      "2024-02-30 8:00", "at 7:30 pm", "午前6時13分", "23:00 ET", "2024-12-31 24:00", "", "   ", "\t8:05 pm\r", "8:05 xyz", "8:05\xc0\xa0pm", "\xe5\x8d\x88 8:05"};
   texts.emplace_back(200, '8');
   texts.push_back(std::string(170, 'x').append(" 8:05"));
   return texts;
@@ -99,6 +100,15 @@ std::vector<ReadOptions> EveryOption() {
   all.compact = true;
   all.dates = DatePolicy::kDrop;
   every.push_back(all);
+  // Dates read for their meaning, in a given order, a year for those with
+  // none, and moved to UTC.
+  ReadOptions dated;
+  dated.dates = DatePolicy::kIso;
+  dated.date_order = DateOrder::kMonthDayYear;
+  dated.year = 2024;
+  every.push_back(dated);
+  dated.zones = ZonePolicy::kUtc;
+  every.push_back(dated);
   return every;
 }
 
@@ -145,9 +155,11 @@ TEST(Allocations, NoneWhenConvertingWithAndWithoutEachOption) {
       EXPECT_EQ(AllocationsOf([&] { ConvertAll(converter, texts, memo, converted); }), 0)
           << "separator " << options.separator << ", clock " << int(format.clock);
     }
-    for (const char* const pattern : {"%H:%M", "%I:%M:%S %p", "at %-I.%M%p", "%T%z"}) {
+    for (const char* const pattern : {"%H:%M", "%I:%M:%S %p", "at %-I.%M%p", "%T%z", "%a %e %B %Y %T"}) {
       const PatternReading read = ReadPattern(pattern);
       ASSERT_TRUE(read.pattern) << pattern;
+      // A pattern that writes a date is for dates read for their meaning.
+      if (read.pattern->WritesDate() && options.dates != DatePolicy::kIso) continue;
       const TimeConverter converter(*read.pattern, options);
       EXPECT_EQ(AllocationsOf([&] { ConvertAll(converter, texts, memo, converted); }), 0) << pattern;
     }
