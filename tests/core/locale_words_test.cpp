@@ -73,7 +73,7 @@ TEST(LocaleWords, OnePassReadingAgreesWithTheGeneralReading) {
         const std::string clock = InDigits(time, zero);
         for (const char* const blank : blanks) {
           for (const std::string& text : {word + blank + clock, clock + blank + word}) {
-            PlainTime fast;
+            PlainTime fast{};
             const bool one_pass = ReadAnyLocaleShape(text, fast);
             const TimeReading general = ReadTimeInAnyLocale(text);
             if (key.quick_clock != 0) {
@@ -123,7 +123,7 @@ TEST(LocaleWords, WordsTypedWithSpacesReadAsWritten) {
                                           std::string(written) + blank + time};
         const std::string as_typed[] = {std::string(time) + blank + typed, typed + blank + time};
         for (int order = 0; order < 2; ++order) {
-          PlainTime fast, fast_written;
+          PlainTime fast{}, fast_written{};
           const bool one_pass = ReadAnyLocaleShape(as_typed[order], fast);
           const TimeReading general = ReadTimeSafeInGeneral(as_typed[order], ReadOptions());
           EXPECT_EQ(one_pass, ReadAnyLocaleShape(as_written[order], fast_written)) << as_typed[order];
@@ -166,7 +166,7 @@ TEST(LocaleWords, OnePassReadingLeavesOtherShapesToTheGeneralReading) {
     // the address sanitizer.
     const std::unique_ptr<char[]> alone(new char[text.size()]);
     std::copy(text.begin(), text.end(), alone.get());
-    PlainTime fast;
+    PlainTime fast{};
     EXPECT_FALSE(ReadAnyLocaleShape(std::string_view(alone.get(), text.size()), fast)) << text;
   }
 }
