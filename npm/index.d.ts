@@ -8,10 +8,14 @@ export interface Options {
   reading?: 'safe' | 'program';
   /** The character between a time's fields (default ":"). */
   separator?: string;
-  /** A time with a zone: unreadable ("refuse", the default), kept or dropped. */
-  zone?: 'refuse' | 'keep' | 'drop';
-  /** A time after a date: unreadable ("refuse", the default), kept or dropped. */
-  date?: 'refuse' | 'keep' | 'drop';
+  /** A time with a zone: unreadable ("refuse", the default), kept or dropped, or with date "iso" moved to UTC. */
+  zone?: 'refuse' | 'keep' | 'drop' | 'utc';
+  /** A time after a date: unreadable ("refuse", the default), kept or dropped, or read for its meaning and written as 2024-03-01 ("iso"). */
+  date?: 'refuse' | 'keep' | 'drop' | 'iso';
+  /** With date "iso", the order of numeric dates: 3/1/2024 is 1 March "mdy", 3 January "dmy"; without it only dates of a certain order are read. */
+  dateOrder?: 'dmy' | 'mdy' | 'ymd';
+  /** With date "iso", the year of dates written without one (Jun 14 15:16:01), 1 to 9999. */
+  year?: number;
   /** Read digits alone as a time: 0830, 830p. */
   compact?: boolean;
   /** Digits of a second's fraction written, 0 to 9. */
