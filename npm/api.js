@@ -413,6 +413,46 @@ export function makeApi(core) {
     return parsed;
   }
 
+  // A date and the time after it, the date read for its meaning: its
+  // fields, and the zone's offset in minutes or null.
+  function parseDateTime(text, given = {}) {
+    if (Array.isArray(text)) throw new TypeError('parseDateTime takes one value, not an array');
+    const options = callOptions(given);
+    const errors = options.errors ?? 'coerce';
+    const column = columnFor(kZoned, { date: 'iso', ...options });
+    if (text === null || text === undefined) return null;
+    if (typeof text !== 'string') {
+      if (errors === 'raise') throw noText(text, null);
+      return errors === 'ignore' ? text : null;
+    }
+    let parsed = null;
+    core.withTexts([text], (pointer, ends, count) => {
+      exports.ambrelon_column_read_dated(column, pointer, ends, count);
+      const size = exports.ambrelon_column_out_size(column);
+      const out = core.bytes(exports.ambrelon_column_out(column), size).slice();
+      const data = new DataView(out.buffer);
+      if (out[0] === 0) {
+        const nanoseconds = data.getBigUint64(7, true);
+        const offset = data.getInt32(15, true);
+        const second = nanoseconds / 1000000000n;
+        parsed = {
+          year: data.getUint32(1, true),
+          month: out[5],
+          day: out[6],
+          hour: Number(second / 3600n),
+          minute: Number((second / 60n) % 60n),
+          second: Number(second % 60n),
+          nanosecond: Number(nanoseconds % 1000000000n),
+          offsetMinutes: offset === -2147483648 ? null : offset,
+        };
+      } else if (out[0] === 2) {
+        if (errors === 'raise') throw unreadable(out.subarray(5, 5 + data.getUint32(1, true)), text, null);
+        if (errors === 'ignore') parsed = text;
+      }
+    });
+    return parsed;
+  }
+
   // The forms a column's texts are written in, commonest first: each with
   // its count, its share of the texts and the position of its first.
   function profile(texts, options = {}) {
@@ -690,7 +730,7 @@ export function makeApi(core) {
   }
 
   return {
-    convert, convertMany, parseTime, profile, locales, ConvertStream, AmbrelonError, FilterMessage, FilterRun, runFilter,
-    records, programMessage,
+    convert, convertMany, parseTime, parseDateTime, profile, locales, ConvertStream, AmbrelonError, FilterMessage,
+    FilterRun, runFilter, records, programMessage,
   };
 }
