@@ -135,6 +135,7 @@ def test_to_timestamp_gives_back_the_kind_pandas_gives():
     assert isinstance(index, pd.DatetimeIndex) and index.name == "i"
     array = ambrelon.to_timestamp(np.array(texts, dtype=object))
     assert isinstance(array, np.ndarray) and array.dtype == np.dtype("datetime64[ns]")
+    assert series.ambrelon.to_timestamp().equals(got)
     with pytest.raises(TypeError, match="position 1, index label 'b'"):
         ambrelon.to_timestamp(pd.Series(["2024-03-01 20:00", 5], index=["a", "b"]), errors="raise")
 
