@@ -200,26 +200,28 @@ Datum ambrelon_why(PG_FUNCTION_ARGS) {
   PG_RETURN_TEXT_P(cstring_to_text(ServerOf(why, strlen(why))));
 }
 
-/* The date and time a text holds, its date read for its meaning: on the
- * clock it was written by, or NULL. */
-Datum ambrelon_timestamp(PG_FUNCTION_ARGS) {
-  const AmbrelonPgCall* call = CallOf(fcinfo, AMBRELON_PG_TIMESTAMP, -1);
-  int64 microseconds;
+/* The timestamp argument read for use: 1 with its microseconds since
+ * 2000-01-01, else NULL's 0 or -1. */
+static int ReadTimestampArgument(FunctionCallInfo fcinfo, enum AmbrelonPgUse use, int64* microseconds) {
+  const AmbrelonPgCall* call = CallOf(fcinfo, use, -1);
   char why[AMBRELON_PG_MESSAGE_ROOM];
   size_t size;
   const char* date_time = Utf8Of(PG_GETARG_TEXT_PP(0), &size);
-  if (ambrelon_pg_read_timestamp(call, date_time, size, &microseconds, why) != 1) PG_RETURN_NULL();
+  return ambrelon_pg_read_timestamp(call, date_time, size, microseconds, why);
+}
+
+/* The date and time a text holds, its date read for its meaning: on the
+ * clock it was written by, or NULL. */
+Datum ambrelon_timestamp(PG_FUNCTION_ARGS) {
+  int64 microseconds;
+  if (ReadTimestampArgument(fcinfo, AMBRELON_PG_TIMESTAMP, &microseconds) != 1) PG_RETURN_NULL();
   PG_RETURN_TIMESTAMP(microseconds);
 }
 
 /* The instant a text with a zone of known offset names; NULL for a text
  * without one. */
 Datum ambrelon_timestamptz(PG_FUNCTION_ARGS) {
-  const AmbrelonPgCall* call = CallOf(fcinfo, AMBRELON_PG_TIMESTAMPTZ, -1);
   int64 microseconds;
-  char why[AMBRELON_PG_MESSAGE_ROOM];
-  size_t size;
-  const char* date_time = Utf8Of(PG_GETARG_TEXT_PP(0), &size);
-  if (ambrelon_pg_read_timestamp(call, date_time, size, &microseconds, why) != 1) PG_RETURN_NULL();
+  if (ReadTimestampArgument(fcinfo, AMBRELON_PG_TIMESTAMPTZ, &microseconds) != 1) PG_RETURN_NULL();
   PG_RETURN_TIMESTAMPTZ(microseconds);
 }

@@ -33,6 +33,16 @@ void Copy(std::string_view text, char out[AMBRELON_PG_MESSAGE_ROOM]) {
   out[kept] = '\0';
 }
 
+// Why a text is no time, in words; in fewer where memory is short.
+void CopyReason(const AmbrelonPgCall* call, std::string_view text, Unreadable why,
+                char out[AMBRELON_PG_MESSAGE_ROOM]) noexcept {
+  try {
+    Copy(faces::Reason(text, call->settings.Read(), why, faces::Face::kSql), out);
+  } catch (const std::bad_alloc&) {
+    Copy(Describe(why), out);
+  }
+}
+
 faces::Use UseOf(AmbrelonPgUse use) {
   switch (use) {
     case AMBRELON_PG_TEXT:
@@ -118,11 +128,7 @@ extern "C" int ambrelon_pg_read(const AmbrelonPgCall* call, const char* text, si
     return 1;
   }
   if (reading.blank) return 0;
-  try {
-    Copy(faces::Reason(time_text, call->settings.Read(), reading.why, faces::Face::kSql), why);
-  } catch (const std::bad_alloc&) {
-    Copy(Describe(reading.why), why);
-  }
+  CopyReason(call, time_text, reading.why, why);
   return -1;
 }
 
@@ -152,10 +158,6 @@ extern "C" int ambrelon_pg_read_timestamp(const AmbrelonPgCall* call, const char
     return 1;
   }
   if (reading.blank) return 0;
-  try {
-    Copy(faces::Reason(date_time, call->settings.Read(), reading.why, faces::Face::kSql), why);
-  } catch (const std::bad_alloc&) {
-    Copy(Describe(reading.why), why);
-  }
+  CopyReason(call, date_time, reading.why, why);
   return -1;
 }

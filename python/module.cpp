@@ -676,21 +676,39 @@ py::tuple ToTimestamps(py::handle values, py::dict given, py::tuple missing, con
   return py::make_tuple(wall, offsets);
 }
 
+// Nanoseconds from Python (int64) and, unless None, as many offsets in
+// minutes (int32), held as dense arrays while they are read.
+class TicksWithOffsets {
+ public:
+  TicksWithOffsets(py::handle ticks, py::handle offsets)
+      : ticks_(DenseNumpyArray(ticks, "int64")), ticks_buffer_(ticks_, NumpyBuffer::kRead) {
+    if (offsets.is_none()) return;
+    offsets_ = DenseNumpyArray(offsets, "int32");
+    offsets_buffer_.emplace(offsets_, NumpyBuffer::kRead);
+    if (offsets_buffer_->size() != size()) throw py::value_error("as many offsets as values are needed");
+  }
+
+  std::size_t size() const { return ticks_buffer_.size(); }
+  const std::int64_t* ticks() const { return ticks_buffer_.data<std::int64_t>(); }
+  const std::int32_t* offsets() const { return offsets_buffer_ ? offsets_buffer_->data<std::int32_t>() : nullptr; }
+
+ private:
+  py::object ticks_;
+  NumpyBuffer ticks_buffer_;
+  py::object offsets_ = py::none();
+  std::optional<NumpyBuffer> offsets_buffer_;
+};
+
 // Nanoseconds since 1970-01-01 00:00 (NaT for none) written by a pattern
 // with a date's directives, each with its offset from UTC in minutes where
 // the pattern writes a zone: an object array of str and None. Each goes
 // through the one writer as the ISO text of its date and time.
 py::object FormatTimestamps(py::handle since, py::handle offsets, py::dict given) {
   const Options options(given, faces::Use::kText);
-  const py::object nanoseconds = DenseNumpyArray(since, "int64");
-  const NumpyBuffer in_buffer(nanoseconds, NumpyBuffer::kRead);
-  const std::size_t size = in_buffer.size();
-  const std::int64_t* const in = in_buffer.data<std::int64_t>();
-  const py::object zone_array = offsets.is_none() ? py::none() : DenseNumpyArray(offsets, "int32");
-  std::optional<NumpyBuffer> zone_buffer;
-  if (!zone_array.is_none()) zone_buffer.emplace(zone_array, NumpyBuffer::kRead);
-  if (zone_buffer && zone_buffer->size() != size) throw py::value_error("as many offsets as timestamps are needed");
-  const std::int32_t* const zones = zone_buffer ? zone_buffer->data<std::int32_t>() : nullptr;
+  const TicksWithOffsets given_values(since, offsets);
+  const std::size_t size = given_values.size();
+  const std::int64_t* const in = given_values.ticks();
+  const std::int32_t* const zones = given_values.offsets();
   py::object written = NewNumpyArray(size, "O");
   const NumpyBuffer written_buffer(written, NumpyBuffer::kWrite);
   PyObject** const out = written_buffer.data<PyObject*>();
@@ -836,15 +854,10 @@ py::object ToTime(py::handle values, py::dict given, py::tuple missing, const Wh
 // not within a day.
 py::tuple FormatSinceMidnight(py::handle since, py::handle offsets, py::dict given) {
   const Options options(given, faces::Use::kText);
-  const py::object nanoseconds = DenseNumpyArray(since, "int64");
-  const NumpyBuffer in_buffer(nanoseconds, NumpyBuffer::kRead);
-  const std::size_t size = in_buffer.size();
-  const std::int64_t* const in = in_buffer.data<std::int64_t>();
-  const py::object zone_array = offsets.is_none() ? py::none() : DenseNumpyArray(offsets, "int32");
-  std::optional<NumpyBuffer> zone_buffer;
-  if (!zone_array.is_none()) zone_buffer.emplace(zone_array, NumpyBuffer::kRead);
-  if (zone_buffer && zone_buffer->size() != size) throw py::value_error("as many offsets as times are needed");
-  const std::int32_t* const zones = zone_buffer ? zone_buffer->data<std::int32_t>() : nullptr;
+  const TicksWithOffsets given_values(since, offsets);
+  const std::size_t size = given_values.size();
+  const std::int64_t* const in = given_values.ticks();
+  const std::int32_t* const zones = given_values.offsets();
   py::object written = NewNumpyArray(size, "O");
   py::object outside = NewNumpyArray(size, "bool");
   const NumpyBuffer written_buffer(written, NumpyBuffer::kWrite);

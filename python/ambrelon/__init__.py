@@ -455,6 +455,27 @@ def _timestamps(values, elements):
     return since, offsets, others, outside
 
 
+def _written_back(values, written, elements, labels, same_kind, errors, others, outside, no_value, kind, range_):
+    """format_many's texts as errors says for the positions of elements that
+    are no value it writes (others) and of those out of range, in the kind
+    values came as."""
+    if errors == "raise":
+        for position in others[:1]:
+            raise TypeError(f"the element{_ambrelon.where(position, labels)} {no_value}: "
+                            f"{_ambrelon.shown(elements[position])}")
+        for position in outside[:1]:
+            raise ValueError(f"the {kind} {_ambrelon.shown(elements[position])}"
+                             f"{_ambrelon.where(position, labels)} is out of range: {range_}")
+    if errors == "ignore":
+        for position in list(others) + list(outside):
+            written[position] = elements[position]
+    if isinstance(values, list):
+        return written.tolist()
+    if isinstance(values, tuple):
+        return tuple(written.tolist())
+    return same_kind(written)
+
+
 def _format_dated(values, format, options, errors):
     """format_many for a pattern that writes a date: timestamps only."""
     elements, labels, same_kind = _column_of(values, "format_many")
@@ -464,21 +485,8 @@ def _format_dated(values, format, options, errors):
     zoned = "%z" in format or "%:z" in format or "%Z" in format
     dated = dict(options, date="iso", zone="keep") if zoned else dict(options, date="iso")
     written = _ambrelon.format_timestamps(since, offsets if zoned else None, dated)
-    if errors == "raise":
-        for position in others[:1]:
-            raise TypeError(f"the element{_ambrelon.where(position, labels)} has no date for format {format!r}: "
-                            f"{_ambrelon.shown(elements[position])}")
-        for position in outside[:1]:
-            raise ValueError(f"the timestamp {_ambrelon.shown(elements[position])}"
-                             f"{_ambrelon.where(position, labels)} is out of range: datetime64[ns] cannot hold it")
-    if errors == "ignore":
-        for position in others + outside:
-            written[position] = elements[position]
-    if isinstance(values, list):
-        return written.tolist()
-    if isinstance(values, tuple):
-        return tuple(written.tolist())
-    return same_kind(written)
+    return _written_back(values, written, elements, labels, same_kind, errors, others, outside,
+                         f"has no date for format {format!r}", "timestamp", "datetime64[ns] cannot hold it")
 
 
 def format_many(values, format="3M", *, fraction=None, output_locale=None, errors="coerce"):
@@ -521,21 +529,9 @@ def format_many(values, format="3M", *, fraction=None, output_locale=None, error
     zoned = "%z" in format or "%:z" in format or "%Z" in format
     written, outside = _ambrelon.format_since_midnight(since, offsets if zoned else None,
                                                        dict(options, zone="keep") if zoned else options)
-    if errors == "raise":
-        for position in others[:1]:
-            raise TypeError(f"the element{_ambrelon.where(position, labels)} is no time value: "
-                            f"{_ambrelon.shown(elements[position])}")
-        for position in _np.flatnonzero(outside)[:1]:
-            raise ValueError(f"the duration {_ambrelon.shown(elements[position])}"
-                             f"{_ambrelon.where(int(position), labels)} is out of range: not within a day")
-    if errors == "ignore":
-        for position in list(others) + list(_np.flatnonzero(outside)):
-            written[position] = elements[position]
-    if isinstance(values, list):
-        return written.tolist()
-    if isinstance(values, tuple):
-        return tuple(written.tolist())
-    return same_kind(written)
+    return _written_back(values, written, elements, labels, same_kind, errors, others,
+                         [int(position) for position in _np.flatnonzero(outside)], "is no time value", "duration",
+                         "not within a day")
 
 
 def profile(values, *, reading="safe", separator=":", zone=None, date=None, date_order=None, year=None, compact=False,
