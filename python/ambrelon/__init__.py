@@ -22,7 +22,11 @@ Formats are answers as typed at the Ambrelon program's prompt: 1 HH,
 or patterns of strftime's directives: "%H:%M", "%I:%M %p", "%T.%3N".
 Option words are those of every face: zone="keep" or "KEEP", separator="comma".
 A time after a date ("2024-03-01T20:00", "3/1/2024 8:00 PM") is read with
-``date="keep"`` (the date written again as it came) or ``date="drop"``.
+``date="keep"`` (the date written again as it came), ``date="drop"``, or
+``date="iso"``: the date read for its meaning, a numeric one only in an
+order that is certain (``date_order="mdy"``, or ``locale``'s own), and
+written as 2024-03-01. :func:`to_timestamp` reads a column of them as
+``datetime64[ns]``, as pandas' ``to_datetime`` does, but never guesses.
 Times are read safely unless ``reading="program"``: a text that is not
 surely a time is unreadable, never guessed.
 """
