@@ -366,11 +366,13 @@ DateOrderBits OrdersOfDate(std::string_view date, const DateContext& context) no
 
 DateAndTime InUtc(const CivilDate& date, const TimeOfDay& time) noexcept {
   constexpr std::int64_t kDay = std::int64_t(86400) * 1000000000;
-  const std::int64_t local = DaysFromCivil(date) * kDay + time.ToDuration().count();
-  const std::int64_t utc = local - std::chrono::duration_cast<std::chrono::nanoseconds>(time.zone()->Offset()).count();
-  const std::int64_t days = (utc >= 0 ? utc : utc - kDay + 1) / kDay;
-  const std::optional<TimeOfDay> in_day = TimeOfDay::FromDuration(std::chrono::nanoseconds(utc - days * kDay));
-  return {CivilFromDays(days), in_day->WithZone(Zone::Utc())};
+  // The day and the time in it apart: nanoseconds since 1970 reach only
+  // about 292 years either way, and an offset moves the date a day at most.
+  const std::int64_t within =
+      time.ToDuration().count() - std::chrono::duration_cast<std::chrono::nanoseconds>(time.zone()->Offset()).count();
+  const std::int64_t carry = (within >= 0 ? within : within - kDay + 1) / kDay;
+  const std::optional<TimeOfDay> in_day = TimeOfDay::FromDuration(std::chrono::nanoseconds(within - carry * kDay));
+  return {CivilFromDays(DaysFromCivil(date) + carry), in_day->WithZone(Zone::Utc())};
 }
 
 ResolvedDateTime Resolve(const CivilDate& date, const TimeOfDay& time, ZonePolicy zones) noexcept {

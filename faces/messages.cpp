@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "option_table.h"
+
 #include "ambrelon_text/utf8.h"
 
 namespace ambrelon::faces {
@@ -68,7 +70,11 @@ std::string Reason(std::string_view text, const ReadOptions& options, Unreadable
   const bool dates_read = why == Unreadable::kHasDate && options.dates != DatePolicy::kRefuse;
   if (const std::string_view option = OptionThatReads(why); !option.empty() && !dates_read) {
     reason.append(face == Face::kFilter ? ": see --" : ": see ");
-    for (const char c : option) reason.push_back(face == Face::kFilter && c == '_' ? '-' : c);
+    if (face == Face::kJavaScript) {
+      reason.append(SpelledName(*FindOption(option), face));  // npm's own name: dateOrder
+    } else {
+      for (const char c : option) reason.push_back(face == Face::kFilter && c == '_' ? '-' : c);
+    }
     if (face != Face::kFilter) reason.append("=");
   }
   return reason;

@@ -53,10 +53,10 @@ inline constexpr OptionEntry kOptionTable[] = {
      "a time after a date (2024-03-01 20:00, 3/1/2024 8:00 PM, 1-Mar-2024 8:00 pm) is unreadable (refuse, the "
      "default), or converted with the date before it as it came (keep), without it (drop), or read for its "
      "meaning and written as 2024-03-01 (iso); a date impossible in every order (2024-02-30) is refused"},
-    {"date_order", kInFilter | kInSql, 0, "ORDER",
+    {"date_order", kEveryFace, 0, "ORDER",
      "with --date=iso, the order of numeric dates: dmy (1/3/2024 is 1 March), mdy (3/1/2024) or ymd; without it "
      "only dates of a certain order are read (2024-03-01, 1 Mar 2024, and --locale's own order)"},
-    {"year", kInFilter | kInSql, 0, "YYYY",
+    {"year", kEveryFace, 0, "YYYY",
      "with --date=iso, the year of dates written without one (Jun 14 15:16:01), 1 to 9999"},
     {"compact", kEveryFace, 0, "", "read digits alone as a time: 8, 0830, 830p, 083000"},
     {"locale", kEveryFace, 0, "TAG",

@@ -30,6 +30,8 @@ const kOptionNames = {
   separator: 'separator',
   zone: 'zone',
   date: 'date',
+  dateOrder: 'date_order',
+  year: 'year',
   compact: 'compact',
   fraction: 'fraction',
   locale: 'locale',
@@ -118,6 +120,8 @@ const kFilterValues = {
   fraction: '--fraction',
   zone: '--zone',
   date: '--date',
+  dateOrder: '--date-order',
+  year: '--year',
   locale: '--locale',
   outputLocale: '--output-locale',
   delimiter: '--delimiter',
@@ -374,11 +378,9 @@ export function makeApi(core) {
     return convertValues(texts, options, false);
   }
 
-  function parseTime(text, given = {}) {
-    if (Array.isArray(text)) throw new TypeError('parseTime takes one value, not an array');
-    const options = callOptions(given);
-    const errors = options.errors ?? 'coerce';
-    const column = columnFor(kZoned, options);
+  // One value read by the column's read, its fields by fieldsOf from the
+  // result's bytes; null, or as errors says, where there are none.
+  function readOne(text, column, errors, read, fieldsOf) {
     if (text === null || text === undefined) return null;
     if (typeof text !== 'string') {
       if (errors === 'raise') throw noText(text, null);
@@ -386,27 +388,54 @@ export function makeApi(core) {
     }
     let parsed = null;
     core.withTexts([text], (pointer, ends, count) => {
-      exports.ambrelon_column_read(column, pointer, ends, count);
+      read(column, pointer, ends, count);
       const size = exports.ambrelon_column_out_size(column);
       const out = core.bytes(exports.ambrelon_column_out(column), size).slice();
       const data = new DataView(out.buffer);
       if (out[0] === 0) {
-        const nanoseconds = data.getBigUint64(1, true);
-        const offset = data.getInt32(9, true);
-        const second = nanoseconds / 1000000000n;
-        parsed = {
-          hour: Number(second / 3600n),
-          minute: Number((second / 60n) % 60n),
-          second: Number(second % 60n),
-          nanosecond: Number(nanoseconds % 1000000000n),
-          offset: offset === -2147483648 ? null : offset,
-        };
+        parsed = fieldsOf(out, data);
       } else if (out[0] === 2) {
         if (errors === 'raise') throw unreadable(out.subarray(5, 5 + data.getUint32(1, true)), text, null);
         if (errors === 'ignore') parsed = text;
       }
     });
     return parsed;
+  }
+
+  // The time of day in nanoseconds and the zone's offset in minutes, at
+  // a result's byte at.
+  function timeAt(data, at) {
+    const nanoseconds = data.getBigUint64(at, true);
+    const offset = data.getInt32(at + 8, true);
+    const second = nanoseconds / 1000000000n;
+    return {
+      hour: Number(second / 3600n),
+      minute: Number((second / 60n) % 60n),
+      second: Number(second % 60n),
+      nanosecond: Number(nanoseconds % 1000000000n),
+      offset: offset === -2147483648 ? null : offset,
+    };
+  }
+
+  function parseTime(text, given = {}) {
+    if (Array.isArray(text)) throw new TypeError('parseTime takes one value, not an array');
+    const options = callOptions(given);
+    const column = columnFor(kZoned, options);
+    return readOne(text, column, options.errors ?? 'coerce', exports.ambrelon_column_read,
+      (out, data) => timeAt(data, 1));
+  }
+
+  // A date and the time after it, the date read for its meaning: its
+  // fields, and the zone's offset in minutes or null.
+  function parseDateTime(text, given = {}) {
+    if (Array.isArray(text)) throw new TypeError('parseDateTime takes one value, not an array');
+    const options = callOptions(given);
+    const column = columnFor(kZoned, { date: 'iso', ...options });
+    return readOne(text, column, options.errors ?? 'coerce', exports.ambrelon_column_read_dated,
+      (out, data) => {
+        const { offset, ...time } = timeAt(data, 7);
+        return { year: data.getUint32(1, true), month: out[5], day: out[6], ...time, offsetMinutes: offset };
+      });
   }
 
   // The forms a column's texts are written in, commonest first: each with
@@ -686,7 +715,7 @@ export function makeApi(core) {
   }
 
   return {
-    convert, convertMany, parseTime, profile, locales, ConvertStream, AmbrelonError, FilterMessage, FilterRun, runFilter,
-    records, programMessage,
+    convert, convertMany, parseTime, parseDateTime, profile, locales, ConvertStream, AmbrelonError, FilterMessage,
+    FilterRun, runFilter, records, programMessage,
   };
 }

@@ -8,10 +8,14 @@ export interface Options {
   reading?: 'safe' | 'program';
   /** The character between a time's fields (default ":"). */
   separator?: string;
-  /** A time with a zone: unreadable ("refuse", the default), kept or dropped. */
-  zone?: 'refuse' | 'keep' | 'drop';
-  /** A time after a date: unreadable ("refuse", the default), kept or dropped. */
-  date?: 'refuse' | 'keep' | 'drop';
+  /** A time with a zone: unreadable ("refuse", the default), kept or dropped, or with date "iso" moved to UTC. */
+  zone?: 'refuse' | 'keep' | 'drop' | 'utc';
+  /** A time after a date: unreadable ("refuse", the default), kept or dropped, or read for its meaning ("iso"). */
+  date?: 'refuse' | 'keep' | 'drop' | 'iso';
+  /** With date "iso", the order of numeric dates: 3/1/2024 is 1 March by "mdy", 3 January by "dmy". */
+  dateOrder?: 'dmy' | 'mdy' | 'ymd';
+  /** With date "iso", the year of dates written without one (Jun 14 15:16:01), 1 to 9999. */
+  year?: number;
   /** Read digits alone as a time: 0830, 830p. */
   compact?: boolean;
   /** Digits of a second's fraction written, 0 to 9. */
@@ -81,6 +85,27 @@ export type ReadOptions = Omit<CallOptions, 'format' | 'fraction' | 'outputLocal
 export function parseTime(text: unknown, options?: ReadOptions & NullOptions): Time | null;
 export function parseTime<T>(text: T, options: ReadOptions & KeepOptions): Time | null | T;
 export function parseTime<T>(text: T, options: ReadOptions): Time | null | T;
+
+export interface DateTime {
+  year: number;
+  month: number;
+  day: number;
+  hour: number;
+  minute: number;
+  second: number;
+  nanosecond: number;
+  /** The zone's offset from UTC in minutes, with zone "keep" (or "utc": 0); else null. */
+  offsetMinutes: number | null;
+}
+/** The options that reading a date and its time takes: date is always "iso". */
+export type DateTimeOptions = Omit<ReadOptions, 'date'>;
+/**
+ * A date and the time after it, the date read for its meaning: a numeric date only in an order that is certain
+ * (ISO's 2024-03-01, a month's word, locale's own or dateOrder), else null, as is a date without its year (see year).
+ */
+export function parseDateTime(text: unknown, options?: DateTimeOptions & NullOptions): DateTime | null;
+export function parseDateTime<T>(text: T, options: DateTimeOptions & KeepOptions): DateTime | null | T;
+export function parseDateTime<T>(text: T, options: DateTimeOptions): DateTime | null | T;
 
 export interface Form {
   /** As the filter's --profile writes it: "H:MM pm", "HH:MM:SS", "blank", "unreadable: ...". */

@@ -1,6 +1,7 @@
 /* The PostgreSQL functions: ambrelon_convert, ambrelon_time,
- * ambrelon_time_strict, ambrelon_seconds, ambrelon_timetz and
- * ambrelon_why, immutable, strict and parallel safe. Texts are read in
+ * ambrelon_time_strict, ambrelon_seconds, ambrelon_timetz, ambrelon_why,
+ * ambrelon_timestamp and ambrelon_timestamptz, immutable, strict and
+ * parallel safe. Texts are read in
  * UTF-8, whatever the database's encoding, and given back in it. */
 #include "postgres.h"
 
@@ -10,6 +11,7 @@
 #include "utils/builtins.h"
 #include "utils/date.h"
 #include "utils/memutils.h"
+#include "utils/timestamp.h"
 
 #include "shim.h"
 
@@ -21,6 +23,8 @@ PG_FUNCTION_INFO_V1(ambrelon_time_strict);
 PG_FUNCTION_INFO_V1(ambrelon_seconds);
 PG_FUNCTION_INFO_V1(ambrelon_timetz);
 PG_FUNCTION_INFO_V1(ambrelon_why);
+PG_FUNCTION_INFO_V1(ambrelon_timestamp);
+PG_FUNCTION_INFO_V1(ambrelon_timestamptz);
 
 /* A text argument in UTF-8: the database's own bytes where it is UTF-8
  * (or the text ASCII), else a converted copy. SQL_ASCII's bytes are taken
@@ -194,4 +198,30 @@ Datum ambrelon_why(PG_FUNCTION_ARGS) {
   char why[AMBRELON_PG_MESSAGE_ROOM];
   if (ReadArgument(fcinfo, AMBRELON_PG_REASON, &time, why) >= 0) PG_RETURN_NULL();
   PG_RETURN_TEXT_P(cstring_to_text(ServerOf(why, strlen(why))));
+}
+
+/* The timestamp argument read for use: 1 with its microseconds since
+ * 2000-01-01, else NULL's 0 or -1. */
+static int ReadTimestampArgument(FunctionCallInfo fcinfo, enum AmbrelonPgUse use, int64* microseconds) {
+  const AmbrelonPgCall* call = CallOf(fcinfo, use, -1);
+  char why[AMBRELON_PG_MESSAGE_ROOM];
+  size_t size;
+  const char* date_time = Utf8Of(PG_GETARG_TEXT_PP(0), &size);
+  return ambrelon_pg_read_timestamp(call, date_time, size, microseconds, why);
+}
+
+/* The date and time a text holds, its date read for its meaning: on the
+ * clock it was written by, or NULL. */
+Datum ambrelon_timestamp(PG_FUNCTION_ARGS) {
+  int64 microseconds;
+  if (ReadTimestampArgument(fcinfo, AMBRELON_PG_TIMESTAMP, &microseconds) != 1) PG_RETURN_NULL();
+  PG_RETURN_TIMESTAMP(microseconds);
+}
+
+/* The instant a text with a zone of known offset names; NULL for a text
+ * without one. */
+Datum ambrelon_timestamptz(PG_FUNCTION_ARGS) {
+  int64 microseconds;
+  if (ReadTimestampArgument(fcinfo, AMBRELON_PG_TIMESTAMPTZ, &microseconds) != 1) PG_RETURN_NULL();
+  PG_RETURN_TIMESTAMPTZ(microseconds);
 }

@@ -1,6 +1,7 @@
 #include "shim.h"
 
 #include <ambrelon/convert.h>
+#include <ambrelon/date.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,10 +16,14 @@ using namespace ambrelon;
 struct AmbrelonPgCall {
   faces::Settings settings;
   faces::Use use;
-  bool gives_offset = false;  // timetz, which holds a zone as its offset
+  bool gives_offset = false;   // timetz and timestamptz, which hold a zone as its offset
+  bool gives_instant = false;  // timestamptz: the instant in UTC, which needs a zone
 };
 
 namespace {
+
+// PostgreSQL's timestamps count from 2000-01-01.
+constexpr std::chrono::sys_days kPostgresEpoch = std::chrono::sys_days(std::chrono::year(2000) / 1 / 1);
 
 static_assert(TimeText::kCapacity <= AMBRELON_PG_TEXT_ROOM);
 
@@ -26,6 +31,16 @@ void Copy(std::string_view text, char out[AMBRELON_PG_MESSAGE_ROOM]) {
   const std::size_t kept = std::min(text.size(), std::size_t(AMBRELON_PG_MESSAGE_ROOM - 1));
   std::memcpy(out, text.data(), kept);
   out[kept] = '\0';
+}
+
+// Why a text is no time, in words; in fewer where memory is short.
+void CopyReason(const AmbrelonPgCall* call, std::string_view text, Unreadable why,
+                char out[AMBRELON_PG_MESSAGE_ROOM]) noexcept {
+  try {
+    Copy(faces::Reason(text, call->settings.Read(), why, faces::Face::kSql), out);
+  } catch (const std::bad_alloc&) {
+    Copy(Describe(why), out);
+  }
 }
 
 faces::Use UseOf(AmbrelonPgUse use) {
@@ -36,6 +51,8 @@ faces::Use UseOf(AmbrelonPgUse use) {
       return faces::Use::kValue;
     case AMBRELON_PG_ZONED:
     case AMBRELON_PG_REASON:
+    case AMBRELON_PG_TIMESTAMP:
+    case AMBRELON_PG_TIMESTAMPTZ:
       break;
   }
   return faces::Use::kZoned;
@@ -50,14 +67,27 @@ extern "C" AmbrelonPgCall* ambrelon_pg_prepare(AmbrelonPgUse use, const char* fo
     auto call = std::make_unique<AmbrelonPgCall>();
     call->use = UseOf(use);
     std::string message;
+    const bool dated = use == AMBRELON_PG_TIMESTAMP || use == AMBRELON_PG_TIMESTAMPTZ;
+    // A timestamp's date is read for its meaning, so date_order and year apply.
+    if (dated) call->settings.dates = DatePolicy::kIso;
     if (format != nullptr) {
       message = faces::SetOption(call->settings, "format", std::string_view(format, format_size), faces::Face::kSql);
     }
     if (message.empty()) message = faces::ReadOptionText(std::string_view(options, options_size), call->use, call->settings);
+    if (message.empty() && dated && call->settings.dates != DatePolicy::kIso) {
+      message = "a timestamp's date is read for its meaning: date=iso, the only date it takes";
+    }
+    if (message.empty() && use == AMBRELON_PG_TIMESTAMP && call->settings.zones == ZonePolicy::kKeep) {
+      message = "zone=keep needs a function that keeps the zone: ambrelon_timestamptz";
+    }
     if (message.empty()) message = faces::Finish(call->settings, call->use, faces::Face::kSql);
-    // The function that gives a time with its zone keeps it.
-    if (use == AMBRELON_PG_ZONED) call->settings.zones = ZonePolicy::kKeep;
-    call->gives_offset = use == AMBRELON_PG_ZONED;
+    // The functions that give a time with its zone keep it; zone=utc keeps
+    // the same instant.
+    if (use == AMBRELON_PG_ZONED || (use == AMBRELON_PG_TIMESTAMPTZ && call->settings.zones != ZonePolicy::kUtc)) {
+      call->settings.zones = ZonePolicy::kKeep;
+    }
+    call->gives_offset = use == AMBRELON_PG_ZONED || use == AMBRELON_PG_TIMESTAMPTZ;
+    call->gives_instant = use == AMBRELON_PG_TIMESTAMPTZ;
     if (!message.empty()) {
       Copy(message, error);
       return nullptr;
@@ -98,10 +128,36 @@ extern "C" int ambrelon_pg_read(const AmbrelonPgCall* call, const char* text, si
     return 1;
   }
   if (reading.blank) return 0;
-  try {
-    Copy(faces::Reason(time_text, call->settings.Read(), reading.why, faces::Face::kSql), why);
-  } catch (const std::bad_alloc&) {
-    Copy(Describe(reading.why), why);
+  CopyReason(call, time_text, reading.why, why);
+  return -1;
+}
+
+extern "C" int ambrelon_pg_read_timestamp(const AmbrelonPgCall* call, const char* text, size_t size,
+                                          int64_t* microseconds, char why[AMBRELON_PG_MESSAGE_ROOM]) {
+  const std::string_view date_time(text, size);
+  DateTimeReading reading;
+  if (size > faces::kLongestText) {
+    reading.why = Unreadable::kTooLong;
+  } else {
+    reading = ReadDateTime(date_time, call->settings.Read());
+    const std::optional<Zone> zone = reading.value ? reading.value->time.zone() : std::nullopt;
+    if (call->gives_instant && reading.value && (!zone || !zone->HasFixedOffset())) {
+      reading = DateTimeReading();
+      reading.why = zone ? Unreadable::kZoneWithoutOffset : Unreadable::kNoZoneOffset;
+    }
   }
+  if (reading.value) {
+    // In microseconds from the day, not nanoseconds, which hold only
+    // about 292 years: years 1 to 9999 are well within PostgreSQL's
+    // timestamps and int64's microseconds.
+    const DateTime& value = *reading.value;
+    const std::chrono::days day = std::chrono::sys_days(value.date.ToYearMonthDay()) - kPostgresEpoch;
+    std::chrono::microseconds since = day + std::chrono::floor<std::chrono::microseconds>(value.time.ToDuration());
+    if (call->gives_instant) since -= value.time.zone()->Offset();
+    *microseconds = since.count();
+    return 1;
+  }
+  if (reading.blank) return 0;
+  CopyReason(call, date_time, reading.why, why);
   return -1;
 }

@@ -27,6 +27,8 @@ enum AmbrelonPgUse {
   AMBRELON_PG_VALUE, /* ambrelon_time, ambrelon_seconds: reading options, no zone to keep */
   AMBRELON_PG_ZONED,  /* ambrelon_timetz: reading options, and the zone always kept */
   AMBRELON_PG_REASON, /* ambrelon_why: reading options */
+  AMBRELON_PG_TIMESTAMP,   /* ambrelon_timestamp: a date read for its meaning, and a zone refused, dropped or to UTC */
+  AMBRELON_PG_TIMESTAMPTZ, /* ambrelon_timestamptz: a date read for its meaning, and the zone always kept */
 };
 
 /* The format (for AMBRELON_PG_TEXT) and option text of a call, read and
@@ -50,6 +52,14 @@ typedef struct {
  * holds no time, with why in words: "a word it does not know: \"XYZ\"". */
 int ambrelon_pg_read(const AmbrelonPgCall* call, const char* text, size_t size, AmbrelonPgTime* time,
                      char why[AMBRELON_PG_MESSAGE_ROOM]);
+
+/* For the timestamp uses: 1 with the microseconds (a fraction cut, not
+ * rounded) since 2000-01-01 00:00, on the clock written for
+ * AMBRELON_PG_TIMESTAMP, in UTC for AMBRELON_PG_TIMESTAMPTZ; 0 when the
+ * text is blank; -1 when it holds no date and time (or, for the instant,
+ * no zone of known offset), with why in words. */
+int ambrelon_pg_read_timestamp(const AmbrelonPgCall* call, const char* text, size_t size, int64_t* microseconds,
+                               char why[AMBRELON_PG_MESSAGE_ROOM]);
 
 #ifdef __cplusplus
 }

@@ -10,6 +10,7 @@
 
 #include <ambrelon/answer.h>
 #include <ambrelon/convert.h>
+#include <ambrelon/date.h>
 #include <ambrelon/form.h>
 #include <ambrelon/version.h>
 
@@ -23,6 +24,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -547,12 +550,13 @@ py::object Convert(py::handle values, py::dict given, py::tuple missing, const W
   return converted.Done();
 }
 
-// Reads every element's text a block at a time, the texts without the GIL,
-// then hands each element and its reading to use, with the GIL.
-template <class Use>
-void ReadEach(Items& items, py::handle missing, const ReadOptions& read, Use use) {
+// Reads every element's text a block at a time, the texts by read_text
+// without the GIL, then hands each element and its reading to use, with
+// the GIL.
+template <class Reading, class ReadText, class Use>
+void ReadEachWith(Items& items, py::handle missing, ReadText read_text, Use use) {
   Block block;
-  TimeReading readings[kBlock];
+  Reading readings[kBlock];
   for (std::size_t first = 0; first < items.size;) {
     HandleSignals();
     block.Read(items, first, missing);
@@ -560,12 +564,17 @@ void ReadEach(Items& items, py::handle missing, const ReadOptions& read, Use use
     {
       py::gil_scoped_release unlocked;
       for (std::size_t i = 0; i < count; ++i) {
-        readings[i] = block.kind(i) == Kind::kText ? ReadWithin(block.text(i), read) : TimeReading();
+        readings[i] = block.kind(i) == Kind::kText ? read_text(block.text(i)) : Reading();
       }
     }
     for (std::size_t i = 0; i < count; ++i) use(first + i, block.element(i), block.kind(i), block.text(i), readings[i]);
     first += count;
   }
+}
+
+template <class Use>
+void ReadEach(Items& items, py::handle missing, const ReadOptions& read, Use use) {
+  ReadEachWith<TimeReading>(items, missing, [&read](std::string_view text) { return ReadWithin(text, read); }, use);
 }
 
 // Nanoseconds since midnight for each element, or the smallest int64
@@ -587,6 +596,149 @@ py::object SinceMidnight(py::handle values, py::dict given, py::tuple missing, c
              }
            });
   return nanoseconds;
+}
+
+constexpr std::int64_t kNanosecondsPerDay = std::int64_t(86400) * 1'000'000'000;
+constexpr std::int32_t kNoOffset = std::numeric_limits<std::int32_t>::min();
+
+// The nanoseconds since 1970-01-01 00:00 of a date and its time of day,
+// where datetime64[ns] holds them (years 1677 to 2262; its smallest value
+// is NaT, no time).
+std::optional<std::int64_t> NanosecondsSinceEpoch(const DateTime& value) {
+  // The first day's midnight is past the range, its last nanoseconds not.
+  const std::int64_t days = std::chrono::sys_days(value.date.ToYearMonthDay()).time_since_epoch().count();
+  const __int128 since = __int128(days) * kNanosecondsPerDay + value.time.ToDuration().count();
+  if (since <= std::numeric_limits<std::int64_t>::min() || since > std::numeric_limits<std::int64_t>::max()) {
+    return std::nullopt;
+  }
+  return std::int64_t(since);
+}
+
+// ReadDateTime, but a text longer than any face reads is too long, and a
+// zone with no fixed offset gives no instant.
+DateTimeReading ReadDateTimeWithin(std::string_view text, const ReadOptions& read) {
+  DateTimeReading reading;
+  if (text.size() > faces::kLongestText) {
+    reading.why = Unreadable::kTooLong;
+    return reading;
+  }
+  reading = ReadDateTime(text, read);
+  if (reading.value && reading.value->time.zone() && !reading.value->time.zone()->HasFixedOffset()) {
+    reading = DateTimeReading();
+    reading.why = Unreadable::kZoneWithoutOffset;
+  }
+  return reading;
+}
+
+// Each element's date and time: the nanoseconds since 1970-01-01 on the
+// clock it was written by (NaT, the smallest int64, for none) and its
+// offset from UTC in minutes (the smallest int32 for none), as two
+// arrays. The instant of a zoned one subtracts its offset, and must fit
+// too. A date-time past datetime64[ns]'s years is NaT, or under "raise"
+// an error, as pandas' to_datetime gives it.
+py::tuple ToTimestamps(py::handle values, py::dict given, py::tuple missing, const Where& where) {
+  const Options options(given, faces::Use::kZoned);
+  const bool raise = options.settings.errors == Errors::kRaise;
+  Items items(values);
+  py::object wall = NewNumpyArray(items.size, "int64");
+  py::object offsets = NewNumpyArray(items.size, "int32");
+  const NumpyBuffer wall_buffer(wall, NumpyBuffer::kWrite);
+  const NumpyBuffer offset_buffer(offsets, NumpyBuffer::kWrite);
+  std::int64_t* const out = wall_buffer.data<std::int64_t>();
+  std::int32_t* const out_offset = offset_buffer.data<std::int32_t>();
+  const ReadOptions& read_options = options.read;
+  ReadEachWith<DateTimeReading>(
+      items, missing, [&read_options](std::string_view text) { return ReadDateTimeWithin(text, read_options); },
+      [&](std::size_t position, PyObject* item, Kind kind, std::string_view text, const DateTimeReading& read) {
+        out[position] = std::numeric_limits<std::int64_t>::min();
+        out_offset[position] = kNoOffset;
+        if (kind == Kind::kOther && raise) RaiseNoText(item, where, position);
+        if (kind != Kind::kText || read.blank) return;
+        if (!read.value) {
+          if (raise) RaiseUnreadable(item, text, where, position, options.read, read.why);
+          return;
+        }
+        const std::optional<Zone> zone = read.value->time.zone();
+        const std::int64_t offset = zone ? std::int64_t(zone->Offset().count()) * 60 * 1'000'000'000 : 0;
+        const std::optional<std::int64_t> since = NanosecondsSinceEpoch(*read.value);
+        std::int64_t instant = 0;
+        if (!since || __builtin_sub_overflow(*since, offset, &instant) ||
+            instant == std::numeric_limits<std::int64_t>::min()) {
+          if (raise) {
+            throw py::value_error("the date-time " + faces::Quoted(text) + where.Of(position) +
+                                  " is out of range: datetime64[ns] holds 1677-09-21 to 2262-04-11");
+          }
+          return;
+        }
+        out[position] = *since;
+        if (zone) out_offset[position] = std::int32_t(zone->Offset().count());
+      });
+  return py::make_tuple(wall, offsets);
+}
+
+// Nanoseconds from Python (int64) and, unless None, as many offsets in
+// minutes (int32), held as dense arrays while they are read.
+class TicksWithOffsets {
+ public:
+  TicksWithOffsets(py::handle ticks, py::handle offsets)
+      : ticks_(DenseNumpyArray(ticks, "int64")), ticks_buffer_(ticks_, NumpyBuffer::kRead) {
+    if (offsets.is_none()) return;
+    offsets_ = DenseNumpyArray(offsets, "int32");
+    offsets_buffer_.emplace(offsets_, NumpyBuffer::kRead);
+    if (offsets_buffer_->size() != size()) throw py::value_error("as many offsets as values are needed");
+  }
+
+  std::size_t size() const { return ticks_buffer_.size(); }
+  const std::int64_t* ticks() const { return ticks_buffer_.data<std::int64_t>(); }
+  const std::int32_t* offsets() const { return offsets_buffer_ ? offsets_buffer_->data<std::int32_t>() : nullptr; }
+
+ private:
+  py::object ticks_;
+  NumpyBuffer ticks_buffer_;
+  py::object offsets_ = py::none();
+  std::optional<NumpyBuffer> offsets_buffer_;
+};
+
+// Nanoseconds since 1970-01-01 00:00 (NaT for none) written by a pattern
+// with a date's directives, each with its offset from UTC in minutes where
+// the pattern writes a zone: an object array of str and None. Each goes
+// through the one writer as the ISO text of its date and time.
+py::object FormatTimestamps(py::handle since, py::handle offsets, py::dict given) {
+  const Options options(given, faces::Use::kText);
+  const TicksWithOffsets given_values(since, offsets);
+  const std::size_t size = given_values.size();
+  const std::int64_t* const in = given_values.ticks();
+  const std::int32_t* const zones = given_values.offsets();
+  py::object written = NewNumpyArray(size, "O");
+  const NumpyBuffer written_buffer(written, NumpyBuffer::kWrite);
+  PyObject** const out = written_buffer.data<PyObject*>();
+  const TimeConverter converter = options.settings.format.Converter(options.read);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (i % kBlock == 0) HandleSignals();
+    if (in[i] == std::numeric_limits<std::int64_t>::min()) continue;  // None already
+    // Floor division: a time before 1970 is on the day before.
+    const std::int64_t day = in[i] / kNanosecondsPerDay - (in[i] % kNanosecondsPerDay < 0 ? 1 : 0);
+    const std::int64_t of_day = in[i] - day * kNanosecondsPerDay;
+    const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day))};
+    char iso[64];
+    int length = std::snprintf(iso, sizeof iso, "%04d-%02u-%02u %02d:%02d:%02d.%09d", int(date.year()),
+                               unsigned(date.month()), unsigned(date.day()), int(of_day / 3'600'000'000'000),
+                               int(of_day / 60'000'000'000 % 60), int(of_day / 1'000'000'000 % 60),
+                               int(of_day % 1'000'000'000));
+    if (zones != nullptr && zones[i] != kNoOffset) {
+      const int minutes = std::abs(zones[i]);
+      length += std::snprintf(iso + length, sizeof iso - std::size_t(length), "%c%02d:%02d", zones[i] < 0 ? '-' : '+',
+                              minutes / 60, minutes % 60);
+    }
+    const Conversion converted = converter.Convert(std::string_view(iso, std::size_t(length)));
+    if (!converted) continue;  // an offset past 18 hours, which no zone has
+    const std::string_view text = converted.text.view();
+    PyObject* made = PyUnicode_DecodeUTF8(text.data(), Py_ssize_t(text.size()), "strict");
+    if (made == nullptr) throw py::error_already_set();
+    Py_XDECREF(out[i]);
+    out[i] = made;
+  }
+  return written;
 }
 
 // The tzinfo of a zone, made once for each zone a call meets.
@@ -702,15 +854,10 @@ py::object ToTime(py::handle values, py::dict given, py::tuple missing, const Wh
 // not within a day.
 py::tuple FormatSinceMidnight(py::handle since, py::handle offsets, py::dict given) {
   const Options options(given, faces::Use::kText);
-  const py::object nanoseconds = DenseNumpyArray(since, "int64");
-  const NumpyBuffer in_buffer(nanoseconds, NumpyBuffer::kRead);
-  const std::size_t size = in_buffer.size();
-  const std::int64_t* const in = in_buffer.data<std::int64_t>();
-  const py::object zone_array = offsets.is_none() ? py::none() : DenseNumpyArray(offsets, "int32");
-  std::optional<NumpyBuffer> zone_buffer;
-  if (!zone_array.is_none()) zone_buffer.emplace(zone_array, NumpyBuffer::kRead);
-  if (zone_buffer && zone_buffer->size() != size) throw py::value_error("as many offsets as times are needed");
-  const std::int32_t* const zones = zone_buffer ? zone_buffer->data<std::int32_t>() : nullptr;
+  const TicksWithOffsets given_values(since, offsets);
+  const std::size_t size = given_values.size();
+  const std::int64_t* const in = given_values.ticks();
+  const std::int32_t* const zones = given_values.offsets();
   py::object written = NewNumpyArray(size, "O");
   py::object outside = NewNumpyArray(size, "bool");
   const NumpyBuffer written_buffer(written, NumpyBuffer::kWrite);
@@ -1059,6 +1206,15 @@ PYBIND11_MODULE(_ambrelon, m) {
   m.def("to_time", [where](py::handle values, py::dict options, py::tuple missing, py::object labels, bool alone) {
     return ToTime(values, options, missing, where(labels, alone));
   }, py::arg("values"), py::arg("options"), py::arg("missing"), py::arg("labels") = py::none(), py::arg("alone") = false);
+  m.def("to_timestamps", [where](py::handle values, py::dict options, py::tuple missing, py::object labels) {
+    return ToTimestamps(values, options, missing, where(labels, false));
+  }, py::arg("values"), py::arg("options"), py::arg("missing"), py::arg("labels") = py::none());
+  m.def("format_timestamps", &FormatTimestamps, py::arg("nanoseconds"), py::arg("offsets"), py::arg("options"));
+  m.def("writes_date", [](py::dict given) {
+    const Options options(given, faces::Use::kText);
+    const TimePattern* pattern = options.settings.format.pattern();
+    return pattern != nullptr && pattern->WritesDate();
+  }, py::arg("options"));
   m.def("format_since_midnight", &FormatSinceMidnight, py::arg("nanoseconds"), py::arg("offsets"), py::arg("options"));
   m.def("forms", &Forms, py::arg("values"), py::arg("options"), py::arg("missing"));
   m.def("convert_arrow", [where](py::handle stream, py::handle options, py::object labels) {

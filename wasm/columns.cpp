@@ -12,6 +12,7 @@
 //   ambrelon_column_many_convert(column, lines, size, count)  // each part: ids and the results new in it
 //   ambrelon_column_many_end(column)
 #include <ambrelon/convert.h>
+#include <ambrelon/date.h>
 #include <ambrelon/form.h>
 
 #include <algorithm>
@@ -124,6 +125,29 @@ class Column {
     }
   }
 
+  // Each text: its status and, read with its date, the year in 4 bytes,
+  // the month and the day in 1 each, the nanoseconds since midnight in 8
+  // and the zone's offset in minutes in 4 (-2^31 for none); else as
+  // Convert.
+  void ReadDated(std::string_view text) {
+    if (text.size() > faces::kLongestText) return PutUnreadable(text, Unreadable::kTooLong);
+    const DateTimeReading reading = ReadDateTime(text, settings_.Read());
+    const std::optional<Zone> zone = reading.value ? reading.value->time.zone() : std::nullopt;
+    if (zone && !zone->HasFixedOffset()) return PutUnreadable(text, Unreadable::kZoneWithoutOffset);
+    if (reading.value) {
+      out_.push_back(char(kConverted));
+      PutNumber(out_, std::uint32_t(reading.value->date.year), 4);
+      PutNumber(out_, reading.value->date.month, 1);
+      PutNumber(out_, reading.value->date.day, 1);
+      PutNumber(out_, std::uint64_t(reading.value->time.ToDuration().count()), 8);
+      PutNumber(out_, std::uint32_t(zone ? std::int32_t(zone->Offset().count()) : INT32_MIN), 4);
+    } else if (reading.blank) {
+      Put(kMissing, {});
+    } else {
+      PutUnreadable(text, reading.why);
+    }
+  }
+
   // Each text's form, as DescribeForm gives it; a text longer than any face
   // reads is unreadable as too long.
   void Form(std::string_view text) {
@@ -215,6 +239,10 @@ extern "C" __attribute__((export_name("ambrelon_column_read"))) void AmbrelonCol
                                                                                         const std::uint32_t* ends,
                                                                                         std::size_t count) {
   column->Each(texts, ends, count, &Column::Read);
+}
+extern "C" __attribute__((export_name("ambrelon_column_read_dated"))) void AmbrelonColumnReadDated(
+    Column* column, const char* texts, const std::uint32_t* ends, std::size_t count) {
+  column->Each(texts, ends, count, &Column::ReadDated);
 }
 extern "C" __attribute__((export_name("ambrelon_column_forms"))) void AmbrelonColumnForms(Column* column,
                                                                                           const char* texts,

@@ -1,7 +1,8 @@
 // The package as a TypeScript user types it: checked by tsc --strict
 // against index.d.ts, not run.
 import {
-  convert, convertMany, parseTime, profile, AmbrelonError, ConvertStream, type FilterMessage, type Form, type Time,
+  convert, convertMany, parseTime, parseDateTime, profile, AmbrelonError, ConvertStream, type DateTime, type FilterMessage,
+  type Form, type Time,
 } from '../index.js';
 import { convertFileSync, type FileRun } from '../node.js';
 
@@ -62,3 +63,6 @@ console.log(notKept, notNumber);
 new ConvertStream({ errors: 'raise' });
 // @ts-expect-error: a file is a path or a file descriptor
 convertFileSync(new Uint8Array(), 'out.csv');
+const stamp: DateTime | null = parseDateTime('3/1/2024 8:00 PM', { dateOrder: 'mdy', year: 2024, zone: 'utc' });
+const stampOrKept: DateTime | null | number = parseDateTime(7, { onInvalid: 'keep' });
+if (stamp !== null) console.log(stamp.year, stamp.offsetMinutes ?? 'no zone', stampOrKept);

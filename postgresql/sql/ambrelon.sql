@@ -37,4 +37,32 @@ INSERT INTO shifts (t) VALUES ('8:00 pm'), ('3p'), ('soon'), ('08:15:30.5');
 CREATE INDEX shifts_by_clock ON shifts (ambrelon_convert(t, '3M'));
 SELECT t, starts FROM shifts ORDER BY starts NULLS LAST;
 DROP TABLE shifts;
+-- Timestamps: the date read for its meaning, in an order that is certain.
+SELECT t, ambrelon_timestamp(t) AS plain, ambrelon_timestamp(t, 'date_order=mdy') AS mdy,
+       ambrelon_timestamp(t, 'date_order=dmy,year=2023') AS dmy
+FROM (VALUES ('2024-03-01T20:00'), ('3/1/2024 8:00 PM'), ('Fri, 1 Mar 2024 20:00:05.1234567'), ('Jun 14 15:16:01'),
+             ('2024-02-29 24:00'), ('2023-02-29 10:00'), ('Sat, 1 Mar 2024 8:00'), ('13/1/2024 8:00'), ('8:00 pm'),
+             ('2024-03-01 01:30+02:00'), ('  ')) AS v(t);
+SELECT ambrelon_timestamp('2024-03-01 01:30+02:00', 'zone=drop') AS dropped,
+       ambrelon_timestamp('2024-03-01 01:30+02:00', 'zone=utc') AS in_utc,
+       ambrelon_timestamp('3/1/2024 20:00', 'locale=en_GB') AS en_gb,
+       ambrelon_timestamp('0001-01-01 00:00') AS first, ambrelon_timestamp('9999-12-31 23:59:59.999999') AS last;
+SELECT ambrelon_timestamp('2024-03-01 01:30+02:00', 'zone=keep');
+SELECT ambrelon_timestamp('2024-03-01 01:30', 'date=keep');
+SELECT ambrelon_timestamp('3/1/2024', 'date_order=myd');
+-- An instant needs a zone of known offset: it is PostgreSQL's own reading.
+SET TIME ZONE 'UTC';
+SELECT t, ambrelon_timestamptz(t), ambrelon_timestamptz(t) = t::timestamptz AS as_postgresql
+FROM (VALUES ('2024-03-01 01:30+02:00'), ('2023-12-31 23:30 EST'), ('2024-02-29T23:59:59.5Z'),
+             ('1999-12-31 20:00-05:30')) AS v(t);
+SELECT t, ambrelon_timestamptz(t, 'date_order=dmy') FROM (VALUES ('1/3/2024 01:30 +0100'), ('2024-03-01 01:30'),
+             ('2024-03-01 01:30 ET'), ('3/1/2024 01:30Z')) AS v(t);
+SELECT ambrelon_timestamptz('2024-03-01 01:30+02:00', 'zone=utc') AS in_utc;
+RESET TIME ZONE;
+-- In an index.
+CREATE TABLE readings (t text);
+INSERT INTO readings VALUES ('3/1/2024 8:00 PM'), ('2024-01-15 09:00'), ('soon');
+CREATE INDEX readings_by_stamp ON readings (ambrelon_timestamp(t, 'date_order=mdy'));
+SELECT t FROM readings ORDER BY ambrelon_timestamp(t, 'date_order=mdy') NULLS LAST;
+DROP TABLE readings;
 DROP EXTENSION ambrelon;

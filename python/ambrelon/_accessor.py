@@ -2,7 +2,7 @@
 
 import pandas as pd
 
-from . import convert_many, format_many, profile, to_time, to_timedelta
+from . import convert_many, format_many, profile, to_time, to_timedelta, to_timestamp
 
 
 @pd.api.extensions.register_series_accessor("ambrelon")
@@ -32,6 +32,10 @@ class AmbrelonAccessor:
     def to_timedelta(self, **options):
         """Time since midnight, timedelta64[ns] with NaT, keeping index and name."""
         return to_timedelta(self._series, **options)
+
+    def to_timestamp(self, **options):
+        """Each text's date and time, datetime64[ns] with NaT: :func:`ambrelon.to_timestamp`."""
+        return to_timestamp(self._series, **options)
 
     def profile(self, **options):
         """The forms the Series' texts are written in, most frequent first."""

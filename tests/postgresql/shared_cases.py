@@ -4,6 +4,7 @@
 """
 
 import os
+import re
 import subprocess
 import sys
 
@@ -34,6 +35,17 @@ for format, options, items, time, expected in cases.option_cases("sql"):
             failures.append((format, options, time, expected[1], got))
     elif out != (expected if expected is not None else "<NULL>") or status != 0:
         failures.append((format, options, time, expected, out or err))
+
+# A date read for its meaning gives the timestamp the same cases convert
+# to: ambrelon_timestamp on the clock written (in UTC under zone=utc).
+for format, options, items, time, expected in cases.option_cases("sql"):
+    converted_whole = isinstance(expected, str) and re.fullmatch(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\dZ?", expected)
+    if format != "3M" or "date=iso" not in options or not (converted_whole or expected is None):
+        continue
+    status, out, err = query(f"SELECT coalesce(to_char(ambrelon_timestamp({literal(time)}, {literal(options)}), "
+                             f"'YYYY-MM-DD HH24:MI:SS'), '<NULL>')")
+    if status != 0 or out != (expected.removesuffix("Z") if expected else "<NULL>"):
+        failures.append(("ambrelon_timestamp", options, time, expected, out or err))
 
 for time, reason in cases.reason_cases():
     if b"\xff" in time:

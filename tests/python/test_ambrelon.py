@@ -529,6 +529,8 @@ array: np.ndarray = ambrelon.convert_many(np.array(["8 pm"], dtype=object), erro
 time: Optional[datetime.time] = ambrelon.parse_time("8 pm", zone="KEEP")
 times: list[Optional[datetime.time]] = ambrelon.to_time(["8 pm"], zone="drop")
 written: list[Optional[str]] = ambrelon.format_many([datetime.time(8, 5)], "%-H:%M")
+stamps = ambrelon.to_timestamp(["3/1/2024 8:00 PM"], date_order="mdy", year=2024, zone="utc", errors="raise")
+dated: Optional[str] = ambrelon.convert("1/3/2024 20:00", "%F %T", date="iso", date_order="dmy")
 '''
 
 
@@ -545,5 +547,5 @@ def test_types_check_under_mypy(tmp_path):
     done = subprocess.run([*mypy, str(tmp_path / "bad.py")], capture_output=True, text=True, env=environment,
                           timeout=300)
     assert done.returncode == 1
-    assert 'bad.py:16: error: No overload variant of "convert" matches argument types' in done.stdout, done.stdout
-    assert 'bad.py:17: error: Incompatible types in assignment' in done.stdout, done.stdout
+    assert 'bad.py:18: error: No overload variant of "convert" matches argument types' in done.stdout, done.stdout
+    assert 'bad.py:19: error: Incompatible types in assignment' in done.stdout, done.stdout
