@@ -45,7 +45,8 @@ LAYOUTS = [
 @pytest.mark.parametrize("layout,options", LAYOUTS)
 def test_to_timestamp_reads_what_pandas_reads_by_the_layout(layout, options):
     texts = [value.strftime(layout) for value in random_datetimes(400, layout)]
-    expected = pd.to_datetime(pd.Series(texts), format=layout)
+    # pandas 3 reads these to the microsecond: the same instants.
+    expected = pd.to_datetime(pd.Series(texts), format=layout).astype("datetime64[ns]")
     got = ambrelon.to_timestamp(pd.Series(texts), errors="raise", **options)
     assert got.dtype == np.dtype("datetime64[ns]")
     pd.testing.assert_series_equal(got, expected, check_names=False)
@@ -72,14 +73,18 @@ def test_zone_utc_is_pythons_astimezone_across_month_and_year_ends():
 def test_zone_keep_gives_one_offset_or_each_its_own_as_pandas_does():
     shared = ["2024-03-01 01:30+02:00", "2024-12-31 23:59:59+02:00", None]
     got = ambrelon.to_timestamp(pd.Series(shared), zone="keep")
-    expected = pd.to_datetime(pd.Series(shared))
-    assert got.dt.tz.utcoffset(None) == expected.dt.tz.utcoffset(None) == datetime.timedelta(hours=2)
-    assert list(got.dt.tz_convert("UTC")) == list(expected.dt.tz_convert("UTC"))
+    # Each text alone as pandas reads it, in every pandas.
+    expected = [pd.Timestamp(text) for text in shared[:2]]
+    assert got.dt.tz.utcoffset(None) == datetime.timedelta(hours=2)
+    assert all(stamp.utcoffset() == datetime.timedelta(hours=2) for stamp in expected)
+    assert list(got.dt.tz_convert("UTC")[:2]) == [stamp.tz_convert("UTC") for stamp in expected]
+    assert pd.isna(got.iloc[2])
 
     mixed = ["2024-03-01 01:30+02:00", "2024-03-01 01:30-05:30", "2024-03-01 01:30Z"]
     got = ambrelon.to_timestamp(mixed, zone="keep")
     assert got.dtype == object
-    for ours, theirs in zip(got, pd.to_datetime(mixed)):
+    # pandas 3 refuses mixed offsets without utc=True: each text alone.
+    for ours, theirs in zip(got, [pd.Timestamp(text) for text in mixed]):
         assert ours == theirs and ours.utcoffset() == theirs.utcoffset()
 
 
