@@ -31,6 +31,10 @@ struct EnglishName {
 struct EnglishNames {
   static constexpr std::string_view kMonths = "janfebmaraprmayjunjulaugsepoctnovdec";
   static constexpr std::string_view kWeekdays = "montuewedthufrisatsun";
+  static constexpr std::string_view kWholeMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                                      "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+  static constexpr std::string_view kWholeWeekdays[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
+                                                        "FRIDAY", "SATURDAY", "SUNDAY"};
   std::uint32_t multiplier = 0x9E3779B1u;
   EnglishName slots[64] = {};
 
@@ -54,18 +58,24 @@ struct EnglishNames {
     }
   }
 
-  // The name the letters' first three begin, in any case; none for fewer.
+  // The name the letters are, whole or its first three, in any case.
   constexpr EnglishName Find(std::string_view letters) const {
     if (letters.size() < 3) return {};
     const std::uint32_t key = KeyOf(letters[0], letters[1], letters[2]);
     const EnglishName& slot = slots[SlotOf(key, multiplier)];
-    return slot.key == key ? slot : EnglishName{};
+    if (slot.key != key) return {};
+    const std::string_view whole = slot.month > 0 ? kWholeMonths[slot.month - 1] : kWholeWeekdays[slot.weekday];
+    if (letters.size() != 3 && letters.size() != whole.size()) return {};
+    for (std::size_t i = 3; i < letters.size(); ++i) {
+      if (Upper(letters[i]) != whole[i]) return {};
+    }
+    return slot;
   }
 };
 
 constexpr EnglishNames kEnglishNames;
 static_assert(kEnglishNames.Find("March").month == 3 && kEnglishNames.Find("SUN").weekday == 6 &&
-              kEnglishNames.Find("xyz").month == 0);
+              kEnglishNames.Find("xyz").month == 0 && kEnglishNames.Find("marraskuuta").month == 0);
 
 // A date's parts as written, in order: up to three numbers, and the month
 // and weekday its words name.
@@ -118,7 +128,8 @@ bool ReadParts(std::string_view date, const std::optional<Locale>& locale, DateP
       continue;
     }
     // The longer of the locale's name and the English one ("März",
-    // "March"), as ReadDatePrefix takes it.
+    // "March"), as ReadDatePrefix takes it; the locale's of the same
+    // length, as "may" is November in Basaa.
     LocaleDateName name;
     if (locale) name = LocaleDateMeaningAt(date.substr(at), *locale);
     std::size_t letters = 0;
@@ -129,7 +140,7 @@ bool ReadParts(std::string_view date, const std::optional<Locale>& locale, DateP
       continue;
     }
     if (const EnglishName in_english = kEnglishNames.Find(english);
-        letters >= name.length && (in_english.month > 0 || in_english.weekday >= 0)) {
+        letters > name.length && (in_english.month > 0 || in_english.weekday >= 0)) {
       name = {letters, in_english.month, in_english.weekday};
     }
     if (name.length == 0 && letters > 0) return false;
@@ -258,6 +269,7 @@ DateContext DateContextOf(const ReadOptions& options) noexcept {
   if (context.order == DateOrder::kUnknown && options.locale) {
     context.order = LocaleDateOrder(*options.locale);
     context.year_first_certain = !LocaleWritesYearDayMonth(*options.locale);
+    context.order_from_locale = true;
   }
   return context;
 }
@@ -290,15 +302,23 @@ CivilDateReading ReadCivilDate(std::string_view date, const DateContext& context
   }
   if (orders == kYearFirst || orders == kDayFirst) {
     order = orders == kYearFirst ? DateOrder::kYearMonthDay : DateOrder::kDayMonthYear;
-  } else if (order == DateOrder::kUnknown) {
-    // A date impossible in every order says so, whatever its order.
-    const Unreadable why = CheckParts(parts, orders);
-    return {std::nullopt, why == Unreadable::kNotATime ? Unreadable::kUncertainDateOrder : why};
-  } else if (parts.count == 2) {
-    // A month and a day alone: a year-first order puts the month first.
-    if (order == DateOrder::kYearMonthDay) order = DateOrder::kMonthDayYear;
-  } else if ((orders & Bit(order)) == 0) {
-    return {std::nullopt, Unreadable::kImpossibleDate};
+  } else {
+    // Three numbers under a locale take the order of its patterns that
+    // could have written them: "11/06/2036" is dd/MM/y's in mt, not M/d/y's.
+    if (context.order_from_locale && parts.count == 3 && parts.month == 0) {
+      order = LocaleNumericOrder(parts.numbers, parts.digits, *context.locale);
+    }
+    if (order == DateOrder::kUnknown) {
+      // A date impossible in every order says so, whatever its order.
+      const Unreadable why = CheckParts(parts, orders);
+      return {std::nullopt, why == Unreadable::kNotATime ? Unreadable::kUncertainDateOrder : why};
+    }
+    if (parts.count == 2) {
+      // A month and a day alone: a year-first order puts the month first.
+      if (order == DateOrder::kYearMonthDay) order = DateOrder::kMonthDayYear;
+    } else if ((orders & Bit(order)) == 0) {
+      return {std::nullopt, Unreadable::kImpossibleDate};
+    }
   }
   return DateOf(FieldsIn(parts, order), parts.weekday, context.year);
 }

@@ -83,6 +83,8 @@ struct DateContext {
   // Whether a numeric date with a year of four digits first is year, month,
   // day: not under a locale that writes the day before the month there.
   bool year_first_certain = true;
+  // Whether the order is the locale's, which its patterns' widths refine.
+  bool order_from_locale = false;
 };
 
 DateContext DateContextOf(const ReadOptions& options) noexcept;
