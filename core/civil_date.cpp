@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "locale_dates.h"
+#include "locale_reading.h"
 #include "reading_text.h"
 #include "time_render.h"
 
@@ -89,9 +90,6 @@ struct DateParts {
 
 constexpr bool IsJoint(char c) { return c == ' ' || c == '\t' || c == ',' || c == '.' || c == '-' || c == '/'; }
 
-// The parts of a date ReadDatePrefix found, or false for a word no month
-// or weekday: a name may be a weekday's and a month's, and is the weekday
-// only before another ("Mar" in Asturian).
 // Numbers alone, joined by - / or ., the commonest dates, in one pass:
 // false for any other byte, which ReadParts reads.
 bool ReadNumbers(std::string_view date, DateParts& parts) {
@@ -115,13 +113,16 @@ bool ReadNumbers(std::string_view date, DateParts& parts) {
   return true;
 }
 
+// The parts of a date ReadDatePrefix found, or false for a word that is
+// no month, weekday or word of the locale's date patterns.
 bool ReadParts(std::string_view date, const std::optional<Locale>& locale, DateParts& parts) {
   if (DateParts numbers; !date.empty() && IsDigit(date[0]) && ReadNumbers(date, numbers)) {
     parts = numbers;
     return true;
   }
+  // Up to two names: a month's, and a weekday's before it or after it.
+  LocaleDateName names[2];
   int words = 0;
-  int first_month = 0, first_weekday = -1;
   for (std::size_t at = 0; at < date.size();) {
     if (IsJoint(date[at])) {
       ++at;
@@ -158,23 +159,22 @@ bool ReadParts(std::string_view date, const std::optional<Locale>& locale, DateP
       at = end;
       continue;
     }
-    const int month = name.month, weekday = name.weekday;
-    const std::size_t length = name.length;
-    at += length;
-    if (++words == 1) {
-      first_month = month;
-      first_weekday = weekday;
-    } else if (words == 2) {
-      parts.weekday = first_weekday;
-      if (parts.weekday < 0) return false;
-      first_month = month;
-    } else {
-      return false;
-    }
+    at += name.length;
+    // A word of the locale's patterns, "de" or "年", says nothing.
+    if (name.month < 0) continue;
+    if (words == 2) return false;
+    names[words++] = name;
   }
-  if (words > 0) {
-    parts.month = first_month;
-    if (parts.month == 0) return false;
+  if (words == 1) {
+    parts.month = names[0].month;
+    if (parts.month <= 0) return false;
+  } else if (words == 2) {
+    // A name that may be a weekday's and a month's is the weekday only
+    // before another ("mar" in Asturian).
+    const bool weekday_first = names[0].weekday >= 0 && names[1].month > 0;
+    if (!weekday_first && (names[0].month <= 0 || names[1].weekday < 0)) return false;
+    parts.weekday = weekday_first ? names[0].weekday : names[1].weekday;
+    parts.month = weekday_first ? names[1].month : names[0].month;
   }
   return parts.count > 0;
 }
@@ -293,6 +293,11 @@ std::string_view JoinedDate(std::string_view date, std::string_view after_time,
 
 CivilDateReading ReadCivilDate(std::string_view date, const DateContext& context) noexcept {
   if (context.locale && !LocaleIsGregorian(*context.locale)) return {std::nullopt, Unreadable::kOtherCalendar};
+  // Under a locale, as its names are: folded, its digits ASCII, marks of
+  // direction left out.
+  LocaleTextBuffer normal;
+  NormalOffsets offsets;
+  if (context.locale && NormalizeWithOffsets(date, normal, offsets)) date = normal.view();
   DateParts parts;
   if (!ReadParts(date, context.locale, parts)) return {std::nullopt, Unreadable::kNotATime};
   const unsigned orders = OrdersOf(parts);

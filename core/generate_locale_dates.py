@@ -62,6 +62,22 @@ def numeric_patterns(name, best):
     return found
 
 
+def literals(name, best):
+    """The words and marks of the locale's date patterns, its best yMd one
+    and its date styles', normalized and apart from the blanks and , . - /
+    that a date's parts are joined by: "de" of "d 'de' MMMM 'de' y", "г" of
+    "d MMMM y 'г'.", "年" and "日" of "y年M月d日"."""
+    locale = icu.Locale(name + "@calendar=gregorian")
+    patterns = [best] + [icu.DateFormat.createDateInstance(style, locale).toPattern()
+                         for style in (icu.DateFormat.kShort, icu.DateFormat.kMedium, icu.DateFormat.kLong,
+                                       icu.DateFormat.kFull)]
+    found = set()
+    for pattern in patterns:
+        text = "".join(part if letter is None else " " for letter, part in data.pattern_parts(pattern))
+        found.update(piece for piece in re.split(r"[ ,./-]+", data.normalized(text)) if piece)
+    return found
+
+
 def named(locale):
     """{normalized name: (month 1 to 12 or 0, weekday 0 (Monday) to 6 or -1)}."""
     symbols = icu.DateFormatSymbols(locale)
@@ -93,13 +109,16 @@ def main(out):
     lists, rows, numerics = {}, [], []
     for name in sorted(icu.Locale.getAvailableLocales()):
         locale = icu.Locale(name)
+        # Its Gregorian pattern, which a locale of another calendar has too,
+        # and its literals, which say nothing of the date.
         names = named(locale)
+        pattern = icu.DateTimePatternGenerator.createInstance(icu.Locale(name + "@calendar=gregorian")).getBestPattern(
+            "yMd")
+        for literal in literals(name, pattern):
+            names.setdefault(literal, (-1, -1))
         ordered = tuple(sorted(names.items(), key=lambda item: (-len(item[0].encode("utf-8")), item[0])))
         if ordered not in lists:
             lists[ordered] = sum(len(names) for names in lists)
-        # Its Gregorian pattern, which a locale of another calendar has too.
-        pattern = icu.DateTimePatternGenerator.createInstance(icu.Locale(name + "@calendar=gregorian")).getBestPattern(
-            "yMd")
         gregorian = icu.Calendar.createInstance(locale).getType() == "gregorian"
         # A date written by it: its text, fields of y, M and d alone, and at
         # most 8 digits of 4 bytes.

@@ -22,7 +22,7 @@ namespace ambrelon::detail {
 struct LocaleDateNameEntry {
   std::uint32_t offset;
   std::uint16_t size;
-  std::int8_t month;    // 1 to 12, or 0 for a weekday's name
+  std::int8_t month;    // 1 to 12, 0 for a weekday's name, or -1 for a word of its patterns ("de")
   std::int8_t weekday;  // 0 (Monday) to 6, or -1 for a month's
 };
 
@@ -62,9 +62,11 @@ struct LocaleDateTables {
 
 const LocaleDateTables& LocaleDateTablesOf() noexcept;
 
-// Of the locale's month and weekday names, the longest that text begins
-// with, in any case and with any of its blanks: its length (0 for none),
-// the month it names (1 to 12, or 0) and the weekday (0 to 6, or -1).
+// Of the locale's month and weekday names and the words of its date
+// patterns, the longest that text begins with, in any case and with any
+// of its blanks: its length (0 for none), the month it names (1 to 12, 0,
+// or -1 for a pattern's word, "de", "г", "年") and the weekday (0 to 6, or
+// -1).
 struct LocaleDateName {
   std::size_t length = 0;
   int month = 0;
