@@ -52,8 +52,8 @@ def numeric_patterns(name, best):
     found = []
     for pattern in patterns:
         fields = "".join(part for i, part in enumerate(pattern.split("'")) if i % 2 == 0)
-        runs = {run[0].replace("L", "M"): len(run)
-                for run in re.findall(r"([A-Za-z])\1*", fields)}
+        runs = {run.group(0)[0].replace("L", "M"): len(run.group(0))
+                for run in re.finditer(r"([A-Za-z])\1*", fields)}
         if set(runs) != set("yMd") or runs["M"] > 2 or runs["d"] > 2:
             continue
         numeric = (order_of(fields.replace("L", "M")), 2 if runs["y"] == 2 else 4, runs["d"] == 2, runs["M"] == 2)
@@ -110,12 +110,16 @@ def main(out):
     for name in sorted(icu.Locale.getAvailableLocales()):
         locale = icu.Locale(name)
         # Its Gregorian pattern, which a locale of another calendar has too,
-        # and its literals, which say nothing of the date.
+        # and its literals, which say nothing of the date, unless they are
+        # a month's name.
         names = named(locale)
         pattern = icu.DateTimePatternGenerator.createInstance(icu.Locale(name + "@calendar=gregorian")).getBestPattern(
             "yMd")
+        # A literal that is a weekday's short name too ("日" of "d日", Sunday
+        # in ja) is the literal, which follows the day with no blank.
         for literal in literals(name, pattern):
-            names.setdefault(literal, (-1, -1))
+            if names.get(literal, (0, -1))[0] == 0:
+                names[literal] = (-1, -1)
         ordered = tuple(sorted(names.items(), key=lambda item: (-len(item[0].encode("utf-8")), item[0])))
         if ordered not in lists:
             lists[ordered] = sum(len(names) for names in lists)
