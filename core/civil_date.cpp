@@ -302,7 +302,12 @@ CivilDateReading ReadCivilDate(std::string_view date, const DateContext& context
   if (!ReadParts(date, context.locale, parts)) return {std::nullopt, Unreadable::kNotATime};
   const unsigned orders = OrdersOf(parts);
   DateOrder order = context.order;
-  if (orders == kYearFirst && parts.month == 0 && parts.count == 3 && !context.year_first_certain) {
+  // Under a locale that writes a year first and the day before the month
+  // too, only its patterns that could have written the date make its
+  // order certain: ug's "2001-02-22" is y-MM-dd's, never y-d-M's.
+  if (orders == kYearFirst && parts.month == 0 && parts.count == 3 && !context.year_first_certain &&
+      (!context.locale ||
+       LocaleNumericOrder(parts.numbers, parts.digits, *context.locale) != DateOrder::kYearMonthDay)) {
     return {std::nullopt, Unreadable::kUncertainDateOrder};
   }
   if (orders == kYearFirst || orders == kDayFirst) {

@@ -73,9 +73,17 @@ def literals(name, best):
                                        icu.DateFormat.kFull)]
     found = set()
     for pattern in patterns:
-        text = "".join(part if letter is None else " " for letter, part in data.pattern_parts(pattern))
+        # An era is written as that of our years is ("ຄ.ສ." in lo).
+        text = "".join(part if letter is None else era(letter * part, locale) if letter == "G" else " "
+                       for letter, part in data.pattern_parts(pattern))
         found.update(piece for piece in re.split(r"[ ,./-]+", data.normalized(text)) if piece)
     return found
+
+
+def era(field, locale):
+    written = icu.SimpleDateFormat(field, locale)
+    written.setTimeZone(icu.TimeZone.getGMT())
+    return " " + written.format(0.0) + " "
 
 
 def named(locale):
