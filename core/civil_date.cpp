@@ -114,8 +114,11 @@ bool ReadNumbers(std::string_view date, DateParts& parts) {
 }
 
 // The parts of a date ReadDatePrefix found, or false for a word that is
-// no month, weekday or word of the locale's date patterns.
-bool ReadParts(std::string_view date, const std::optional<Locale>& locale, DateParts& parts) {
+// no month, weekday or word of the locale's date patterns. Of a locale's
+// name and an English one of the same length, the English is taken
+// unless locale_first ("may" is November in Basaa), as ReadDatePrefix
+// takes it: a date kept or dropped is one in either.
+bool ReadParts(std::string_view date, const std::optional<Locale>& locale, bool locale_first, DateParts& parts) {
   if (DateParts numbers; !date.empty() && IsDigit(date[0]) && ReadNumbers(date, numbers)) {
     parts = numbers;
     return true;
@@ -129,8 +132,7 @@ bool ReadParts(std::string_view date, const std::optional<Locale>& locale, DateP
       continue;
     }
     // The longer of the locale's name and the English one ("März",
-    // "March"), as ReadDatePrefix takes it; the locale's of the same
-    // length, as "may" is November in Basaa.
+    // "March").
     LocaleDateName name;
     if (locale) name = LocaleDateMeaningAt(date.substr(at), *locale);
     std::size_t letters = 0;
@@ -141,7 +143,8 @@ bool ReadParts(std::string_view date, const std::optional<Locale>& locale, DateP
       continue;
     }
     if (const EnglishName in_english = kEnglishNames.Find(english);
-        letters > name.length && (in_english.month > 0 || in_english.weekday >= 0)) {
+        (letters > name.length || (letters == name.length && !locale_first)) &&
+        (in_english.month > 0 || in_english.weekday >= 0)) {
       name = {letters, in_english.month, in_english.weekday};
     }
     if (name.length == 0 && letters > 0) return false;
@@ -299,7 +302,7 @@ CivilDateReading ReadCivilDate(std::string_view date, const DateContext& context
   NormalOffsets offsets;
   if (context.locale && NormalizeWithOffsets(date, normal, offsets)) date = normal.view();
   DateParts parts;
-  if (!ReadParts(date, context.locale, parts)) return {std::nullopt, Unreadable::kNotATime};
+  if (!ReadParts(date, context.locale, true, parts)) return {std::nullopt, Unreadable::kNotATime};
   const unsigned orders = OrdersOf(parts);
   DateOrder order = context.order;
   // Under a locale that writes a year first and the day before the month
@@ -372,7 +375,7 @@ bool PlainlyPossible(std::string_view date) {
 Unreadable CheckDateShape(std::string_view date, const std::optional<Locale>& locale) noexcept {
   if (!locale && PlainlyPossible(date)) return Unreadable::kNotATime;
   DateParts parts;
-  if (!ReadParts(date, locale, parts)) return Unreadable::kNotATime;  // a locale's word whose month is not known
+  if (!ReadParts(date, locale, false, parts)) return Unreadable::kNotATime;  // a locale's word whose month is not known
   return CheckParts(parts, OrdersOf(parts));
 }
 
