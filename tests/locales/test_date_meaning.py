@@ -143,3 +143,42 @@ def test_no_locale_misreads_none(every_locale):
     print(f"{sum(line is not None for line in read)} of {len(read)} read with no locale;"
           f" {english} left out, English for another day")
     assert misread == []
+
+
+# Dates and times as one pattern of the locale's writes them, and whether
+# the locale's other patterns could have written the date in another order.
+PATTERN_CASES = [
+    # mt writes "M/d/y" and "dd/MM/y": a zero before a part is dd/MM/y's.
+    ("mt", "dd/MM/y HH:mm", datetime.date(2036, 6, 11), True),
+    ("mt", "dd/MM/y HH:mm", datetime.date(2036, 12, 11), False),
+    ("mt", "M/d/y HH:mm", datetime.date(2036, 6, 11), True),
+    # so writes "M/d/y" and "dd/MM/yy": the year's digits tell them apart.
+    ("so", "dd/MM/yy HH:mm", datetime.date(2023, 5, 12), True),
+    ("so", "M/d/y HH:mm", datetime.date(2023, 12, 5), True),
+    # ha's "y-MM-dd" and "d/M/yy".
+    ("ha", "d/M/yy, HH:mm", datetime.date(2021, 7, 11), True),
+    ("ha", "y-MM-dd HH:mm", datetime.date(2021, 7, 11), True),
+    # ug's "y-d-M" and "y-MM-dd"; ky's "y-dd-MM" alone is not ISO's.
+    ("ug", "y-MM-dd HH:mm", datetime.date(2001, 2, 22), True),
+    ("ug", "y-MM-dd HH:mm", datetime.date(2001, 12, 22), False),
+    ("ky", "y-dd-MM HH:mm", datetime.date(2024, 3, 5), False),
+    # Names: a locale's before an English one ("may" is November in
+    # Basaa), none read from a longer word ("marraskuuta" is November), a
+    # weekday after the date, a pattern's words and era.
+    ("bas", "d MMM, y HH:mm", datetime.date(2029, 11, 1), True),
+    ("fi", "cccc d. MMMM y 'klo' H.mm", datetime.date(2032, 11, 27), True),
+    ("gv", "y MMM dd HH:mm", datetime.date(2056, 3, 22), True),
+    ("ko", "y년 MMMM d일 EEEE a h:mm", datetime.date(2015, 9, 9), True),
+    ("ja", "y年M月d日 H:mm", datetime.date(2016, 11, 21), True),
+    ("lo", "EEEE ທີ d MMMM G y, H:mm", datetime.date(1998, 3, 13), True),
+    ("ru", "d MMMM y 'г'., HH:mm", datetime.date(2047, 3, 10), True),
+]
+
+
+@pytest.mark.parametrize("name, pattern, day, certain", PATTERN_CASES)
+def test_a_locales_patterns_make_its_dates_certain(name, pattern, day, certain):
+    written = icu.SimpleDateFormat(pattern, icu.Locale(name + "@calendar=gregorian"))
+    written.setTimeZone(GMT)
+    text = written.format(float((day - datetime.date(1970, 1, 1)).days * 86400 + 20 * 3600 + 5 * 60))
+    read = ambrelon.convert_many([text], FORMAT, locale=name, date="iso")[0]
+    assert read == (f"{day:%Y-%m-%d} 20:05:00" if certain else None), text
