@@ -182,6 +182,13 @@ bool ReadParts(std::string_view date, const std::optional<Locale>& locale, bool 
   return parts.count > 0;
 }
 
+// Under a locale, the date as its names are written: folded, its digits
+// ASCII, marks of direction left out, in normal; else as it is.
+std::string_view InNormalForm(std::string_view date, const std::optional<Locale>& locale, LocaleTextBuffer& normal) {
+  NormalOffsets offsets;
+  return locale && NormalizeWithOffsets(date, normal, offsets) ? normal.view() : date;
+}
+
 // The orders a shape of numbers allows: a bit for each DateOrder, the
 // month and day alone as the order they would have with a year.
 constexpr unsigned Bit(DateOrder order) { return 1u << unsigned(order); }
@@ -296,13 +303,11 @@ std::string_view JoinedDate(std::string_view date, std::string_view after_time,
 
 CivilDateReading ReadCivilDate(std::string_view date, const DateContext& context) noexcept {
   if (context.locale && !LocaleIsGregorian(*context.locale)) return {std::nullopt, Unreadable::kOtherCalendar};
-  // Under a locale, as its names are: folded, its digits ASCII, marks of
-  // direction left out.
   LocaleTextBuffer normal;
-  NormalOffsets offsets;
-  if (context.locale && NormalizeWithOffsets(date, normal, offsets)) date = normal.view();
   DateParts parts;
-  if (!ReadParts(date, context.locale, true, parts)) return {std::nullopt, Unreadable::kNotATime};
+  if (!ReadParts(InNormalForm(date, context.locale, normal), context.locale, true, parts)) {
+    return {std::nullopt, Unreadable::kNotATime};
+  }
   const unsigned orders = OrdersOf(parts);
   DateOrder order = context.order;
   // Under a locale that writes a year first and the day before the month
@@ -374,8 +379,10 @@ bool PlainlyPossible(std::string_view date) {
 
 Unreadable CheckDateShape(std::string_view date, const std::optional<Locale>& locale) noexcept {
   if (!locale && PlainlyPossible(date)) return Unreadable::kNotATime;
+  LocaleTextBuffer normal;
   DateParts parts;
-  if (!ReadParts(date, locale, false, parts)) return Unreadable::kNotATime;  // a locale's word whose month is not known
+  // A locale's word whose month is not known.
+  if (!ReadParts(InNormalForm(date, locale, normal), locale, false, parts)) return Unreadable::kNotATime;
   return CheckParts(parts, OrdersOf(parts));
 }
 

@@ -182,3 +182,37 @@ def test_a_locales_patterns_make_its_dates_certain(name, pattern, day, certain):
     text = written.format(float((day - datetime.date(1970, 1, 1)).days * 86400 + 20 * 3600 + 5 * 60))
     read = ambrelon.convert_many([text], FORMAT, locale=name, date="iso")[0]
     assert read == (f"{day:%Y-%m-%d} 20:05:00" if certain else None), text
+
+
+def with_day(pattern, day, locale):
+    """The pattern with its day field the day, quoted, in the locale's digits."""
+    digits = icu.NumberFormat.createInstance(locale).format(day).replace("'", "''")
+    out, quoted = [], False
+    for i, char in enumerate(pattern):
+        if char == "'":
+            quoted = not quoted
+        if char == "d" and not quoted:
+            if i == 0 or pattern[i - 1] != "d":
+                out.append("'" + digits + "'")
+            continue
+        out.append(char)
+    return "".join(out)
+
+
+@pytest.mark.parametrize("name", ["ar", "bn", "de", "es", "ja", "ko", "my", "ru"])
+@pytest.mark.parametrize("style", ["short", "medium", "long"])
+def test_the_29th_of_february_as_a_locale_writes_it(name, style):
+    # Of a leap year read, of another refused, with the date kept too
+    # unless its year of two digits may come first ("29.02.23" may be
+    # 2029-02-23).
+    locale = icu.Locale(name + "@calendar=gregorian")
+    both = icu.DateFormat.createDateTimeInstance(DATE_STYLES[style], icu.DateFormat.kShort, locale).toPattern()
+    two_digit_year = re.search(r"(?<!y)yy(?!y)", both) is not None
+    written = icu.SimpleDateFormat(with_day(both, 29, locale), locale)
+    written.setTimeZone(GMT)
+    for year, leap in ((2024, True), (2023, False)):
+        text = written.format(float((datetime.datetime(year, 2, 1, 10) - EPOCH).total_seconds()))
+        read = ambrelon.convert_many([text], FORMAT, locale=name, date="iso")[0]
+        kept = ambrelon.convert_many([text], "%T", locale=name, date="keep")[0]
+        assert read == (f"{year}-02-29 10:00:00" if leap else None), text
+        assert (kept is not None) == (leap or two_digit_year), text
