@@ -41,16 +41,20 @@ def order_of(pattern):
     return "".join(letters).lower()
 
 
-def numeric_patterns(name, best):
-    """The locale's patterns of numbers alone, its best yMd one and those of
-    its date styles: [(order, year digits 2 or 4, day padded, month
-    padded)], each once."""
+def date_patterns(name, best):
+    """The locale's Gregorian date patterns: its best yMd one and those of
+    its date styles."""
     locale = icu.Locale(name + "@calendar=gregorian")
-    patterns = [best] + [icu.DateFormat.createDateInstance(style, locale).toPattern()
-                         for style in (icu.DateFormat.kShort, icu.DateFormat.kMedium, icu.DateFormat.kLong,
-                                       icu.DateFormat.kFull)]
+    return [best] + [icu.DateFormat.createDateInstance(style, locale).toPattern()
+                     for style in (icu.DateFormat.kShort, icu.DateFormat.kMedium, icu.DateFormat.kLong,
+                                   icu.DateFormat.kFull)]
+
+
+def numeric_patterns(name, best):
+    """Of the locale's date patterns, those of numbers alone:
+    [(order, year digits 2 or 4, day padded, month padded)], each once."""
     found = []
-    for pattern in patterns:
+    for pattern in date_patterns(name, best):
         fields = "".join(part for i, part in enumerate(pattern.split("'")) if i % 2 == 0)
         runs = {run.group(0)[0].replace("L", "M"): len(run.group(0))
                 for run in re.finditer(r"([A-Za-z])\1*", fields)}
@@ -63,16 +67,13 @@ def numeric_patterns(name, best):
 
 
 def literals(name, best):
-    """The words and marks of the locale's date patterns, its best yMd one
-    and its date styles', normalized and apart from the blanks and , . - /
-    that a date's parts are joined by: "de" of "d 'de' MMMM 'de' y", "г" of
-    "d MMMM y 'г'.", "年" and "日" of "y年M月d日"."""
+    """The words and marks of the locale's date patterns, normalized and
+    apart from the blanks and , . - / that a date's parts are joined by:
+    "de" of "d 'de' MMMM 'de' y", "г" of "d MMMM y 'г'.", "年" and "日" of
+    "y年M月d日"."""
     locale = icu.Locale(name + "@calendar=gregorian")
-    patterns = [best] + [icu.DateFormat.createDateInstance(style, locale).toPattern()
-                         for style in (icu.DateFormat.kShort, icu.DateFormat.kMedium, icu.DateFormat.kLong,
-                                       icu.DateFormat.kFull)]
     found = set()
-    for pattern in patterns:
+    for pattern in date_patterns(name, best):
         # An era is written as that of our years is ("ຄ.ສ." in lo).
         text = "".join(part if letter is None else era(letter * part, locale) if letter == "G" else " "
                        for letter, part in data.pattern_parts(pattern))
@@ -81,6 +82,7 @@ def literals(name, best):
 
 
 def era(field, locale):
+    """The era as the field writes that of our years, between blanks."""
     written = icu.SimpleDateFormat(field, locale)
     written.setTimeZone(icu.TimeZone.getGMT())
     return " " + written.format(0.0) + " "

@@ -92,6 +92,7 @@ DateOrder LocaleDateOrder(Locale locale) noexcept;
 //   LocaleNumericOrder({11, 12, 2036}, {2, 2, 4}, mt)  // kUnknown: either
 //   LocaleNumericOrder({11, 7, 21}, {2, 1, 2}, ha)     // kDayMonthYear: "d/M/yy", not "y-MM-dd"
 DateOrder LocaleNumericOrder(const unsigned (&numbers)[3], const unsigned (&digits)[3], Locale locale) noexcept;
+
 // Whether the locale writes the year first and the day before the month
 // ("y-dd-MM" in ky), so that a numeric date with its year first is of
 // uncertain order under it, ISO 8601's shape or not.
