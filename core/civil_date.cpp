@@ -386,6 +386,12 @@ Unreadable CheckDateShape(std::string_view date, const std::optional<Locale>& lo
   return CheckParts(parts, OrdersOf(parts));
 }
 
+bool IsLocaleNamedDate(std::string_view text, Locale locale) noexcept {
+  LocaleTextBuffer normal;
+  DateParts parts;
+  return ReadParts(InNormalForm(text, locale, normal), locale, true, parts) && parts.month > 0 && parts.count == 2;
+}
+
 DateAndTime InUtc(const CivilDate& date, const TimeOfDay& time) noexcept {
   constexpr std::int64_t kDay = std::int64_t(86400) * 1000000000;
   const std::int64_t local = DaysFromCivil(date) * kDay + time.ToDuration().count();

@@ -113,6 +113,11 @@ std::string_view JoinedDate(std::string_view date, std::string_view after_time,
 // for its meaning: kNotATime when it is, else why not.
 Unreadable CheckDateShape(std::string_view date, const std::optional<Locale>& locale) noexcept;
 
+// Whether the whole text is a date of the locale's words: its month's
+// name, a day and a year, a weekday and its patterns' words or none, as
+// a date after a time may be ("18 thg 6, 2025" in vi).
+bool IsLocaleNamedDate(std::string_view text, Locale locale) noexcept;
+
 // The reason a date refuses a time under the options' DatePolicy, or
 // kNotATime when it stands.
 inline Unreadable CheckDate(std::string_view date, const ReadOptions& options) noexcept {

@@ -172,6 +172,10 @@ PATTERN_CASES = [
     ("ja", "y年M月d日 H:mm", datetime.date(2016, 11, 21), True),
     ("lo", "EEEE ທີ d MMMM G y, H:mm", datetime.date(1998, 3, 13), True),
     ("ru", "d MMMM y 'г'., HH:mm", datetime.date(2047, 3, 10), True),
+    # The date after the time, in the locale's words.
+    ("vi", "HH:mm d MMM, y", datetime.date(2025, 6, 18), True),
+    ("vi", "HH:mm EEEE, d MMMM, y", datetime.date(2025, 6, 18), True),
+    ("ee", "a 'ga' h:mm MMM d 'lia', y", datetime.date(2052, 3, 8), True),
 ]
 
 
