@@ -124,8 +124,9 @@ def test_every_locales_dates_read_for_their_meaning(every_locale):
     # "dd/MM/y"), refused.
     assert timed_right / timed >= 0.999, (f"{timed_right} of {timed}", missed[:40])
     # The rest are times not read with their date kept either: a word
-    # after the time ("बजे" in hi), the date after the time (vi, ee).
-    assert right / total >= 0.975, f"{right} of {total}"
+    # after the time ("बजे" in hi), one between the time and the date
+    # after it (ks, or), the time in brackets (eu), two digit systems (bo).
+    assert right / total >= 0.978, f"{right} of {total}"
 
 
 def test_no_locale_misreads_none(every_locale):
