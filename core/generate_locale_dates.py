@@ -67,17 +67,32 @@ def numeric_patterns(name, best):
 
 
 def literals(name, best):
-    """The words and marks of the locale's date patterns, normalized and
-    apart from the blanks and , . - / that a date's parts are joined by:
+    """The words and marks of the locale's date patterns, and of what joins
+    a date after the time to it, normalized and apart from the blanks and
+    , . - / that a date's parts are joined by:
     "de" of "d 'de' MMMM 'de' y", "г" of "d MMMM y 'г'.", "年" and "日" of
     "y年M月d日"."""
     locale = icu.Locale(name + "@calendar=gregorian")
     found = set()
-    for pattern in date_patterns(name, best):
+    for pattern in date_patterns(name, best) + joining(locale):
         # An era is written as that of our years is ("ຄ.ສ." in lo).
         text = "".join(part if letter is None else era(letter * part, locale) if letter == "G" else " "
                        for letter, part in data.pattern_parts(pattern))
         found.update(piece for piece in re.split(r"[ ,./-]+", data.normalized(text)) if piece)
+    return found
+
+
+def joining(locale):
+    """What stands between the time and a date after it, as the locale's
+    date-time patterns join its date styles to the short time, quoted:
+    "پٮ۪ٹھۍ" of ks's "h:mm a پٮ۪ٹھۍ MMMM d, y"."""
+    found = []
+    time = icu.DateFormat.createTimeInstance(icu.DateFormat.kShort, locale).toPattern()
+    for style in (icu.DateFormat.kShort, icu.DateFormat.kMedium, icu.DateFormat.kLong, icu.DateFormat.kFull):
+        date = icu.DateFormat.createDateInstance(style, locale).toPattern()
+        both = icu.DateFormat.createDateTimeInstance(style, icu.DateFormat.kShort, locale).toPattern()
+        if both.startswith(time) and both.endswith(date) and len(both) >= len(time) + len(date):
+            found.append(both[len(time):len(both) - len(date)])
     return found
 
 

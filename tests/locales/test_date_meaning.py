@@ -124,9 +124,9 @@ def test_every_locales_dates_read_for_their_meaning(every_locale):
     # "dd/MM/y"), refused.
     assert timed_right / timed >= 0.999, (f"{timed_right} of {timed}", missed[:40])
     # The rest are times not read with their date kept either: a word
-    # after the time ("बजे" in hi), one between the time and the date
-    # after it (ks, or), the time in brackets (eu), two digit systems (bo).
-    assert right / total >= 0.978, f"{right} of {total}"
+    # after the time ("बजे" in hi), the time in brackets (eu), two digit
+    # systems (bo).
+    assert right / total >= 0.981, f"{right} of {total}"
 
 
 def test_no_locale_misreads_none(every_locale):
@@ -177,6 +177,7 @@ PATTERN_CASES = [
     ("vi", "HH:mm d MMM, y", datetime.date(2025, 6, 18), True),
     ("vi", "HH:mm EEEE, d MMMM, y", datetime.date(2025, 6, 18), True),
     ("ee", "a 'ga' h:mm MMM d 'lia', y", datetime.date(2052, 3, 8), True),
+    ("ks", "h:mm a 'پٮ۪ٹھۍ' MMMM d, y", datetime.date(1974, 3, 24), True),
 ]
 
 
