@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "locale_dates.h"
+#include "locale_reading.h"
 #include "reading_text.h"
 #include "time_render.h"
 
@@ -31,6 +32,10 @@ struct EnglishName {
 struct EnglishNames {
   static constexpr std::string_view kMonths = "janfebmaraprmayjunjulaugsepoctnovdec";
   static constexpr std::string_view kWeekdays = "montuewedthufrisatsun";
+  static constexpr std::string_view kWholeMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                                      "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+  static constexpr std::string_view kWholeWeekdays[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
+                                                        "FRIDAY", "SATURDAY", "SUNDAY"};
   std::uint32_t multiplier = 0x9E3779B1u;
   EnglishName slots[64] = {};
 
@@ -54,18 +59,24 @@ struct EnglishNames {
     }
   }
 
-  // The name the letters' first three begin, in any case; none for fewer.
+  // The name the letters are, whole or its first three, in any case.
   constexpr EnglishName Find(std::string_view letters) const {
     if (letters.size() < 3) return {};
     const std::uint32_t key = KeyOf(letters[0], letters[1], letters[2]);
     const EnglishName& slot = slots[SlotOf(key, multiplier)];
-    return slot.key == key ? slot : EnglishName{};
+    if (slot.key != key) return {};
+    const std::string_view whole = slot.month > 0 ? kWholeMonths[slot.month - 1] : kWholeWeekdays[slot.weekday];
+    if (letters.size() != 3 && letters.size() != whole.size()) return {};
+    for (std::size_t i = 3; i < letters.size(); ++i) {
+      if (Upper(letters[i]) != whole[i]) return {};
+    }
+    return slot;
   }
 };
 
 constexpr EnglishNames kEnglishNames;
 static_assert(kEnglishNames.Find("March").month == 3 && kEnglishNames.Find("SUN").weekday == 6 &&
-              kEnglishNames.Find("xyz").month == 0);
+              kEnglishNames.Find("xyz").month == 0 && kEnglishNames.Find("marraskuuta").month == 0);
 
 // A date's parts as written, in order: up to three numbers, and the month
 // and weekday its words name.
@@ -79,9 +90,6 @@ struct DateParts {
 
 constexpr bool IsJoint(char c) { return c == ' ' || c == '\t' || c == ',' || c == '.' || c == '-' || c == '/'; }
 
-// The parts of a date ReadDatePrefix found, or false for a word no month
-// or weekday: a name may be a weekday's and a month's, and is the weekday
-// only before another ("Mar" in Asturian).
 // Numbers alone, joined by - / or ., the commonest dates, in one pass:
 // false for any other byte, which ReadParts reads.
 bool ReadNumbers(std::string_view date, DateParts& parts) {
@@ -105,20 +113,26 @@ bool ReadNumbers(std::string_view date, DateParts& parts) {
   return true;
 }
 
-bool ReadParts(std::string_view date, const std::optional<Locale>& locale, DateParts& parts) {
+// The parts of a date ReadDatePrefix found, or false for a word that is
+// no month, weekday or word of the locale's date patterns. Of a locale's
+// name and an English one of the same length, the English is taken
+// unless locale_first ("may" is November in Basaa), as ReadDatePrefix
+// takes it: a date kept or dropped is one in either.
+bool ReadParts(std::string_view date, const std::optional<Locale>& locale, bool locale_first, DateParts& parts) {
   if (DateParts numbers; !date.empty() && IsDigit(date[0]) && ReadNumbers(date, numbers)) {
     parts = numbers;
     return true;
   }
+  // Up to two names: a month's, and a weekday's before it or after it.
+  LocaleDateName names[2];
   int words = 0;
-  int first_month = 0, first_weekday = -1;
   for (std::size_t at = 0; at < date.size();) {
     if (IsJoint(date[at])) {
       ++at;
       continue;
     }
     // The longer of the locale's name and the English one ("März",
-    // "March"), as ReadDatePrefix takes it.
+    // "March").
     LocaleDateName name;
     if (locale) name = LocaleDateMeaningAt(date.substr(at), *locale);
     std::size_t letters = 0;
@@ -129,7 +143,8 @@ bool ReadParts(std::string_view date, const std::optional<Locale>& locale, DateP
       continue;
     }
     if (const EnglishName in_english = kEnglishNames.Find(english);
-        letters >= name.length && (in_english.month > 0 || in_english.weekday >= 0)) {
+        (letters > name.length || (letters == name.length && !locale_first)) &&
+        (in_english.month > 0 || in_english.weekday >= 0)) {
       name = {letters, in_english.month, in_english.weekday};
     }
     if (name.length == 0 && letters > 0) return false;
@@ -147,25 +162,31 @@ bool ReadParts(std::string_view date, const std::optional<Locale>& locale, DateP
       at = end;
       continue;
     }
-    const int month = name.month, weekday = name.weekday;
-    const std::size_t length = name.length;
-    at += length;
-    if (++words == 1) {
-      first_month = month;
-      first_weekday = weekday;
-    } else if (words == 2) {
-      parts.weekday = first_weekday;
-      if (parts.weekday < 0) return false;
-      first_month = month;
-    } else {
-      return false;
-    }
+    at += name.length;
+    // A word of the locale's patterns, "de" or "年", says nothing.
+    if (name.month < 0) continue;
+    if (words == 2) return false;
+    names[words++] = name;
   }
-  if (words > 0) {
-    parts.month = first_month;
-    if (parts.month == 0) return false;
+  if (words == 1) {
+    parts.month = names[0].month;
+    if (parts.month <= 0) return false;
+  } else if (words == 2) {
+    // A name that may be a weekday's and a month's is the weekday only
+    // before another ("mar" in Asturian).
+    const bool weekday_first = names[0].weekday >= 0 && names[1].month > 0;
+    if (!weekday_first && (names[0].month <= 0 || names[1].weekday < 0)) return false;
+    parts.weekday = weekday_first ? names[0].weekday : names[1].weekday;
+    parts.month = weekday_first ? names[1].month : names[0].month;
   }
   return parts.count > 0;
+}
+
+// Under a locale, the date as its names are written: folded, its digits
+// ASCII, marks of direction left out, in normal; else as it is.
+std::string_view InNormalForm(std::string_view date, const std::optional<Locale>& locale, LocaleTextBuffer& normal) {
+  NormalOffsets offsets;
+  return locale && NormalizeWithOffsets(date, normal, offsets) ? normal.view() : date;
 }
 
 // The orders a shape of numbers allows: a bit for each DateOrder, the
@@ -258,6 +279,7 @@ DateContext DateContextOf(const ReadOptions& options) noexcept {
   if (context.order == DateOrder::kUnknown && options.locale) {
     context.order = LocaleDateOrder(*options.locale);
     context.year_first_certain = !LocaleWritesYearDayMonth(*options.locale);
+    context.order_from_locale = true;
   }
   return context;
 }
@@ -281,24 +303,40 @@ std::string_view JoinedDate(std::string_view date, std::string_view after_time,
 
 CivilDateReading ReadCivilDate(std::string_view date, const DateContext& context) noexcept {
   if (context.locale && !LocaleIsGregorian(*context.locale)) return {std::nullopt, Unreadable::kOtherCalendar};
+  LocaleTextBuffer normal;
   DateParts parts;
-  if (!ReadParts(date, context.locale, parts)) return {std::nullopt, Unreadable::kNotATime};
+  if (!ReadParts(InNormalForm(date, context.locale, normal), context.locale, true, parts)) {
+    return {std::nullopt, Unreadable::kNotATime};
+  }
   const unsigned orders = OrdersOf(parts);
   DateOrder order = context.order;
-  if (orders == kYearFirst && parts.month == 0 && parts.count == 3 && !context.year_first_certain) {
+  // Under a locale that writes a year first and the day before the month
+  // too, only its patterns that could have written the date make its
+  // order certain: ug's "2001-02-22" is y-MM-dd's, never y-d-M's.
+  if (orders == kYearFirst && parts.month == 0 && parts.count == 3 && !context.year_first_certain &&
+      (!context.locale ||
+       LocaleNumericOrder(parts.numbers, parts.digits, *context.locale) != DateOrder::kYearMonthDay)) {
     return {std::nullopt, Unreadable::kUncertainDateOrder};
   }
   if (orders == kYearFirst || orders == kDayFirst) {
     order = orders == kYearFirst ? DateOrder::kYearMonthDay : DateOrder::kDayMonthYear;
-  } else if (order == DateOrder::kUnknown) {
-    // A date impossible in every order says so, whatever its order.
-    const Unreadable why = CheckParts(parts, orders);
-    return {std::nullopt, why == Unreadable::kNotATime ? Unreadable::kUncertainDateOrder : why};
-  } else if (parts.count == 2) {
-    // A month and a day alone: a year-first order puts the month first.
-    if (order == DateOrder::kYearMonthDay) order = DateOrder::kMonthDayYear;
-  } else if ((orders & Bit(order)) == 0) {
-    return {std::nullopt, Unreadable::kImpossibleDate};
+  } else {
+    // Three numbers under a locale take the order of its patterns that
+    // could have written them: "11/06/2036" is dd/MM/y's in mt, not M/d/y's.
+    if (context.order_from_locale && parts.count == 3 && parts.month == 0) {
+      order = LocaleNumericOrder(parts.numbers, parts.digits, *context.locale);
+    }
+    if (order == DateOrder::kUnknown) {
+      // A date impossible in every order says so, whatever its order.
+      const Unreadable why = CheckParts(parts, orders);
+      return {std::nullopt, why == Unreadable::kNotATime ? Unreadable::kUncertainDateOrder : why};
+    }
+    if (parts.count == 2) {
+      // A month and a day alone: a year-first order puts the month first.
+      if (order == DateOrder::kYearMonthDay) order = DateOrder::kMonthDayYear;
+    } else if ((orders & Bit(order)) == 0) {
+      return {std::nullopt, Unreadable::kImpossibleDate};
+    }
   }
   return DateOf(FieldsIn(parts, order), parts.weekday, context.year);
 }
@@ -341,15 +379,18 @@ bool PlainlyPossible(std::string_view date) {
 
 Unreadable CheckDateShape(std::string_view date, const std::optional<Locale>& locale) noexcept {
   if (!locale && PlainlyPossible(date)) return Unreadable::kNotATime;
+  LocaleTextBuffer normal;
   DateParts parts;
-  if (!ReadParts(date, locale, parts)) return Unreadable::kNotATime;  // a locale's word whose month is not known
+  // A locale's word whose month is not known.
+  if (!ReadParts(InNormalForm(date, locale, normal), locale, false, parts)) return Unreadable::kNotATime;
   return CheckParts(parts, OrdersOf(parts));
 }
 
 DateOrderBits OrdersOfDate(std::string_view date, const DateContext& context) noexcept {
+  LocaleTextBuffer normal;
   DateParts parts;
-  if ((context.locale && !LocaleIsGregorian(*context.locale)) || !ReadParts(date, context.locale, parts) ||
-      parts.month != 0) {
+  if ((context.locale && !LocaleIsGregorian(*context.locale)) ||
+      !ReadParts(InNormalForm(date, context.locale, normal), context.locale, false, parts) || parts.month != 0) {
     return {};
   }
   DateOrderBits bits{OrdersOf(parts), 0};
@@ -362,6 +403,12 @@ DateOrderBits OrdersOfDate(std::string_view date, const DateContext& context) no
     }
   }
   return bits;
+}
+
+bool IsLocaleNamedDate(std::string_view text, Locale locale) noexcept {
+  LocaleTextBuffer normal;
+  DateParts parts;
+  return ReadParts(InNormalForm(text, locale, normal), locale, true, parts) && parts.month > 0 && parts.count == 2;
 }
 
 DateAndTime InUtc(const CivilDate& date, const TimeOfDay& time) noexcept {

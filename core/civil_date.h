@@ -83,6 +83,8 @@ struct DateContext {
   // Whether a numeric date with a year of four digits first is year, month,
   // day: not under a locale that writes the day before the month there.
   bool year_first_certain = true;
+  // Whether the order is the locale's, which its patterns' widths refine.
+  bool order_from_locale = false;
 };
 
 DateContext DateContextOf(const ReadOptions& options) noexcept;
@@ -121,6 +123,11 @@ struct DateOrderBits {
   unsigned refusing = 0;
 };
 DateOrderBits OrdersOfDate(std::string_view date, const DateContext& context) noexcept;
+
+// Whether the whole text is a date of the locale's words: its month's
+// name, a day and a year, a weekday and its patterns' words or none, as
+// a date after a time may be ("18 thg 6, 2025" in vi).
+bool IsLocaleNamedDate(std::string_view text, Locale locale) noexcept;
 
 // The reason a date refuses a time under the options' DatePolicy, or
 // kNotATime when it stands.

@@ -359,7 +359,7 @@ std::size_t DateAfterTimeAt(std::string_view text, const std::optional<Locale>& 
     if (SpacesAt(text, at - 1) == 0 || SpacesAt(text, at) > 0) continue;
     const std::string_view date = text.substr(at);
     const DatePrefix prefix = ReadDatePrefix(date, locale);
-    bool whole = prefix.date_size == date.size();
+    bool whole = prefix.date_size == date.size() || (locale && IsLocaleNamedDate(date, *locale));
     if (!whole) {
       // "Jul 9", "July 9th".
       const std::size_t month = MonthAt(date, 0, locale), spaces = month > 0 ? SpacesAt(date, month) : 0;

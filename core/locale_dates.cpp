@@ -88,6 +88,45 @@ DateOrder LocaleDateOrder(Locale locale) noexcept {
   return row != nullptr ? row->order : DateOrder::kUnknown;
 }
 
+DateOrder LocaleNumericOrder(const unsigned (&numbers)[3], const unsigned (&digits)[3], Locale locale) noexcept {
+  const LocaleDates* row = RowOf(locale);
+  if (row == nullptr) return DateOrder::kUnknown;
+  // A field of d is 1 digit, or 2 from 10; of dd, 2 digits.
+  const auto fits = [&](std::size_t i, bool padded) {
+    return padded ? digits[i] == 2 : digits[i] == 1 || (digits[i] == 2 && numbers[i] >= 10);
+  };
+  // How closely each pattern fits: 3 in every width, 2 in the year's, 1
+  // with its year at that end, 0 not at all.
+  const auto closeness = [&](const LocaleNumericDate& pattern) {
+    const bool year_first = pattern.order == DateOrder::kYearMonthDay || pattern.order == DateOrder::kUnknown;
+    const std::size_t year = year_first ? 0 : 2, first = year_first ? 1 : 0;
+    if (digits[year] != 2 && digits[year] != 4) return 0;
+    if (digits[year] != pattern.year_digits) return 1;
+    // The day comes first of the two in dmy and ydm.
+    const bool day_first = pattern.order == DateOrder::kDayMonthYear || pattern.order == DateOrder::kUnknown;
+    const bool padded_first = day_first ? pattern.day_padded : pattern.month_padded;
+    const bool padded_second = day_first ? pattern.month_padded : pattern.day_padded;
+    return fits(first, padded_first) && fits(first + 1, padded_second) ? 3 : 2;
+  };
+  const LocaleDateTables& tables = LocaleDateTablesOf();
+  int best = 0;
+  DateOrder order = DateOrder::kUnknown;
+  bool agreed = false;
+  for (std::uint32_t i = row->numeric_begin; i < row->numeric_end; ++i) {
+    const LocaleNumericDate& pattern = tables.numeric[i];
+    const int close = closeness(pattern);
+    if (close == 0 || close < best) continue;
+    if (close > best) {
+      best = close;
+      order = pattern.order;
+      agreed = true;
+    } else if (pattern.order != order) {
+      agreed = false;
+    }
+  }
+  return agreed ? order : DateOrder::kUnknown;
+}
+
 bool LocaleWritesYearDayMonth(Locale locale) noexcept {
   const LocaleDates* row = RowOf(locale);
   return row != nullptr && row->year_day_month;
