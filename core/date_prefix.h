@@ -145,10 +145,13 @@ struct KeyTable {
     }
   }
   static constexpr std::uint32_t kEmpty = ~std::uint32_t(0);
+  static constexpr unsigned kNone = 0xFF;
   static constexpr std::uint32_t Slot(std::uint32_t key) { return (key * kHash) >> (32 - kBits); }
-  constexpr bool Holds(std::uint32_t key) const { return keys[Slot(key)] == key; }
-  // Which name a key Holds is, from 0.
-  constexpr unsigned Index(std::uint32_t key) const { return indexes[Slot(key)]; }
+  // Which name key is, from 0; kNone for none.
+  constexpr unsigned IndexOf(std::uint32_t key) const {
+    const std::uint32_t slot = Slot(key);
+    return keys[slot] == key ? indexes[slot] : kNone;
+  }
   std::uint32_t keys[1 << kBits] = {};
   std::uint8_t indexes[1 << kBits] = {};
   bool distinct = true;
@@ -262,17 +265,19 @@ AMBRELON_ALWAYS_INLINE std::size_t CtimeYearAt(std::string_view text, std::size_
 // (no digit is a 0 byte), so that the time need not be looked at again.
 AMBRELON_ALWAYS_INLINE bool ReadLogDate(std::string_view text, DatePrefix& date, std::uint64_t& clock) noexcept {
   using log_date::Digit;
+  using log_date::kMonthKeys;
+  using log_date::kWeekdayKeys;
   // "Www Mmm dd HH:MM" is the shortest text with a weekday, "Mmm dd H:MM" without.
   if (text.size() < 11) return false;
   const std::uint32_t first = log_date::WordAt(text.data());
-  const bool weekday = text.size() >= 15 && log_date::kWeekdayKeys.Holds(log_date::KeyOf(first));
-  const char* const at = text.data() + (weekday ? 4 : 0);
-  const std::uint32_t month_key = log_date::KeyOf(weekday ? log_date::WordAt(at) : first);
-  if (!log_date::kMonthKeys.Holds(month_key) || at[6] != ' ') return false;
+  const unsigned weekday = text.size() >= 15 ? kWeekdayKeys.IndexOf(log_date::KeyOf(first)) : kWeekdayKeys.kNone;
+  const bool named_day = weekday != kWeekdayKeys.kNone;
+  const char* const at = text.data() + (named_day ? 4 : 0);
+  const unsigned month = kMonthKeys.IndexOf(log_date::KeyOf(named_day ? log_date::WordAt(at) : first)) + 1;
+  if (month > 12 || at[6] != ' ') return false;
   const unsigned units = unsigned(std::uint8_t(at[5])) - '0';
   if (units > 9) return false;
   const unsigned day = log_date::kDayTens[std::uint8_t(at[4])] + units;
-  const unsigned month = log_date::kMonthKeys.Index(month_key) + 1;
   // A day the month has not, in any year (a year of 2000 lets 29 February
   // stand), is the date readings' to refuse; so is 29 February in a
   // ctime date of a common year.
@@ -294,13 +299,26 @@ AMBRELON_ALWAYS_INLINE bool ReadLogDate(std::string_view text, DatePrefix& date,
       return false;
     }
   }
-  std::uint32_t digits = 0;
-  const std::size_t after_size = weekday ? log_date::CtimeYearAt(text, time_at, digits) : 0;
-  // So is a ctime date its weekday or year contradicts, or of the year 0000.
-  if (after_size > 0 &&
-      (digits == 0 || !log_date::AgreesInCycle(log_date::YearInCycle(digits), month, day,
-                                               log_date::kWeekdayKeys.Index(log_date::KeyOf(first)), least_start))) {
-    return false;
+  std::size_t after_size = 0;
+  if (named_day) {
+    // ctime's own "HH:MM:SS yyyy" to the end in one look more: a blank and
+    // four digits less " 0000", past the clock's 5 bytes, each 0 to 9 and
+    // the blank's 0; else as CtimeYearAt looks.
+    std::uint32_t digits = 0;
+    if (std::uint64_t year; clock != 0 && text.size() == time_at + 13) {
+      std::memcpy(&year, text.data() + time_at + 5, sizeof year);
+      year ^= 0x3030303020000000u;
+      if ((((year + 0x767676767F000000u) | year) & 0x8080808080000000u) == 0) {
+        after_size = 5;
+        digits = std::uint32_t(year >> 32);
+      }
+    }
+    if (after_size == 0) after_size = log_date::CtimeYearAt(text, time_at, digits);
+    // So is a ctime date its weekday or year contradicts, or of the year 0000.
+    if (after_size > 0 &&
+        (digits == 0 || !log_date::AgreesInCycle(log_date::YearInCycle(digits), month, day, weekday, least_start))) {
+      return false;
+    }
   }
   date = {time_at - 1, time_at, false, after_size};
   return true;
