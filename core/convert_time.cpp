@@ -408,17 +408,18 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   // past them; ctime's year and its blanks, 5 bytes or more.
   std::memcpy(out, text.data(), 8);
   if (date.time_at == 11) std::memcpy(out + 3, text.data() + 3, 8);
-  const ConvertToResult converted = PlainConverted(out, text.data(), 0, plain, Layout(plan_), date.time_at);
-  const std::size_t after = date.after_size;
-  if (after == 0) return converted;
-  const char* const year = text.data() + text.size() - after;
-  if (after <= 8) {
-    std::memcpy(converted.out, year, 4);
-    std::memcpy(converted.out + after - 4, year + after - 4, 4);
-  } else {
-    std::memcpy(converted.out, year, after);
+  char* end = detail::WritePlainTime(out + date.time_at, plain, Layout(plan_));
+  if (const std::size_t after = date.after_size; after > 0) {
+    const char* const year = text.data() + text.size() - after;
+    if (after <= 8) {
+      std::memcpy(end, year, 4);
+      std::memcpy(end + after - 4, year + after - 4, 4);
+    } else {
+      std::memcpy(end, year, after);
+    }
+    end += after;
   }
-  return {converted.status, converted.out + after, converted.size + after, converted.why};
+  return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
 }
 
 // Any date, ISO 8601's already found (iso: 1 before a blank, 2 before T)
