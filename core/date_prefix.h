@@ -267,8 +267,9 @@ AMBRELON_ALWAYS_INLINE bool ReadLogDate(std::string_view text, DatePrefix& date,
   using log_date::Digit;
   using log_date::kMonthKeys;
   using log_date::kWeekdayKeys;
-  // "Www Mmm dd HH:MM" is the shortest text with a weekday, "Mmm dd H:MM" without.
-  if (text.size() < 11) return false;
+  // "Www Mmm dd HH:MM" is the shortest text with a weekday, "Mmm dd H:MM"
+  // without; either name's key has a blank after three letters.
+  if (text.size() < 11 || text[3] != ' ') return false;
   const std::uint32_t first = log_date::WordAt(text.data());
   const unsigned weekday = text.size() >= 15 ? kWeekdayKeys.IndexOf(log_date::KeyOf(first)) : kWeekdayKeys.kNone;
   const bool named_day = weekday != kWeekdayKeys.kNone;
