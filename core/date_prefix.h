@@ -222,9 +222,9 @@ static_assert(AgreesWithWeekday(2005, 12, 4, 6) && AgreesWithWeekday(2024, 3, 1,
 
 // Four digits less "0000", a byte each and the first the lowest, as the
 // year's place in the cycle of 400: its hundreds modulo 4, and its last
-// two digits. Tens and units become one byte by one multiply: of
-// digits * 10 + (digits >> 8), byte 0 is the hundreds and byte 2 the
-// last two digits.
+// two digits. Each two digits become one byte by one multiply: of
+// digits * 10 + (digits >> 8), byte 0 is the year's hundreds (20 of 2005)
+// and byte 2 its last two digits.
 AMBRELON_ALWAYS_INLINE constexpr unsigned YearInCycle(std::uint32_t digits) {
   const std::uint32_t pairs = digits * 10 + (digits >> 8);
   return (pairs & 3) * 100 + (pairs >> 16 & 0xFF);
@@ -302,9 +302,10 @@ AMBRELON_ALWAYS_INLINE bool ReadLogDate(std::string_view text, DatePrefix& date,
   }
   std::size_t after_size = 0;
   if (named_day) {
-    // ctime's own "HH:MM:SS yyyy" to the end in one look more: a blank and
-    // four digits less " 0000", past the clock's 5 bytes, each 0 to 9 and
-    // the blank's 0; else as CtimeYearAt looks.
+    // ctime's own "HH:MM:SS yyyy" to the end in one look more (a clock is
+    // found in one look only on a little-endian machine): of the 8 bytes
+    // ":SS yyyy" less ":SS 0000", the last four each 0 to 9 and the blank's
+    // 0; else as CtimeYearAt looks.
     std::uint32_t digits = 0;
     if (std::uint64_t year; clock != 0 && text.size() == time_at + 13) {
       std::memcpy(&year, text.data() + time_at + 5, sizeof year);
