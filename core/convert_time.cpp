@@ -249,24 +249,6 @@ struct DatedShape {
   return dated;
 }
 
-// A common shape after a log's date: first "HH:MM:SS" alone, as syslog
-// and ctime write every time, in one look on a little-endian machine.
-AMBRELON_ALWAYS_INLINE bool ReadLogTime(std::string_view time, PlainTime& plain) noexcept {
-  if constexpr (std::endian::native == std::endian::little) {
-    if (time.size() == 8) {
-      std::uint64_t low;
-      std::memcpy(&low, time.data(), sizeof low);
-      const std::uint64_t fields = low ^ detail::kClockZeros;
-      const unsigned hour = unsigned(fields & 0xFF) * 10 + unsigned(fields >> 8 & 0xFF);
-      if (detail::ClockMisfits(fields) == 0 && hour <= 23) {
-        plain = {hour, low & ~std::uint64_t(0xFFFF), 0};
-        return true;
-      }
-    }
-  }
-  return detail::ReadCommonShape(time, plain);
-}
-
 // Of a converter's plan, what the first readings look at: the plain
 // writer's layout, and whether the common shapes go first. Other locales'
 // shapes are left to the converter.
@@ -404,34 +386,40 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
 
 // Syslog's and ctime's dates, as ReadLogDate finds them, and a common
 // shape, written with nothing called, ctime's year after the time; or
-// any date after all.
+// any date after all (where a date read for its meaning is read too).
 [[gnu::noinline]] ConvertToResult TimeConverter::ConvertLogDated(char* out, std::size_t size,
                                                                  std::string_view text) const noexcept {
   detail::DatePrefix date;
-  PlainTime plain;
-  if (!plan_.plain || !detail::ReadLogDate(text, date) ||
-      !ReadLogTime(std::string_view(text.data() + date.time_at, text.size() - date.time_at - date.after_size),
-                   plain)) {
+  std::uint64_t clock;
+  if (!plan_.plain || options_.dates == DatePolicy::kIso || !detail::ReadLogDate(text, date, clock)) {
     return ConvertAfterDate(out, size, text, 0);
   }
-  // A date read for its meaning is read there.
-  if (options_.dates == DatePolicy::kIso) return ConvertAfterDate(out, size, text, 0);
+  // "HH:MM:SS" alone, as syslog and ctime write every time, the date's
+  // look has found already.
+  const std::string_view time(text.data() + date.time_at, text.size() - date.time_at - date.after_size);
+  const std::uint64_t fields = clock ^ detail::kClockZeros;
+  const unsigned hour = unsigned(fields & 0xFF) * 10 + unsigned(fields >> 8 & 0xFF);
+  PlainTime plain{hour, clock & ~std::uint64_t(0xFFFF), 0};
+  if ((clock == 0 || time.size() != 8 || hour > 23) && !detail::ReadCommonShape(time, plain)) {
+    return ConvertAfterDate(out, size, text, 0);
+  }
   if (options_.dates != DatePolicy::kKeep) return PlainConverted(out, text.data(), 0, plain, Layout(plan_));
   // Both dates and their blank are 7 or 11 bytes, and the text runs on
   // past them; ctime's year and its blanks, 5 bytes or more.
   std::memcpy(out, text.data(), 8);
   if (date.time_at == 11) std::memcpy(out + 3, text.data() + 3, 8);
-  const ConvertToResult converted = PlainConverted(out, text.data(), 0, plain, Layout(plan_), date.time_at);
-  const std::size_t after = date.after_size;
-  if (after == 0) return converted;
-  const char* const year = text.data() + text.size() - after;
-  if (after <= 8) {
-    std::memcpy(converted.out, year, 4);
-    std::memcpy(converted.out + after - 4, year + after - 4, 4);
-  } else {
-    std::memcpy(converted.out, year, after);
+  char* end = detail::WritePlainTime(out + date.time_at, plain, Layout(plan_));
+  if (const std::size_t after = date.after_size; after > 0) {
+    const char* const year = text.data() + text.size() - after;
+    if (after <= 8) {
+      std::memcpy(end, year, 4);
+      std::memcpy(end + after - 4, year + after - 4, 4);
+    } else {
+      std::memcpy(end, year, after);
+    }
+    end += after;
   }
-  return {converted.status, converted.out + after, converted.size + after, converted.why};
+  return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};
 }
 
 // Any date, ISO 8601's already found (iso: 1 before a blank, 2 before T)

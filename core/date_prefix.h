@@ -119,36 +119,39 @@ AMBRELON_ALWAYS_INLINE std::uint32_t WordAt(const char* at) noexcept {
   return word;
 }
 
-// Three letters in uppercase as one number, the first the lowest; 0 for
-// other bytes. Each byte less its lowercase bit is a letter when adding
-// 0x80 - 'A' sets its high bit and adding 0x80 - 'Z' - 1 does not.
-AMBRELON_ALWAYS_INLINE constexpr std::uint32_t KeyOf(std::uint32_t word) noexcept {
-  const std::uint32_t upper = word & 0x00DFDFDFu;
-  const std::uint32_t letters = (upper + 0x003F3F3Fu) & ~(upper + 0x00252525u) & ~word & 0x00808080u;
-  return letters == 0x00808080u ? upper : 0;
-}
-AMBRELON_ALWAYS_INLINE std::uint32_t KeyAt(const char* at) noexcept { return KeyOf(WordAt(at)); }
+// A name of three letters and the blank after it as one number, the
+// first the lowest: the four bytes less the lowercase bit of the first
+// three. A byte less that bit is an uppercase letter only where it was
+// that letter or its lowercase, so a table of names' keys holds no key
+// of any other four bytes.
+AMBRELON_ALWAYS_INLINE constexpr std::uint32_t KeyOf(std::uint32_t word) noexcept { return word & 0xFFDFDFDFu; }
 
 // The keys of names, each in its own slot of a table of 1 << kBits by a
-// multiplying hash, checked where the table is made.
+// multiplying hash, checked where the table is made. Empty slots hold a
+// number no key is: its first byte has the lowercase bit.
 template <int kBits, std::uint32_t kHash>
 struct KeyTable {
   template <std::size_t N>
   constexpr explicit KeyTable(const char (&names)[N][4]) {
+    for (std::uint32_t& slot : keys) slot = kEmpty;
     for (std::size_t i = 0; i < N; ++i) {
       const char* const name = names[i];
       const std::uint32_t key = KeyOf(std::uint32_t(std::uint8_t(name[0])) | std::uint32_t(std::uint8_t(name[1])) << 8 |
-                                      std::uint32_t(std::uint8_t(name[2])) << 16);
+                                      std::uint32_t(std::uint8_t(name[2])) << 16 | std::uint32_t(' ') << 24);
       std::uint32_t& slot = keys[Slot(key)];
-      distinct = distinct && key != 0 && slot == 0;
+      distinct = distinct && slot == kEmpty;
       slot = key;
       indexes[Slot(key)] = std::uint8_t(i);
     }
   }
+  static constexpr std::uint32_t kEmpty = ~std::uint32_t(0);
+  static constexpr unsigned kNone = 0xFF;
   static constexpr std::uint32_t Slot(std::uint32_t key) { return (key * kHash) >> (32 - kBits); }
-  constexpr bool Holds(std::uint32_t key) const { return key != 0 && keys[Slot(key)] == key; }
-  // Which name a key Holds is, from 0.
-  constexpr unsigned Index(std::uint32_t key) const { return indexes[Slot(key)]; }
+  // Which name key is, from 0; kNone for none.
+  constexpr unsigned IndexOf(std::uint32_t key) const {
+    const std::uint32_t slot = Slot(key);
+    return keys[slot] == key ? indexes[slot] : kNone;
+  }
   std::uint32_t keys[1 << kBits] = {};
   std::uint8_t indexes[1 << kBits] = {};
   bool distinct = true;
@@ -157,11 +160,21 @@ struct KeyTable {
 inline constexpr char kMonths[12][4] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 inline constexpr char kWeekdays[7][4] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
-inline constexpr KeyTable<4, 0x966BAEA3u> kMonthKeys(kMonths);
-inline constexpr KeyTable<3, 0xAD45F23Fu> kWeekdayKeys(kWeekdays);
+inline constexpr KeyTable<4, 0x966BAEA1u> kMonthKeys(kMonths);
+inline constexpr KeyTable<3, 0xDF229651u> kWeekdayKeys(kWeekdays);
 static_assert(kMonthKeys.distinct && kWeekdayKeys.distinct);
 
 constexpr bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// The tens of a day by its first byte, a blank or a digit; past any
+// month's end for every other byte.
+inline constexpr auto kDayTens = [] {
+  std::array<std::uint8_t, 256> tens{};
+  for (std::uint8_t& ten : tens) ten = 0xF0;
+  tens[' '] = 0;
+  for (unsigned digit = 0; digit <= 9; ++digit) tens['0' + digit] = std::uint8_t(10 * digit);
+  return tens;
+}();
 
 // Of each year of the 400 the calendar repeats, from a year divisible by
 // 400: the weekday of its 1 January (0 for Monday), plus 8 in a leap year.
@@ -175,29 +188,57 @@ inline constexpr auto kYearStarts = [] {
   }
   return starts;
 }();
+inline constexpr unsigned kLeapStart = 8;  // the least a leap year's start is
 // The days before each month, less whole weeks, in a common and a leap year.
 inline constexpr std::uint8_t kMonthStarts[2][12] = {{0, 3, 3, 6, 1, 4, 6, 2, 5, 0, 3, 5},
                                                      {0, 3, 4, 0, 2, 5, 0, 3, 6, 1, 4, 6}};
+// A bit at each multiple of 7 a word's bits reach.
+inline constexpr std::uint64_t kMultiplesOfSeven = [] {
+  std::uint64_t bits = 0;
+  for (unsigned bit = 0; bit < 64; bit += 7) bits |= std::uint64_t(1) << bit;
+  return bits;
+}();
+
+// Whether a day of month (1 to 31), in the year that is year_in_cycle of
+// the 400, is weekday (0 to 6, 0 for Monday), its year's start at least
+// least_start (kLeapStart for 29 February): by two loads and a sum, with
+// no division.
+AMBRELON_ALWAYS_INLINE constexpr bool AgreesInCycle(unsigned year_in_cycle, unsigned month, unsigned day,
+                                                    unsigned weekday, unsigned least_start) {
+  const unsigned start = kYearStarts[year_in_cycle];
+  // The days from the Monday before 1 January, less the weekday's, plus
+  // 7: 1 to 49, a multiple of 7 when they agree.
+  const unsigned sum = start % 8 + kMonthStarts[start / 8][month - 1] + day + 6 - weekday;
+  return start >= least_start && (kMultiplesOfSeven >> sum & 1) != 0;
+}
 
 // Whether year (1 to 9999), month and day are a date whose weekday is
-// weekday (0 for Monday), by two loads: cheaper than counting days.
+// weekday (0 for Monday).
 AMBRELON_ALWAYS_INLINE constexpr bool AgreesWithWeekday(unsigned year, unsigned month, unsigned day, unsigned weekday) {
-  const unsigned start = kYearStarts[year % 400], leap = start / 8;
-  if (month == 2 && day == 29 && leap == 0) return false;
-  return (start % 8 + kMonthStarts[leap][month - 1] + day - 1) % 7 == weekday;
+  return AgreesInCycle(year % 400, month, day, weekday, month == 2 && day == 29 ? kLeapStart : 0);
 }
 static_assert(AgreesWithWeekday(2005, 12, 4, 6) && AgreesWithWeekday(2024, 3, 1, 4) &&
               AgreesWithWeekday(2000, 2, 29, 1) && !AgreesWithWeekday(1900, 2, 29, 3));
 
-}  // namespace log_date
+// Four digits less "0000", a byte each and the first the lowest, as the
+// year's place in the cycle of 400: its hundreds modulo 4, and its last
+// two digits. Each two digits become one byte by one multiply: of
+// digits * 10 + (digits >> 8), byte 0 is the year's hundreds (20 of 2005)
+// and byte 2 its last two digits.
+AMBRELON_ALWAYS_INLINE constexpr unsigned YearInCycle(std::uint32_t digits) {
+  const std::uint32_t pairs = digits * 10 + (digits >> 8);
+  return (pairs & 3) * 100 + (pairs >> 16 & 0xFF);
+}
+static_assert(YearInCycle(0x05000002u) == 5 && YearInCycle(0x09090909u) == 399 && YearInCycle(0x00000100u) == 100);
 
-// ctime's year after the time, blanks and 4 digits that end text past
-// time_at: their length, or 0.
-AMBRELON_ALWAYS_INLINE std::size_t CtimeYearAt(std::string_view text, std::size_t time_at) noexcept {
+// CtimeYearAt's, with the year's digits less "0000" (as YearInCycle
+// takes them) where it finds one.
+AMBRELON_ALWAYS_INLINE std::size_t CtimeYearAt(std::string_view text, std::size_t time_at,
+                                               std::uint32_t& digits) noexcept {
   std::size_t at = text.size();
   if (at < time_at + 6) return 0;
   // Four bytes less "0000", as ReadIsoDate looks: each 0 to 9 for digits.
-  const std::uint32_t digits = log_date::WordAt(text.data() + at - 4) ^ 0x30303030u;
+  digits = WordAt(text.data() + at - 4) ^ 0x30303030u;
   if (((digits | (digits + 0x76767676u)) & 0x80808080u) != 0) return 0;
   const auto blank = [&](std::size_t i) { return text[i] == ' ' || text[i] == '\t'; };
   at -= 4;
@@ -210,43 +251,84 @@ AMBRELON_ALWAYS_INLINE std::size_t CtimeYearAt(std::string_view text, std::size_
   return 5;
 }
 
-AMBRELON_ALWAYS_INLINE bool ReadLogDate(std::string_view text, DatePrefix& date) noexcept {
+}  // namespace log_date
+
+// ctime's year after the time, blanks and 4 digits that end text past
+// time_at: their length, or 0.
+AMBRELON_ALWAYS_INLINE std::size_t CtimeYearAt(std::string_view text, std::size_t time_at) noexcept {
+  std::uint32_t digits;
+  return log_date::CtimeYearAt(text, time_at, digits);
+}
+
+// ReadLogDate's, with the clock's 8 bytes where they are "HH:MM:SS", as
+// the date's look found them on a little-endian machine, and 0 where not
+// (no digit is a 0 byte), so that the time need not be looked at again.
+AMBRELON_ALWAYS_INLINE bool ReadLogDate(std::string_view text, DatePrefix& date, std::uint64_t& clock) noexcept {
   using log_date::Digit;
-  // "Www Mmm dd HH:MM" is the shortest text with a weekday, "Mmm dd H:MM" without.
+  using log_date::kMonthKeys;
+  using log_date::kWeekdayKeys;
+  // "Www Mmm dd HH:MM" is the shortest text with a weekday, "Mmm dd H:MM"
+  // without; either name's key has a blank after three letters.
   if (text.size() < 11 || text[3] != ' ') return false;
-  const bool weekday = text.size() >= 15 && text[7] == ' ' && log_date::kWeekdayKeys.Holds(log_date::KeyAt(text.data()));
-  const char* const at = text.data() + (weekday ? 4 : 0);
-  if (!log_date::kMonthKeys.Holds(log_date::KeyAt(at)) || at[3] != ' ' || at[6] != ' ') return false;
-  if ((at[4] != ' ' && !Digit(at[4])) || !Digit(at[5])) return false;
-  const unsigned day = (at[4] == ' ' ? 0 : unsigned(at[4] - '0') * 10) + unsigned(at[5] - '0');
-  const unsigned month = log_date::kMonthKeys.Index(log_date::KeyAt(at)) + 1;
+  const std::uint32_t first = log_date::WordAt(text.data());
+  const unsigned weekday = text.size() >= 15 ? kWeekdayKeys.IndexOf(log_date::KeyOf(first)) : kWeekdayKeys.kNone;
+  const bool named_day = weekday != kWeekdayKeys.kNone;
+  const char* const at = text.data() + (named_day ? 4 : 0);
+  const unsigned month = kMonthKeys.IndexOf(log_date::KeyOf(named_day ? log_date::WordAt(at) : first)) + 1;
+  if (month > 12 || at[6] != ' ') return false;
+  const unsigned units = unsigned(std::uint8_t(at[5])) - '0';
+  if (units > 9) return false;
+  const unsigned day = log_date::kDayTens[std::uint8_t(at[4])] + units;
   // A day the month has not, in any year (a year of 2000 lets 29 February
-  // stand), is the date readings' to refuse.
-  if (day - 1 > 27 && (day - 1 > 30 || day > LastDayOfMonth(2000, month))) return false;
+  // stand), is the date readings' to refuse; so is 29 February in a
+  // ctime date of a common year.
+  unsigned least_start = 0;
+  if (day - 1 > 27) {
+    if (day - 1 > 30 || day > LastDayOfMonth(2000, month)) return false;
+    if (month == 2) least_start = log_date::kLeapStart;
+  }
   // A clock of hours and minutes: "9:05", "09:00:55"; the commonest,
   // "HH:MM:SS", in one look.
   const std::size_t time_at = std::size_t(at - text.data()) + 7;
-  std::uint64_t clock = 0;
+  clock = 0;
   if (text.size() >= time_at + 8) std::memcpy(&clock, text.data() + time_at, sizeof clock);
   if (std::endian::native != std::endian::little || ClockMisfits(clock ^ kClockZeros) != 0) {
+    clock = 0;
     const std::size_t colon = time_at + (Digit(text[time_at + 1]) ? 2 : 1);
     if (!Digit(text[time_at]) || colon + 2 >= text.size() || text[colon] != ':' || !Digit(text[colon + 1]) ||
         !Digit(text[colon + 2]) || (colon + 3 < text.size() && Digit(text[colon + 3]))) {
       return false;
     }
   }
-  const std::size_t after_size = weekday ? CtimeYearAt(text, time_at) : 0;
-  // So is a ctime date its weekday or year contradicts.
-  if (after_size > 0) {
-    const char* const digits = text.data() + text.size() - 4;
-    const int year = (digits[0] - '0') * 1000 + (digits[1] - '0') * 100 + (digits[2] - '0') * 10 + (digits[3] - '0');
-    if (year == 0 || !log_date::AgreesWithWeekday(unsigned(year), month, day,
-                                                  log_date::kWeekdayKeys.Index(log_date::KeyAt(text.data())))) {
+  std::size_t after_size = 0;
+  if (named_day) {
+    // ctime's own "HH:MM:SS yyyy" to the end in one look more (a clock is
+    // found in one look only on a little-endian machine): of the 8 bytes
+    // ":SS yyyy" less ":SS 0000", the last four each 0 to 9 and the blank's
+    // 0; else as CtimeYearAt looks.
+    std::uint32_t digits = 0;
+    if (std::uint64_t year; clock != 0 && text.size() == time_at + 13) {
+      std::memcpy(&year, text.data() + time_at + 5, sizeof year);
+      year ^= 0x3030303020000000u;
+      if ((((year + 0x767676767F000000u) | year) & 0x8080808080000000u) == 0) {
+        after_size = 5;
+        digits = std::uint32_t(year >> 32);
+      }
+    }
+    if (after_size == 0) after_size = log_date::CtimeYearAt(text, time_at, digits);
+    // So is a ctime date its weekday or year contradicts, or of the year 0000.
+    if (after_size > 0 &&
+        (digits == 0 || !log_date::AgreesInCycle(log_date::YearInCycle(digits), month, day, weekday, least_start))) {
       return false;
     }
   }
   date = {time_at - 1, time_at, false, after_size};
   return true;
+}
+
+AMBRELON_ALWAYS_INLINE bool ReadLogDate(std::string_view text, DatePrefix& date) noexcept {
+  std::uint64_t clock;
+  return ReadLogDate(text, date, clock);
 }
 
 }  // namespace ambrelon::detail

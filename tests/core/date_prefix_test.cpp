@@ -5,6 +5,8 @@
 #include <ambrelon/pattern.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -408,4 +410,41 @@ TEST(DatePrefix, TheLogWeekdayTablesAgreeWithTheDaysCount) {
             ambrelon::Unreadable::kWeekdayContradictsDate);
   EXPECT_EQ(ambrelon::ConvertTime("Tue Feb 29 04:47:44 2005", ambrelon::TimeFormat{}, keep).why,
             ambrelon::Unreadable::kDayPastMonthEnd);
+}
+
+// ctime's year is read on the quick path from its four digits' word, in
+// one look after an HH:MM:SS clock and one blank, or by the blanks'
+// count: every year of four digits, on a day of its own, on 28 February
+// and 29 February, agrees with the days count, and a weekday it does not
+// give, or 29 February of a common year, is left to the whole reading.
+TEST(DatePrefix, TheLogDatesLookReadsEveryCtimeYear) {
+  static constexpr const char* kWeekdayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+  static constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const auto stamp = [](unsigned weekday, unsigned month, unsigned day, const char* blanks, int year) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%s %s %2u 12:34:56%s%04d", kWeekdayNames[weekday], kMonthNames[month - 1], day,
+                  blanks, year);
+    return std::string(text);
+  };
+  for (int year = 1; year <= 9999; ++year) {
+    const unsigned month = 1 + unsigned(year) % 12;
+    const unsigned own_day = 1 + unsigned(year) * 7 % ambrelon::detail::LastDayOfMonth(year, month);
+    const ambrelon::detail::CivilDate dates[] = {{year, month, own_day}, {year, 2, 28}, {year, 2, 29}};
+    for (const ambrelon::detail::CivilDate& date : dates) {
+      const bool exists = date.day <= ambrelon::detail::LastDayOfMonth(year, date.month);
+      const unsigned weekday = ambrelon::detail::WeekdayOf({year, date.month, exists ? date.day : 28});
+      for (const char* blanks : {" ", "  "}) {
+        for (unsigned said = 0; said < 7; ++said) {
+          const std::string text = stamp(said, date.month, date.day, blanks, year);
+          ambrelon::detail::DatePrefix read;
+          const bool agrees = exists && said == weekday;
+          if (ambrelon::detail::ReadLogDate(text, read) != agrees) FAIL() << text;
+          if (agrees && read.after_size != 4 + std::strlen(blanks)) FAIL() << text;
+        }
+      }
+    }
+  }
+  ambrelon::detail::DatePrefix read;
+  EXPECT_FALSE(ambrelon::detail::ReadLogDate("Sat Jan  1 12:34:56 0000", read));
 }
