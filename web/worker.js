@@ -137,14 +137,32 @@ class HeldProblems {
 function convertPiece({ run, index, attempt, file, target, syntax, options, encoding, swap }) {
   const problems = new HeldProblems();
   held.set(`${run}:${index}:${attempt}`, problems);
+  // Output gathered in one buffer used again, each time it fills made a
+  // Blob here, where the copy costs the page's thread nothing: one copy
+  // of each write the filter makes, and no memory new for each.
   let output = [];
+  const gathered = new Uint8Array(kSend);
+  let kept = 0;
+  const flush = () => {
+    if (kept > 0) output.push(new Blob([gathered.subarray(0, kept)]));
+    kept = 0;
+  };
+  const keep = (bytes) => {
+    if (kept + bytes.length > gathered.length) flush();
+    if (bytes.length > gathered.length) {
+      output.push(new Blob([bytes]));
+    } else {
+      gathered.set(bytes, kept);
+      kept += bytes.length;
+    }
+  };
   let messages = [];
   let unsent = 0;
   const send = () => {
     problems.take(messages);
     messages = [];
-    // Made a Blob here, where the copy costs the page's thread nothing.
-    const blob = output.length > 0 ? new Blob(output) : null;
+    flush();
+    const blob = output.length > 1 ? new Blob(output) : output.length === 1 ? output[0] : null;
     self.postMessage({ type: 'output', run, index, attempt, blob, read: unsent });
     output = [];
     unsent = 0;
@@ -157,7 +175,7 @@ function convertPiece({ run, index, attempt, file, target, syntax, options, enco
   };
   let filter;
   try {
-    filter = new api.FilterRun(options, (bytes) => output.push(back.take(bytes).slice()), (line) => messages.push(line));
+    filter = new api.FilterRun(options, (bytes) => keep(back.take(bytes)), (line) => messages.push(line));
   } catch (error) {
     if (error.status === undefined) throw error;
     messages = error.messages;
@@ -165,24 +183,40 @@ function convertPiece({ run, index, attempt, file, target, syntax, options, enco
   }
   // The last byte given to the filter, whose lines end at LF.
   let last = 10;
-  const part = new Uint8Array(kInputPart);
-  let filled = 0;
+  // Input as read, in UTF-8, held until a part's worth has come, then
+  // copied once, straight into the module's memory; and the file's bytes
+  // it came from.
+  let waiting = [];
+  let waitingSize = 0;
+  let given = 0;
   const take = () => {
-    const bytes = into.take(part.subarray(0, filled));
-    if (bytes.length > 0) last = bytes[bytes.length - 1];
-    filter.take(bytes);
-    unsent += filled;
-    filled = 0;
+    filter.fill((memory) => {
+      let size = 0;
+      while (size < memory.length && waiting.length > 0) {
+        const bytes = waiting[0];
+        const room = Math.min(memory.length - size, bytes.length);
+        memory.set(room === bytes.length ? bytes : bytes.subarray(0, room), size);
+        size += room;
+        if (room === bytes.length) waiting.shift();
+        else waiting[0] = bytes.subarray(room);
+      }
+      return size;
+    });
+    waiting = [];
+    waitingSize = 0;
+    unsent += given;
+    given = 0;
     if (unsent >= kSend) send();
   };
   const give = (bytes) => {
-    for (let at = 0; at < bytes.length;) {
-      const room = Math.min(kInputPart - filled, bytes.length - at);
-      part.set(bytes.subarray(at, at + room), filled);
-      filled += room;
-      at += room;
-      if (filled === kInputPart) take();
+    const converted = into.take(bytes);
+    if (converted.length > 0) {
+      last = converted[converted.length - 1];
+      waiting.push(converted);
+      waitingSize += converted.length;
     }
+    given += bytes.length;
+    if (waitingSize >= kInputPart) take();
   };
   const scan = new QuoteScan(syntax ?? { csv: false, newline: -1 });
   const reader = file.stream().getReader();
