@@ -50,16 +50,28 @@ struct DateTime {
   }
   friend constexpr bool operator!=(const DateTime& a, const DateTime& b) noexcept { return !(a == b); }
 #if __cplusplus >= 202002L
+  // Nanoseconds since 1970 hold about 292 years either way: each of these
+  // is none for a date more than 106,750 days from 1 January 1970 (before
+  // 1677-09-22 or after 2262-04-10), as pandas' datetime64[ns] has it.
+  //
   // The date and time as written, whatever the zone.
-  std::chrono::local_time<std::chrono::nanoseconds> ToLocalTime() const noexcept {
-    return std::chrono::local_days(date.ToYearMonthDay()) + time.ToDuration();
+  std::optional<std::chrono::local_time<std::chrono::nanoseconds>> ToLocalTime() const noexcept {
+    const std::chrono::local_days day(date.ToYearMonthDay());
+    if (!InNanosecondRange(day.time_since_epoch())) return std::nullopt;
+    return day + time.ToDuration();
   }
   // The instant it names in UTC, when it has a zone of fixed offset ("ET"
   // is a region's time, standard or daylight, and names none).
   std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> ToSysTime() const noexcept {
     const std::optional<Zone> zone = time.zone();
-    if (!zone || !zone->HasFixedOffset()) return std::nullopt;
-    return std::chrono::sys_days(date.ToYearMonthDay()) + time.ToDuration() - zone->Offset();
+    const std::chrono::sys_days day(date.ToYearMonthDay());
+    if (!zone || !zone->HasFixedOffset() || !InNanosecondRange(day.time_since_epoch())) return std::nullopt;
+    return day + time.ToDuration() - zone->Offset();
+  }
+
+ private:
+  static constexpr bool InNanosecondRange(std::chrono::days days) noexcept {
+    return days.count() >= -106750 && days.count() <= 106750;
   }
 #endif
 };

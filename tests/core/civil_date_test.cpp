@@ -355,7 +355,7 @@ TEST(ReadDateTime, GivesTheValueOrWhyNot) {
   ASSERT_TRUE(read.value);
   EXPECT_EQ(read.value->date, (Date{2024, 3, 1}));
   EXPECT_EQ(read.value->time, *TimeOfDay::FromFields(20, 0, 5, 250000000));
-  EXPECT_EQ(read.value->ToLocalTime().time_since_epoch(),
+  EXPECT_EQ(read.value->ToLocalTime()->time_since_epoch(),
             std::chrono::sys_days(std::chrono::year(2024) / 3 / 1).time_since_epoch() + std::chrono::hours(20) +
                 std::chrono::seconds(5) + std::chrono::milliseconds(250));
   EXPECT_FALSE(read.value->ToSysTime());
@@ -381,6 +381,18 @@ TEST(ReadDateTime, GivesTheValueOrWhyNot) {
   EXPECT_TRUE(utc.value->time.zone()->IsUtcZ());
 
   EXPECT_EQ(ReadDateTime("2024-12-31 24:00").value->date, (Date{2025, 1, 1}));
+  // Past what nanoseconds since 1970 hold, none, never a wrapped instant.
+  ReadOptions kept_zone;
+  kept_zone.zones = ZonePolicy::kKeep;
+  for (const std::string_view far : {"9999-12-31 23:00Z", "0001-01-01 00:00Z", "2262-04-12 00:00Z", "1677-09-20 00:00Z"}) {
+    const DateTimeReading read_far = ReadDateTime(far, kept_zone);
+    ASSERT_TRUE(read_far.value) << far;
+    EXPECT_FALSE(read_far.value->ToLocalTime()) << far;
+    EXPECT_FALSE(read_far.value->ToSysTime()) << far;
+  }
+  EXPECT_EQ(ReadDateTime("2262-04-10 23:59:59Z", kept_zone).value->ToSysTime()->time_since_epoch(),
+            std::chrono::sys_days(std::chrono::year(2262) / 4 / 10).time_since_epoch() + std::chrono::hours(23) +
+                std::chrono::minutes(59) + std::chrono::seconds(59));
   EXPECT_TRUE(ReadDateTime("  ").blank);
   const std::pair<std::string_view, Unreadable> refused[] = {
       {"3/1/2024 8:00 PM", Unreadable::kUncertainDateOrder}, {"8:00 pm", Unreadable::kTimeWithoutDate},
