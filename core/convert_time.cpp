@@ -400,23 +400,22 @@ AMBRELON_ALWAYS_INLINE ConvertToResult TimeConverter::ConvertThrough(char* out, 
   const std::uint64_t fields = clock ^ detail::kClockZeros;
   const unsigned hour = unsigned(fields & 0xFF) * 10 + unsigned(fields >> 8 & 0xFF);
   PlainTime plain{hour, clock & ~std::uint64_t(0xFFFF), 0};
-  if ((clock == 0 || time.size() != 8 || hour > 23) && !detail::ReadCommonShape(time, plain)) {
+  // ctime's year after more than four blanks is kept the whole way, which
+  // sees that what is kept fits.
+  if (((clock == 0 || time.size() != 8 || hour > 23) && !detail::ReadCommonShape(time, plain)) ||
+      date.after_size > 8) {
     return ConvertAfterDate(out, size, text, 0);
   }
   if (options_.dates != DatePolicy::kKeep) return PlainConverted(out, text.data(), 0, plain, Layout(plan_));
   // Both dates and their blank are 7 or 11 bytes, and the text runs on
-  // past them; ctime's year and its blanks, 5 bytes or more.
+  // past them; ctime's year and its blanks, 5 to 8 bytes.
   std::memcpy(out, text.data(), 8);
   if (date.time_at == 11) std::memcpy(out + 3, text.data() + 3, 8);
   char* end = detail::WritePlainTime(out + date.time_at, plain, Layout(plan_));
   if (const std::size_t after = date.after_size; after > 0) {
     const char* const year = text.data() + text.size() - after;
-    if (after <= 8) {
-      std::memcpy(end, year, 4);
-      std::memcpy(end + after - 4, year + after - 4, 4);
-    } else {
-      std::memcpy(end, year, after);
-    }
+    std::memcpy(end, year, 4);
+    std::memcpy(end + after - 4, year + after - 4, 4);
     end += after;
   }
   return {ConvertStatus::kConverted, end, std::size_t(end - out), Unreadable::kNotATime};

@@ -380,6 +380,25 @@ TEST(DatePrefix, AKeptDateThatLeavesNoRoomIsTooLong) {
   EXPECT_EQ(converted.why, Unreadable::kTooLong);
   options.dates = DatePolicy::kDrop;
   EXPECT_EQ(ConvertTime(text, TimeFormat{}, options).text.view(), "20:05:00");
+
+  // So is ctime's year after blanks that leave it none, on every path: a
+  // converter's buffer of its capacity, and the one-call API's text.
+  options.dates = DatePolicy::kKeep;
+  const TimeConverter converter(TimeFormat{}, options);
+  for (const std::size_t blanks : {4u, 40u, 90u, 200u}) {
+    const std::string ctime = "Sun Dec 04 04:47:44" + std::string(blanks, ' ') + "2005";
+    const std::size_t kept = ctime.size() - 8 + std::string_view("04:47:44").size();
+    char out[TimeText::kCapacity];
+    const ConvertToResult to = converter.ConvertTo(out, sizeof out, ctime);
+    const Conversion one = ConvertTime(ctime, TimeFormat{}, options);
+    if (kept <= TimeText::kCapacity) {
+      EXPECT_EQ(std::string_view(out, to.size), ctime) << blanks;
+      EXPECT_EQ(one.text.view(), ctime) << blanks;
+    } else {
+      EXPECT_EQ(to.why, Unreadable::kTooLong) << blanks;
+      EXPECT_EQ(one.why, Unreadable::kTooLong) << blanks;
+    }
+  }
 }
 
 }  // namespace
