@@ -5,17 +5,15 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { convert, parseDateTime } from '../index.js';
+import { random } from './support.js';
 
 const pad = (n, width = 2) => String(n).padStart(width, '0');
 
 // A random instant a test writes out and reads back, 1970 to 2068, the
 // same each run.
 function* instants(count, seed) {
-  let state = seed;
-  for (let i = 0; i < count; ++i) {
-    state = (state * 1103515245 + 12345) % 2147483648;
-    yield new Date(Date.UTC(1970, 0, 1) + (state / 2147483648) * 99 * 365.25 * 86400000);
-  }
+  const { below } = random(seed);
+  for (let i = 0; i < count; ++i) yield new Date(Date.UTC(1970, 0, 1) + below(99 * 365.25 * 86400000));
 }
 
 function fieldsOf(date, offsetMinutes = null) {
