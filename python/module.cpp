@@ -699,6 +699,14 @@ class TicksWithOffsets {
   std::optional<NumpyBuffer> offsets_buffer_;
 };
 
+// A written text into an object array's slot, in place of what it held.
+void PutText(PyObject*& slot, std::string_view text) {
+  PyObject* made = PyUnicode_DecodeUTF8(text.data(), Py_ssize_t(text.size()), "strict");
+  if (made == nullptr) throw py::error_already_set();
+  Py_XDECREF(slot);
+  slot = made;
+}
+
 // Nanoseconds since 1970-01-01 00:00 (NaT for none) written by a pattern
 // with a date's directives, each with its offset from UTC in minutes where
 // the pattern writes a zone: an object array of str and None. Each goes
@@ -732,11 +740,7 @@ py::object FormatTimestamps(py::handle since, py::handle offsets, py::dict given
     }
     const Conversion converted = converter.Convert(std::string_view(iso, std::size_t(length)));
     if (!converted) continue;  // an offset past 18 hours, which no zone has
-    const std::string_view text = converted.text.view();
-    PyObject* made = PyUnicode_DecodeUTF8(text.data(), Py_ssize_t(text.size()), "strict");
-    if (made == nullptr) throw py::error_already_set();
-    Py_XDECREF(out[i]);
-    out[i] = made;
+    PutText(out[i], converted.text.view());
   }
   return written;
 }
@@ -874,16 +878,13 @@ py::tuple FormatSinceMidnight(py::handle since, py::handle offsets, py::dict giv
       out_of_day[i] = true;
       continue;
     }
-    if (zones != nullptr && zones[i] != std::numeric_limits<std::int32_t>::min()) {
+    if (zones != nullptr && zones[i] != kNoOffset) {
       *time = time->WithZone(Zone::FromOffset(std::chrono::minutes(zones[i])));
     }
     char text[TimeText::kCapacity];
     const std::size_t length = converter.pattern() ? FormatTimeTo(text, sizeof text, *time, *converter.pattern()).size
                                                    : FormatTimeTo(text, sizeof text, *time, converter.format()).size;
-    PyObject* made = PyUnicode_DecodeUTF8(text, Py_ssize_t(length), "strict");
-    if (made == nullptr) throw py::error_already_set();
-    Py_XDECREF(out[i]);
-    out[i] = made;
+    PutText(out[i], std::string_view(text, length));
   }
   return py::make_tuple(written, outside);
 }
